@@ -1,9 +1,11 @@
 #include "hardware/autosearch.h"
 
+#include "hardware/threadhandover.h"
 #include "visa.h"
 #include "zqtavrin.h"
 
 #include <QByteArray>
+#include <QThread>
 #include <QtConcurrent>
 
 #include <cstring>
@@ -59,10 +61,16 @@ AutoSearch::AutoSearch(QObject *parent)
     qRegisterMetaType<QVector<ModuleDescription>>("QVector<ModuleDescription>");
 }
 
+AutoSearch::~AutoSearch()
+{
+    // The run uses the object until it has emitted its last report; it is never cancelled.
+    m_run.waitForFinished();
+    PRALUNE_TAKE_OVER(this);
+}
+
 void AutoSearch::find()
 {
-    // The future is dropped: a run is neither waited for nor cancelled.
-    QtConcurrent::run(this, &AutoSearch::FindVISAinstruments);
+    m_run = QtConcurrent::run(this, &AutoSearch::FindVISAinstruments);
 }
 
 ModuleTypes AutoSearch::findMainDeviceByModel(unsigned short manufacturerId,
@@ -98,22 +106,36 @@ ModuleTypes AutoSearch::findMezzanineByModel(unsigned long code)
 
 void AutoSearch::receiveReport()
 {
-    const std::lock_guard<std::mutex> lock(m_handOver);
+    // Inside the emit, on the search's own thread, nothing crosses.
+    if (m_emitter.load() == QThread::currentThread())
+        return;
+    // The event that called this was posted during an emit that may not be over yet; Qt's
+    // copies of the report are made there, so they are handed over only at its end.
+    const int begun = m_begun.load();
+    while (m_handedOver.load() < begun)
+        QThread::yieldCurrentThread();
+    PRALUNE_TAKE_OVER(this);
+}
+
+void AutoSearch::handOver(const std::function<void()> &emitReport)
+{
+    m_emitter.store(QThread::currentThread());
+    ++m_begun;
+    emitReport();
+    PRALUNE_HAND_OVER(this);
+    m_emitter.store(nullptr);
+    ++m_handedOver;
 }
 
 void AutoSearch::report(const ModuleDescription &module, QVector<ModuleDescription> &modules)
 {
-    {
-        const std::lock_guard<std::mutex> lock(m_handOver);
-        emit found(module);
-    }
+    handOver([&] { emit found(module); });
     modules.append(module);
 }
 
 void AutoSearch::finish(const QVector<ModuleDescription> &modules)
 {
-    const std::lock_guard<std::mutex> lock(m_handOver);
-    emit autoSearchFinished(modules);
+    handOver([&] { emit autoSearchFinished(modules); });
 }
 
 void AutoSearch::FindVISAinstruments()

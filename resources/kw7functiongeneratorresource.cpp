@@ -541,7 +541,7 @@ void KW7FunctionGeneratorResource::restoreState(const ResourceState &state)
         setStandardFunctionOptions(ch,
                                    restoredFunctionOptions(state, ch, standardFunctionOptions(ch),
                                                            fresh.standardFunctionOptions));
-        m_d->channels[ch].enable = restoredChannelEnable(state, ch);
+        m_d->channels[ch].enable = restoredChannelEnable(state, ch, fresh.enable);
         setAWGOptions(ch, restoredAwgOptions(state, ch, AWGOptiuons(ch)));
     }
     setTriggerOptions(restoredTriggerOptions(state, triggerOptions()));

@@ -177,9 +177,9 @@ FunctionGeneratorOutputOptions restoredOutputOptions(const ResourceState &s, uns
     return o;
 }
 
-bool restoredChannelEnable(const ResourceState &s, unsigned int ch)
+bool restoredChannelEnable(const ResourceState &s, unsigned int ch, bool fresh)
 {
-    return s[key("channelsEnable_%1", ch)].toBool();
+    return restoredSwitch(s, Owner, key("channelsEnable_%1", ch), fresh);
 }
 
 namespace {

@@ -31,7 +31,7 @@ FunctionGeneratorStartardFunctionOptions
 restoredFunctionOptions(const ResourceState &state, unsigned int ch,
                         FunctionGeneratorStartardFunctionOptions options,
                         const FunctionGeneratorStartardFunctionOptions &fresh);
-bool restoredChannelEnable(const ResourceState &state, unsigned int ch);
+bool restoredChannelEnable(const ResourceState &state, unsigned int ch, bool fresh);
 FunctionGeneratorAWGOptions restoredAwgOptions(const ResourceState &state, unsigned int ch,
                                                FunctionGeneratorAWGOptions options);
 FunctionGeneratorTriggerOptions restoredTriggerOptions(const ResourceState &state,

@@ -4,6 +4,7 @@
 #include "hardware/facilitiesrequirementsinterface.h"
 #include "hardware/modules/rv31/rv31module.h"
 #include "resources/resourcedependence.h"
+#include "resources/storedvalue.h"
 
 #include <QMutexLocker>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 const QVector<double> wireResistanceRanges {100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 const QVector<double> voltageRanges {0.1, 1, 10, 100, 400};
@@ -46,6 +48,11 @@ namespace {
 constexpr double AutomaticRange = -1.0;
 constexpr double LongestIntegrationTime = 2.0; // the longest entry of the time tables
 constexpr int AutoZeroLast = 2; // before each measurement
+constexpr double LongestDelay = 60.0; // the view's longest trigger delay, seconds
+// The history plot's spans the view offers, in seconds.
+constexpr double ShortestScanTime = 1.0;
+constexpr double LongestScanTime = 30.0;
+const QString Owner = QStringLiteral("multimeter");
 // Start options: a trigger of one measurement, immediate or after the delay on an edge.
 constexpr unsigned char ImmediateStart = 0;
 constexpr unsigned char TriggeredStart = 1;
@@ -91,6 +98,52 @@ DigitalGeneratorMainParameters programmable(const DigitalGeneratorMainParameters
     if (!std::isfinite(p.delay_time) || p.delay_time < 0.0)
         p.delay_time = 0.0;
     return p;
+}
+
+bool isFunction(int function)
+{
+    return function >= FunctionsModeFirst && function <= FunctionsModeLast;
+}
+
+// Automatic (0 or the resource's own -1), or one of the function's ranges.
+bool isRange(FunctionsMode function, double range)
+{
+    return (range >= AutomaticRange && range <= 0.0)
+            || rangeSettings.value(function).contains(range);
+}
+
+bool isIntegrationTime(double time)
+{
+    return hz50IntegrationTime.contains(time) || hz60IntegrationTime.contains(time)
+            || frequencyIntegrationTime.contains(time);
+}
+
+bool isEvaluationType(int type)
+{
+    return type >= EvaluationNone && type <= EvaluationTypeLast;
+}
+
+// A count that is none of the list's lengths gives the fresh list whole; a missing one an
+// empty list, as an older state without evaluations had.
+std::vector<EvaluationType> restoredEvaluations(const ResourceState &state)
+{
+    const QString sizeKey = QStringLiteral("evaluation_size");
+    const QVariant stored = state.value(sizeKey);
+    const std::optional<double> size = storedNumber(stored);
+    const bool counted = size && *size >= 0.0 && *size <= ResourceRV38::MaximumEvaluationCount
+            && std::trunc(*size) == *size;
+    if (stored.isValid() && !counted) {
+        reportRefusedValue(
+                Owner, sizeKey, stored,
+                QStringLiteral("a count within 0 .. %1").arg(ResourceRV38::MaximumEvaluationCount),
+                QStringLiteral("the list of a new multimeter"));
+        return ResourceRV38::DefaultEvaluations;
+    }
+    std::vector<EvaluationType> evaluations;
+    for (int i = 0; i < (counted ? int(*size) : 0); ++i)
+        evaluations.push_back(EvaluationType(restoredChoice(state, Owner, key("evaluation_%1", i),
+                                                            EvaluationNone, isEvaluationType)));
+    return evaluations;
 }
 
 // The time the module takes for one package, cut to whole milliseconds, never below the
@@ -356,33 +409,42 @@ ResourceState ResourceRV38::storeState()
 
 void ResourceRV38::restoreState(const ResourceState &state)
 {
+    const DigitalGeneratorMainParameters fresh;
     DigitalGeneratorMainParameters main = mainParameters();
-    main.function = FunctionsMode(state.value(QStringLiteral("function")).toInt());
-    main.range = state.value(QStringLiteral("range")).toDouble();
-    main.filter_index = state.value(QStringLiteral("filter_index")).toInt();
-    main.impedance = state.value(QStringLiteral("impedance")).toBool();
-    main.power_frequency = state.value(QStringLiteral("power_frequency")).toInt();
-    main.point_count = state.value(QStringLiteral("point_count")).toInt();
-    main.integration_time = state.value(QStringLiteral("integration_time")).toDouble();
-    main.delay_time = state.value(QStringLiteral("delay_time")).toDouble();
-    main.rise_fall = state.value(QStringLiteral("rise_fall")).toBool();
-    // The view's range list follows the restored function (the one the module gets).
-    main.ranges = rangeSettings.value(tableFunction(main.function));
+    main.function = FunctionsMode(
+            restoredChoice(state, Owner, QStringLiteral("function"), fresh.function, isFunction));
+    main.range = restoredListedNumber(state, Owner, QStringLiteral("range"), fresh.range,
+                                      [&](double range) { return isRange(main.function, range); });
+    main.filter_index =
+            restoredChoice(state, Owner, QStringLiteral("filter_index"), fresh.filter_index,
+                           [](int index) { return index >= 0 && index < filterValues.size(); });
+    main.impedance = restoredSwitch(state, Owner, QStringLiteral("impedance"), fresh.impedance);
+    main.power_frequency =
+            restoredChoice(state, Owner, QStringLiteral("power_frequency"), fresh.power_frequency,
+                           [](int frequency) { return powerFrequencyValues.contains(frequency); });
+    main.point_count =
+            restoredChoice(state, Owner, QStringLiteral("point_count"), fresh.point_count,
+                           [](int count) { return count >= 1 && count <= MaximumPointCount; });
+    main.integration_time = restoredListedNumber(state, Owner, QStringLiteral("integration_time"),
+                                                 fresh.integration_time, isIntegrationTime);
+    main.delay_time = restoredNumber(state, Owner, QStringLiteral("delay_time"), fresh.delay_time,
+                                     0.0, LongestDelay);
+    main.rise_fall = restoredSwitch(state, Owner, QStringLiteral("rise_fall"), fresh.rise_fall);
+    main.ranges = rangeSettings.value(main.function);
     configureMainParameters(main);
 
     DigitalGeneratorAdditionalParameters additional;
-    additional.auto_zero = state.value(QStringLiteral("auto_zero")).toInt();
+    additional.auto_zero =
+            restoredChoice(state, Owner, QStringLiteral("auto_zero"), additional.auto_zero,
+                           [](int mode) { return mode >= 0 && mode <= AutoZeroLast; });
     configureAdditionalParameters(additional);
 
-    const int size = readCount(state, QStringLiteral("evaluation_size"), MaximumEvaluationCount);
-    std::vector<EvaluationType> evaluations;
-    evaluations.reserve(size_t(size));
-    for (int i = 0; i < size; ++i)
-        evaluations.push_back(EvaluationType(state.value(key("evaluation_%1", i)).toInt()));
-
+    const std::vector<EvaluationType> evaluations = restoredEvaluations(state);
     {
         QMutexLocker locker(&m_mutex);
-        m_d->ui.scanTime = state.value(QStringLiteral("scanTime")).toDouble();
+        m_d->ui.scanTime = restoredNumber(state, Owner, QStringLiteral("scanTime"),
+                                          DigitalGeneratorUIParameters().scanTime, ShortestScanTime,
+                                          LongestScanTime);
     }
     configureEvaluationTypes(evaluations);
 }

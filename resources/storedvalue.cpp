@@ -39,15 +39,41 @@ double restoredNumber(const ResourceState &state, const QString &owner, const QS
 int restoredChoice(const ResourceState &state, const QString &owner, const QString &key, int fresh,
                    const std::function<bool(int)> &listed)
 {
+    return int(restoredListedNumber(state, owner, key, fresh, [&](double value) {
+        return isWhole(value) && listed(int(value));
+    }));
+}
+
+double restoredListedNumber(const ResourceState &state, const QString &owner, const QString &key,
+                            double fresh, const std::function<bool(double)> &listed)
+{
     const QVariant stored = state.value(key);
     const std::optional<double> read = storedNumber(stored);
-    if (read && isWhole(*read) && listed(int(*read)))
-        return int(*read);
-    const int used = !read && listed(0) ? 0 : fresh;
-    if (stored.isValid() || !listed(0))
+    if (read && std::isfinite(*read) && listed(*read))
+        return *read;
+    const double used = !read && listed(0.0) ? 0.0 : fresh;
+    if (stored.isValid() || !listed(0.0))
         reportRefusedValue(owner, key, stored, QStringLiteral("one of its values"),
                            QString::number(used));
     return used;
+}
+
+bool restoredSwitch(const ResourceState &state, const QString &owner, const QString &key,
+                    bool fresh)
+{
+    const QVariant stored = state.value(key);
+    if (!stored.isValid())
+        return false;
+    if (stored.userType() == QMetaType::Bool)
+        return stored.toBool();
+    const QString text = stored.toString().trimmed().toLower();
+    if (text == QLatin1String("true") || text == QLatin1String("1"))
+        return true;
+    if (text == QLatin1String("false") || text == QLatin1String("0"))
+        return false;
+    reportRefusedValue(owner, key, stored, QStringLiteral("true or false"),
+                       fresh ? QStringLiteral("true") : QStringLiteral("false"));
+    return fresh;
 }
 
 void reportRefusedValue(const QString &owner, const QString &key, const QVariant &stored,

@@ -29,6 +29,16 @@ double restoredNumber(const ResourceState &state, const QString &owner, const QS
 int restoredChoice(const ResourceState &state, const QString &owner, const QString &key, int fresh,
                    const std::function<bool(int)> &listed);
 
+// A finite number that listed accepts, for a key whose values are a list of numbers that are
+// not all whole. A missing key and text read as 0, as for restoredChoice.
+double restoredListedNumber(const ResourceState &state, const QString &owner, const QString &key,
+                            double fresh, const std::function<bool(double)> &listed);
+
+// An on or off switch: true or false as the store writes them, or 1 and 0. A missing key reads
+// as off, which stands (an older state lacks the key); anything else gives fresh and is named.
+bool restoredSwitch(const ResourceState &state, const QString &owner, const QString &key,
+                    bool fresh);
+
 // The one line for a stored value that is not used: what the key holds (or that it is
 // missing), what it should hold, and what is used instead.
 void reportRefusedValue(const QString &owner, const QString &key, const QVariant &stored,

@@ -3,17 +3,22 @@
 #include "hardware/tracelogger.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMutex>
+#include <QSet>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QThread>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,73 +56,171 @@ bool storeFileReads(const QString &path)
 // process keeps the native lock for as long as it holds the lock, so a stale lock it still
 // holds is never removed.
 constexpr int staleLockMs = 2000;
-// How long a save waits for a lock held by another process before the save is given up.
+// How long a save waits for a lock held by another process before the save is given up; saves
+// that share one wait (a close) wait this long all together.
 constexpr int lockWaitMs = 3000;
-constexpr int lockRetryMs = 100;
 
-// What lies at the lock's path, its link never followed; -1 when nothing (or nothing that can
-// be looked at: then there is nothing to remove either).
-int lockFileType(const QByteArray &name)
+// How long a save may wait for its lock, and why not longer.
+struct LockPatience
 {
-    struct stat info;
-    if (::lstat(name.constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & S_IFMT);
+    enum Reason { Alone, Shared, FoundBlocked } reason;
+    int ms;
+};
+
+// The one wait the saves of a close share, and the locks found held in this run: a save
+// never waits again for those. Stores are saved on the GUI thread; the guard costs nothing.
+struct LockWaits
+{
+    QMutex mutex;
+    int sharers = 0;
+    QDeadlineTimer shared;
+    QSet<QString> blocked;
+};
+
+LockWaits &lockWaits()
+{
+    static LockWaits waits;
+    return waits;
 }
 
-// Removes a lock Qt can neither take nor remove (a folder, a link, a FIFO) without ever
-// following it; false while it is still there.
-bool unlinkOddLock(const QByteArray &name, int type)
+LockPatience patienceFor(const QString &lockPath)
 {
-    return (type == S_IFDIR ? ::rmdir(name.constData()) : ::unlink(name.constData())) == 0;
+    LockWaits &waits = lockWaits();
+    const QMutexLocker locker(&waits.mutex);
+    if (waits.blocked.contains(lockPath))
+        return {LockPatience::FoundBlocked, 0};
+    if (waits.sharers > 0)
+        return {LockPatience::Shared,
+                int(std::min<qint64>(lockWaitMs, waits.shared.remainingTime()))};
+    return {LockPatience::Alone, lockWaitMs};
+}
+
+void markBlocked(const QString &lockPath)
+{
+    LockWaits &waits = lockWaits();
+    const QMutexLocker locker(&waits.mutex);
+    waits.blocked.insert(lockPath);
+}
+
+enum class OddFile {
+    None, // nothing there, or a regular file
+    Removed,
+    Stuck, // still there
+};
+
+// Qt opens what lies at a lock's name to judge it, with an open that never returns on a FIFO,
+// so what is not a regular file there is removed unopened, its link never followed.
+OddFile removeIfOdd(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return OddFile::None;
+    const int removed =
+            S_ISDIR(info.st_mode) ? ::rmdir(name.constData()) : ::unlink(name.constData());
+    if (removed != 0)
+        return OddFile::Stuck;
+    reportStoreProblem(QStringLiteral("%1 is not a regular file; removed").arg(path));
+    return OddFile::Removed;
+}
+
+enum class LockHolder {
+    None, // no lock there, or one no running process holds
+    Running,
+    Unknown, // it cannot be opened to be asked
+};
+
+// Whether a running process holds the lock at path: Qt's holder keeps a native lock on it for
+// as long as it holds it. Opened without following a link and without waiting; one that no
+// process holds is removed when remove is set, under the native lock, as Qt removes one.
+LockHolder lockHolder(const QString &path, bool remove = false)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? LockHolder::None : LockHolder::Unknown;
+    struct stat info;
+    LockHolder holder = LockHolder::Unknown;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            holder = LockHolder::None;
+        else if (errno == EWOULDBLOCK)
+            holder = LockHolder::Running;
+    }
+    if (holder == LockHolder::None && remove && ::unlink(name.constData()) == 0)
+        reportStoreProblem(QStringLiteral("%1 was held by no running process; removed").arg(path));
+    ::close(fd);
+    return holder;
+}
+
+// The one line for a save given up because its lock cannot be had.
+QString blockedLine(const QString &path, const QString &lockPath, const LockPatience &patience)
+{
+    QString what;
+    switch (lockHolder(lockPath)) {
+    case LockHolder::Running:
+        what = QStringLiteral("is held by another process");
+        break;
+    case LockHolder::Unknown:
+        what = QStringLiteral("cannot be opened to be checked, so it may be held");
+        break;
+    case LockHolder::None:
+        what = QStringLiteral("is not free and could not be removed");
+        break;
+    }
+    QString wait;
+    if (patience.reason == LockPatience::FoundBlocked)
+        wait = QStringLiteral("it was found so earlier in this run and is not waited for again");
+    else if (patience.ms <= 0)
+        wait = QStringLiteral("the wait these saves share is spent");
+    else
+        wait = QStringLiteral("waited for %1 s").arg(patience.ms / 1000.0);
+    return QStringLiteral("%1 %2; %3; %4 is not saved and keeps its last content")
+            .arg(lockPath, what, wait, path);
 }
 
 // QSettings takes the lock beside a store before every write and waits for it without end,
 // so a save first makes sure it can have it. Whether a lock is stale is Qt's own judgement,
 // with a shorter stale time; Qt removes one only under its native lock, which a running
-// holder keeps. True when the store may be written: the lock is free now, or it cannot be
-// made at all, in which case the write fails on its own and says so.
+// holder keeps, and only while it holds the helper lock beside it. True when the store may be
+// written: the lock is free now, or it cannot be made at all, in which case the write fails
+// on its own and says so. Reading takes no lock, so a read is never refused here.
 bool clearLockBeside(const QString &path, StoreUse use)
 {
     const QString lockPath = path + QStringLiteral(".lock");
-    const QByteArray name = QFile::encodeName(lockPath);
+    const QString helperPath = lockPath + QStringLiteral(".rmlock");
+    for (const QString &name : {lockPath, helperPath}) {
+        if (removeIfOdd(name) != OddFile::Stuck)
+            continue;
+        if (use == StoreUse::Read)
+            return true;
+        reportStoreProblem(QStringLiteral("%1 is not a regular file and cannot be removed; "
+                                          "%2 is not saved and keeps its last content")
+                                   .arg(name, path));
+        return false;
+    }
+    // A helper left by a run that ended while removing a lock would keep Qt from removing the
+    // lock for half a minute.
+    lockHolder(helperPath, true);
+
+    const bool present = QFileInfo(lockPath).isFile();
+    const bool heldBefore = present && lockHolder(lockPath) == LockHolder::Running;
+    const LockPatience patience =
+            use == StoreUse::Write ? patienceFor(lockPath) : LockPatience {LockPatience::Alone, 0};
     QLockFile probe(lockPath);
     probe.setStaleLockTime(staleLockMs);
-    const int patience = use == StoreUse::Write ? lockWaitMs : 0;
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        const int type = lockFileType(name);
-        if (type != -1 && type != S_IFREG) {
-            if (!unlinkOddLock(name, type)) {
-                if (use == StoreUse::Read)
-                    return true;
-                reportStoreProblem(QStringLiteral("%1 is not a regular file and cannot be removed; "
-                                                  "%2 is not saved and keeps its last content")
-                                           .arg(lockPath, path));
-                return false;
-            }
-            reportStoreProblem(QStringLiteral("%1 is not a regular file; removed").arg(lockPath));
-        }
-        if (probe.tryLock(0)) {
-            probe.unlock();
-            if (type == S_IFREG)
-                reportStoreProblem(
-                        QStringLiteral("%1 was held by no running process; removed").arg(lockPath));
-            return true;
-        }
-        if (probe.error() != QLockFile::LockFailedError || waited.elapsed() >= patience)
-            break;
-        QThread::msleep(lockRetryMs);
+    if (probe.tryLock(patience.ms)) {
+        probe.unlock();
+        // A holder that freed its lock while the save waited removed it itself.
+        if (present && !heldBefore)
+            reportStoreProblem(
+                    QStringLiteral("%1 was held by no running process; removed").arg(lockPath));
+        return true;
     }
     if (use == StoreUse::Read || probe.error() != QLockFile::LockFailedError)
         return true;
-    const QString why = ::access(name.constData(), W_OK) == 0
-            ? QStringLiteral("is held by another process, which did not free it within %1 s")
-                      .arg(lockWaitMs / 1000)
-            : QStringLiteral("cannot be opened to be checked, so it may be held");
-    reportStoreProblem(QStringLiteral("%1 %2; %3 is not saved and keeps its last content")
-                               .arg(lockPath, why, path));
+    markBlocked(lockPath);
+    reportStoreProblem(blockedLine(path, lockPath, patience));
     return false;
 }
 
@@ -148,6 +251,21 @@ StoreFileStatus prepareStoreFile(const QString &path, StoreUse use)
     reportStoreProblem(QStringLiteral("%1 cannot be read; moved aside to %2, defaults are used")
                                .arg(path, aside));
     return StoreFileStatus::MovedAside;
+}
+
+SharedStoreWait::SharedStoreWait()
+{
+    LockWaits &waits = lockWaits();
+    const QMutexLocker locker(&waits.mutex);
+    if (waits.sharers++ == 0)
+        waits.shared.setRemainingTime(lockWaitMs);
+}
+
+SharedStoreWait::~SharedStoreWait()
+{
+    LockWaits &waits = lockWaits();
+    const QMutexLocker locker(&waits.mutex);
+    --waits.sharers;
 }
 
 QString corruptStoreFileName(const QString &path, const QDateTime &when)

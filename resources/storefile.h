@@ -18,7 +18,8 @@ enum class StoreFileStatus {
 };
 
 // What a store is prepared for: reading never waits for the lock beside it; a write waits a
-// few seconds at most, and is refused when the lock cannot be had by then.
+// few seconds at most, and is refused when the lock cannot be had by then. A lock found held
+// once is not waited for again in the same run: a later write of that store tries it once.
 enum class StoreUse {
     Read,
     Write,
@@ -27,11 +28,24 @@ enum class StoreUse {
 // Decides whether path may be opened as a store. Only a regular file (or a symbolic link to
 // one) is ever opened, and its values are read from a private copy, so a hostile value never
 // reaches a store object already open on the path. A lock beside it that no running process
-// holds (left empty, or by a process that has ended) is removed first, and one that is not a
-// regular file is unlinked, so the write that follows does not wait for it. For a write, call
-// this before the store object is given any change: a change Qt keeps pending is written
-// later under a lock it waits for without end.
+// holds (left empty, or by a process that has ended) is removed first; what is not a regular
+// file at the lock's name or at the name of the helper Qt takes while it removes a lock is
+// unlinked unopened, so nothing that follows waits for it. For a write, call this before the
+// store object is given any change: a change Qt keeps pending is written later under a lock it
+// waits for without end.
 StoreFileStatus prepareStoreFile(const QString &path, StoreUse use = StoreUse::Read);
+
+// While one lives, the writes made share one wait for locks held by other processes, no
+// longer than a single write would wait: a close saves many stores one after the other, and
+// each held lock would otherwise add its own wait. Nested ones keep the outermost's deadline.
+class SharedStoreWait
+{
+public:
+    SharedStoreWait();
+    ~SharedStoreWait();
+    SharedStoreWait(const SharedStoreWait &) = delete;
+    SharedStoreWait &operator=(const SharedStoreWait &) = delete;
+};
 
 // The name beside path for a store that cannot be read:
 // "<name>.corrupt-<yyyyMMdd-HHmmss>", with "-<n>" added while that name is taken.

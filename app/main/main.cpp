@@ -2,9 +2,12 @@
 #include "app/startup.h"
 #include "app/themestylesheet.h"
 #include "assets/assets.h"
+#include "resources/storefile.h"
 #include "ui/pralunewindow.h"
 
 #include <QApplication>
+
+#include <optional>
 
 int main(int argc, char *argv[])
 {
@@ -20,10 +23,15 @@ int main(int argc, char *argv[])
     applyThemeStyleSheet(options.color_theme, options.font_type);
 
     int exitCode = 0;
+    std::optional<SharedStoreWait> closing;
     {
         PraluneWindow window;
         window.show();
         exitCode = Startup::runEventLoop([&app] { return app.exec(); });
+
+        // The close saves the options and, with the window, every state: all of them wait
+        // for locks held by other processes no longer than one save would.
+        closing.emplace();
 
         // The window is still there: its close handling has put the geometry into the cache,
         // and destroying it closes the modules only after the options are safe.

@@ -16,7 +16,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -158,6 +162,47 @@ QVariant valueOnDisk(const QString &path, const QString &key)
         return QVariant();
     return QSettings(copy, QSettings::IniFormat).value(key);
 }
+
+// Opens the writing end of the FIFO at path, again and again, once a few seconds have passed:
+// should the code under test open the FIFO to read it after all, that open, which waits for a
+// writer, then returns and the case fails on its clock instead of hanging.
+class FifoWatchdog
+{
+public:
+    explicit FifoWatchdog(const QString &path)
+        : m_name(QFile::encodeName(path))
+        , m_thread([this] { watch(); })
+    { }
+    ~FifoWatchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+private:
+    void watch()
+    {
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_done; })) {
+            if (std::chrono::steady_clock::now() < patience)
+                continue;
+            const int fd = ::open(m_name.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+
+    const QByteArray m_name;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread;
+};
 
 int traceMentioning(const QString &text)
 {
@@ -617,6 +662,7 @@ void TestOptions::saveBesideALock_data()
     QTest::addColumn<bool>("options"); // the options' store, or a resource's state file
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("loadFirst"); // the store is read before it is saved
     const std::pair<const char *, bool> kinds[] = {
             {"empty and old", true},
             {"empty and young", true},
@@ -628,14 +674,25 @@ void TestOptions::saveBesideALock_data()
             {"dangling link", true},
             {"link to a folder", true},
             {"unwritable", false},
+            // Beside an abandoned lock, at the name of the helper Qt takes to remove it.
+            {"FIFO at its helper", true},
+            {"folder at its helper", true},
+            {"dangling link at its helper", true},
     };
     for (const bool options : {false, true}) {
         for (const auto &kind : kinds) {
-            const QString row = QStringLiteral("%1, %2").arg(
-                    options ? QStringLiteral("pralune.conf") : QStringLiteral("state file"),
-                    QLatin1String(kind.first));
-            QTest::newRow(row.toUtf8().constData())
-                    << options << QString::fromLatin1(kind.first) << kind.second;
+            const QString name = QString::fromLatin1(kind.first);
+            for (const bool loadFirst : {false, true}) {
+                if (loadFirst && !name.endsWith(QLatin1String("at its helper")))
+                    continue;
+                const QString row =
+                        QStringLiteral("%1, %2%3")
+                                .arg(options ? QStringLiteral("pralune.conf")
+                                             : QStringLiteral("state file"),
+                                     name, loadFirst ? QStringLiteral(", loaded") : QString());
+                QTest::newRow(row.toUtf8().constData())
+                        << options << name << kind.second << loadFirst;
+            }
         }
     }
 }
@@ -645,6 +702,7 @@ void TestOptions::saveBesideALock()
     QFETCH(bool, options);
     QFETCH(QString, kind);
     QFETCH(bool, saved);
+    QFETCH(bool, loadFirst);
     QVERIFY(m_states.isValid());
     const QString path = options ? storeFile() : m_states.filePath(QStringLiteral("RV31_1.ini"));
     const QString key = options ? QStringLiteral("color_theme") : QStringLiteral("range");
@@ -669,6 +727,7 @@ void TestOptions::saveBesideALock()
     QCOMPARE(valueOnDisk(path, key).toInt(), 1);
 
     const QString lockPath = path + QStringLiteral(".lock");
+    const QString helperPath = lockPath + QStringLiteral(".rmlock");
     const QString target = m_states.filePath(QStringLiteral("target"));
     const auto plant = [&](const QByteArray &content, int ageSeconds) {
         QFile lock(lockPath);
@@ -677,6 +736,7 @@ void TestOptions::saveBesideALock()
         QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
                                  QFileDevice::FileModificationTime));
     };
+    std::unique_ptr<FifoWatchdog> watchdog;
     if (kind == QLatin1String("empty and old")) {
         plant(QByteArray(), 10);
     } else if (kind == QLatin1String("empty and young")) {
@@ -711,19 +771,37 @@ void TestOptions::saveBesideALock()
         if (::geteuid() == 0 && !setImmutable(lockPath, true))
             QSKIP("run as root, which opens a lock of mode 000 all the same, and the lock "
                   "cannot be made immutable here");
+    } else if (kind == QLatin1String("FIFO at its helper")) {
+        plant(QByteArray(), 10);
+        QCOMPARE(::mkfifo(QFile::encodeName(helperPath).constData(), 0600), 0);
+        watchdog = std::make_unique<FifoWatchdog>(helperPath);
+    } else if (kind == QLatin1String("folder at its helper")) {
+        plant(QByteArray(), 10);
+        QVERIFY(QDir().mkdir(helperPath));
+    } else if (kind == QLatin1String("dangling link at its helper")) {
+        plant(QByteArray(), 10);
+        QVERIFY(QFile::link(target, helperPath));
     }
+    const bool besideHelper = kind.endsWith(QLatin1String("at its helper"));
     const QFileInfo before(lockPath);
     simbench::clearTraceLines();
 
     QElapsedTimer clock;
     clock.start();
+    if (loadFirst) {
+        QCOMPARE(reload(), 1);
+        QVERIFY(!QFileInfo::exists(lockPath));
+    }
     QCOMPARE(save(2), saved || options);
     const int reloaded = reload();
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
 
     QCOMPARE(reloaded, saved ? 2 : 1);
     QCOMPARE(valueOnDisk(path, key).toInt(), saved ? 2 : 1);
-    QCOMPARE(traceMentioning(lockPath), 1);
+    // One line for the lock, and one for its helper, whose name begins with the lock's.
+    QCOMPARE(traceMentioning(lockPath), besideHelper ? 2 : 1);
+    QCOMPARE(traceMentioning(helperPath), besideHelper ? 1 : 0);
+    QVERIFY(!QFileInfo::exists(helperPath) && !QFileInfo(helperPath).isSymLink());
     const QFileInfo after(lockPath);
     if (saved) {
         QVERIFY(!after.exists() && !after.isSymLink());
@@ -731,7 +809,7 @@ void TestOptions::saveBesideALock()
         QVERIFY(after.exists());
         QCOMPARE(after.isDir(), before.isDir());
     }
-    if (kind == QLatin1String("dangling link"))
+    if (kind.contains(QLatin1String("dangling link")))
         QVERIFY(!QFileInfo::exists(target));
     if (kind == QLatin1String("link to a folder"))
         QVERIFY(QDir(target).isEmpty());
@@ -750,8 +828,10 @@ void TestOptions::cleanup()
             m_holder->kill();
         m_holder.reset();
     }
-    removeLeftLock(storeFile() + QStringLiteral(".lock"));
-    removeLeftLock(m_states.filePath(QStringLiteral("RV31_1.ini.lock")));
+    for (const QString &store : {storeFile(), m_states.filePath(QStringLiteral("RV31_1.ini"))}) {
+        removeLeftLock(store + QStringLiteral(".lock"));
+        removeLeftLock(store + QStringLiteral(".lock.rmlock"));
+    }
     QDir(m_states.filePath(QStringLiteral("target"))).removeRecursively();
 }
 

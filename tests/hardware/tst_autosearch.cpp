@@ -140,6 +140,7 @@ private slots:
     void failures();
     void longIdentificationReply();
     void runsOnThePoolAndReportsQueued();
+    void directReceiverMayTakeReportsOver();
     void simulatorReports();
     void simulatorPausesBeforeEachReport();
     void emptySimulatorFinishesAtOnce();
@@ -351,6 +352,26 @@ void TestAutoSearch::runsOnThePoolAndReportsQueued()
     QCOMPARE(receiver.finished.first(), receiver.found);
     QVERIFY(receiver.onGuiThread);
     QVERIFY(receiver.searchThread && receiver.searchThread != QThread::currentThread());
+}
+
+// A receiver connected directly runs on the search's thread, inside the emit: taking the
+// report over there returns at once, and the queued receivers still get every report.
+void TestAutoSearch::directReceiverMayTakeReportsOver()
+{
+    AutoSearchSimulator simulator({ModuleTypeKW7, ModuleTypeHX2});
+    QAtomicInt taken = 0;
+    connect(
+            &simulator, &AutoSearch::found, &simulator,
+            [&] {
+                simulator.receiveReport();
+                taken.ref();
+            },
+            Qt::DirectConnection);
+    QueuedReceiver receiver(simulator);
+    simulator.find();
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.finished.count(), 1, 10000);
+    QCOMPARE(taken.loadAcquire(), 2);
+    QCOMPARE(receiver.found.count(), 2);
 }
 
 void TestAutoSearch::simulatorReports()

@@ -622,9 +622,10 @@ void TestFunctionGenerator::restoreKeepsValuesWithinLimits()
             QCOMPARE(back.value(name).toString(), value.toString());
 }
 
-// Whole numbers and choices: only a value of the key's list is restored; any other number
-// gives the fresh resource's value and a line naming the key. Text is no number and reads as
-// a missing key: as 0 where 0 is listed, the mode as it is.
+// Whole numbers, choices and switches: only a value of the key's list is restored; any other
+// number gives the fresh resource's value and a line naming the key. Text is no number and
+// reads as a missing key: as 0 where 0 is listed, the mode as it is; a switch holds only true
+// or false (or 1 and 0), and any other text is refused as a number is.
 void TestFunctionGenerator::restoreKeepsListedValues_data()
 {
     QTest::addColumn<QString>("key"); // %1: every channel's key
@@ -645,6 +646,7 @@ void TestFunctionGenerator::restoreKeepsListedValues_data()
             {"outputOptions.sampling_frequency_%1", "1200", "1200", "600"},
             {"outputOptions.range_0", "10", "10", "1"},
             {"awgOptions.channel_1", "0", "0", "3"},
+            {"channelsEnable_%1", "true", "true", "false"},
     };
     for (const auto &k : keys) {
         const QString key = QString::fromLatin1(k.key);
@@ -665,6 +667,15 @@ void TestFunctionGenerator::restoreKeepsListedValues_data()
     QTest::newRow("unsupported range") << "outputOptions.range_1"
                                        << "5"
                                        << "10" << true;
+    QTest::newRow("switch as -1") << "channelsEnable_%1"
+                                  << "-1"
+                                  << "true" << true;
+    QTest::newRow("switch as 99") << "channelsEnable_%1"
+                                  << "99"
+                                  << "true" << true;
+    QTest::newRow("switch off as 0") << "channelsEnable_%1"
+                                     << "0"
+                                     << "false" << false;
     QTest::newRow("written as a decimal") << "outputOptions.range_1"
                                           << "1.0"
                                           << "1" << false;

@@ -634,9 +634,9 @@ void TestMultimeterResource::restoreWhileRunningReprograms()
     state["evaluation_size"] = 0;
     simbench::clearCallLog();
     m_resource->restoreState(state);
-    // No point count: zero readings, and the shortest interval.
-    QCOMPARE(m_resource->mainParameters().point_count, 0);
-    QCOMPARE(interval(), 5);
+    // No point count: a new multimeter's, 256 readings of 1 ms.
+    QCOMPARE(m_resource->mainParameters().point_count, 256);
+    QCOMPARE(interval(), 256);
     QCOMPARE(lastArgs("zqrv31_conf_func").at(0), std::string("4"));
     QCOMPARE(lastArgs("zqrv31_systLfr"), std::vector<std::string> {"60"});
     QCOMPARE(m_resource->mainParameters().ranges, voltageRanges);

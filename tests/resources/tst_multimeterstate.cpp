@@ -1,6 +1,7 @@
 #include "resources/resourcerv38.h"
 
 #include "resources/resourcestate.h"
+#include "support/standarderror.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -29,16 +30,6 @@ void compareRecords(const ResourceRV38 &a, const ResourceRV38 &b)
     QCOMPARE(a.evaluationTypes(), b.evaluationTypes());
 }
 
-QString writeFile(const QTemporaryDir &dir, const QByteArray &content)
-{
-    const QString file = dir.filePath(QStringLiteral("RV31_hostile.ini"));
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return QString();
-    out.write(content);
-    return file;
-}
-
 } // namespace
 
 // The multimeter resource's settings as a stored state and back, also through INI files.
@@ -51,9 +42,9 @@ private slots:
     void defaultStateKeys();
     void roundTripThroughIniFile_data();
     void roundTripThroughIniFile();
-    void hostileStateFile_data();
-    void hostileStateFile();
-    void emptyStateZeroesEverything();
+    void restoreRefusesHostileValues_data();
+    void restoreRefusesHostileValues();
+    void emptyStateGivesValidValues();
 };
 
 void TestMultimeterState::defaultStateKeys()
@@ -119,90 +110,129 @@ void TestMultimeterState::roundTripThroughIniFile()
     compareRecords(source, restored);
 }
 
-void TestMultimeterState::hostileStateFile_data()
+// A stored file can hold anything under a key: a value is restored only as one the module
+// and the view take; otherwise the fresh resource's value is, and one line names the key.
+// Text reads as a missing key: 0 where 0 is a value of the key.
+void TestMultimeterState::restoreRefusesHostileValues_data()
 {
-    QTest::addColumn<QByteArray>("size");
-    QTest::addColumn<int>("restored");
-    QTest::newRow("size -1") << QByteArray("-1") << 0;
-    QTest::newRow("size 2^31") << QByteArray("2147483648") << ResourceRV38::MaximumEvaluationCount;
-    QTest::newRow("size 2^32 + 1")
-            << QByteArray("4294967297") << ResourceRV38::MaximumEvaluationCount;
-    QTest::newRow("size not a number") << QByteArray("many") << 0;
-    QTest::newRow("size infinite") << QByteArray("inf") << ResourceRV38::MaximumEvaluationCount;
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored"); // empty: the key is missing
+    QTest::addColumn<QString>("restored"); // as storeState writes it back
+    QTest::addColumn<bool>("named");
+    const auto row = [](const char *name, const char *key, const char *stored, const char *restored,
+                        bool named) {
+        QTest::newRow(name) << QString::fromLatin1(key) << QString::fromLatin1(stored)
+                            << QString::fromLatin1(restored) << named;
+    };
+    row("function beyond the list", "function", "200", "5", true);
+    row("function NaN", "function", "nan", "5", true);
+    row("function as text", "function", "voltage", "0", true);
+    row("function listed", "function", "3", "3", false);
+    // The state's function is direct voltage.
+    row("range of no function", "range", "200", "-1", true);
+    row("range of another function", "range", "3", "-1", true);
+    row("range infinite", "range", "inf", "-1", true);
+    row("range listed", "range", "400", "400", false);
+    row("range automatic", "range", "0", "0", false);
+    row("range missing", "range", "", "0", false);
+    row("filter beyond the list", "filter_index", "99", "0", true);
+    row("filter negative", "filter_index", "-1", "0", true);
+    row("power frequency unknown", "power_frequency", "12345", "50", true);
+    row("power frequency missing", "power_frequency", "", "50", true);
+    row("power frequency listed", "power_frequency", "60", "60", false);
+    row("point count negative", "point_count", "-7", "256", true);
+    row("point count none", "point_count", "0", "256", true);
+    row("point count beyond the module", "point_count", "65536", "256", true);
+    row("point count listed", "point_count", "100", "100", false);
+    row("integration time NaN", "integration_time", "nan", "0.001", true);
+    row("integration time of no table", "integration_time", "0.5", "0.001", true);
+    row("integration time listed", "integration_time", "0.0167", "0.0167", false);
+    row("delay infinite", "delay_time", "inf", "0.002", true);
+    row("delay negative", "delay_time", "-1", "0.002", true);
+    row("delay in its limits", "delay_time", "0.25", "0.25", false);
+    row("impedance as 99", "impedance", "99", "false", true);
+    row("impedance as text", "impedance", "high", "false", true);
+    row("impedance on", "impedance", "true", "true", false);
+    row("edge NaN", "rise_fall", "nan", "false", true);
+    row("edge as -1", "rise_fall", "-1", "false", true);
+    row("edge as 1", "rise_fall", "1", "true", false);
+    row("auto-zero beyond the list", "auto_zero", "40000", "0", true);
+    row("auto-zero listed", "auto_zero", "2", "2", false);
+    row("scan time none", "scanTime", "0", "1", true);
+    row("scan time infinite", "scanTime", "inf", "1", true);
+    row("scan time in its limits", "scanTime", "10", "10", false);
+    row("evaluation beyond the list", "evaluation_1", "99", "0", true);
+    row("evaluation as text", "evaluation_1", "not a number", "0", true);
+    row("evaluation listed", "evaluation_1", "16", "16", false);
+    // A count that is refused gives the fresh list, however long the state says it is.
+    row("count -1", "evaluation_size", "-1", "8", true);
+    row("count 2^31", "evaluation_size", "2147483648", "8", true);
+    row("count 2^32 + 1", "evaluation_size", "4294967297", "8", true);
+    row("count as text", "evaluation_size", "many", "8", true);
+    row("count infinite", "evaluation_size", "inf", "8", true);
+    row("count fractional", "evaluation_size", "2.5", "8", true);
+    row("count listed", "evaluation_size", "2", "2", false);
 }
 
-void TestMultimeterState::hostileStateFile()
+void TestMultimeterState::restoreRefusesHostileValues()
 {
-    QFETCH(QByteArray, size);
-    QFETCH(int, restored);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray content = "[General]\n"
-                               "function=200\n"
-                               "range=200\n"
-                               "filter_index=99\n"
-                               "power_frequency=12345\n"
-                               "point_count=-7\n"
-                               "integration_time=nan\n"
-                               "delay_time=inf\n"
-                               "auto_zero=40000\n"
-                               "evaluation_0=16\n"
-                               "evaluation_1=not a number\n"
-                               "scanTime=2\n"
-                               "evaluation_size="
-            + size + "\n";
-    const QString file = writeFile(dir, content);
-    QVERIFY(!file.isEmpty());
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, restored);
+    QFETCH(bool, named);
+    // The fresh resource's state as an INI file gives it back: every value as text.
+    const ResourceState fresh = ResourceRV38().storeState();
+    ResourceState state;
+    for (const auto &[name, value] : fresh)
+        if (name != key || !stored.isEmpty())
+            state[name] = name == key ? stored : value.toString();
 
+    // What the resource held before is not what a refused value gives.
     ResourceRV38 resource;
-    resource.restoreState(loadStateFromFile(file));
-    // Kept as read; only what programs the module is clamped.
-    const DigitalGeneratorMainParameters p = resource.mainParameters();
-    QCOMPARE(int(p.function), 200);
-    QCOMPARE(p.range, 200.0);
-    QCOMPARE(p.filter_index, 99);
-    QCOMPARE(p.power_frequency, 12345);
-    QCOMPARE(p.point_count, 0); // a negative count is none
-    QVERIFY(std::isnan(p.integration_time));
-    QCOMPARE(p.ranges, wireResistanceRanges); // of the function the module gets, continuity
-    QCOMPARE(resource.additionalParameters().auto_zero, 40000);
-    QCOMPARE(resource.uiParameters().scanTime, 2.0);
-    const Evaluations evaluations = resource.evaluationTypes();
-    QCOMPARE(int(evaluations.size()), restored);
-    if (restored > 1) {
-        QCOMPARE(evaluations[0], EvaluationFrequency);
-        QCOMPARE(evaluations[1], EvaluationNone);
-        QCOMPARE(evaluations.back(), EvaluationNone);
-    }
-
-    // What was restored stores and restores again without growing.
+    resource.configureUIParameters({5.0});
+    const QByteArray errors = standardErrorOf([&] { resource.restoreState(state); });
+    const ResourceState back = resource.storeState();
+    QCOMPARE(back.value(key).toString(), restored);
+    QCOMPARE(errors.contains(key.toUtf8()), named);
+    QCOMPARE(int(errors.count('\n')), named ? 1 : 0);
+    for (const auto &[name, value] : fresh)
+        if (name != key
+            && !(key == QLatin1String("evaluation_size") && name.startsWith("evaluation_")))
+            QCOMPARE(back.value(name).toString(), value.toString());
+    // What was restored stores and restores again as it is, and says nothing.
     ResourceRV38 again;
-    again.restoreState(resource.storeState());
-    QCOMPARE(again.evaluationTypes(), evaluations);
-    QCOMPARE(again.mainParameters().function, p.function);
-    QCOMPARE(again.mainParameters().point_count, 0);
+    const QByteArray second = standardErrorOf([&] { again.restoreState(back); });
+    QCOMPARE(again.storeState().value(key).toString(), restored);
+    QVERIFY2(second.isEmpty(), second.constData());
 }
 
-void TestMultimeterState::emptyStateZeroesEverything()
+// A state without a key, as an older program wrote it: where 0 or false is a value of the key
+// it is taken, as it always was; otherwise the fresh resource's value is, and the key named.
+void TestMultimeterState::emptyStateGivesValidValues()
 {
     ResourceRV38 resource;
     const ResourceState empty;
-    resource.restoreState(empty);
+    const QByteArray errors = standardErrorOf([&] { resource.restoreState(empty); });
     QCOMPARE(empty.size(), 0); // reading absent keys adds none
     const DigitalGeneratorMainParameters p = resource.mainParameters();
+    const DigitalGeneratorMainParameters fresh;
     QCOMPARE(p.function, FunctionFrequency);
     QCOMPARE(p.range, 0.0);
     QCOMPARE(p.ranges, periodFrequencyRanges);
     QCOMPARE(p.filter_index, 0);
     QCOMPARE(p.impedance, false);
-    QCOMPARE(p.power_frequency, 0);
-    QCOMPARE(p.point_count, 0);
-    QCOMPARE(p.integration_time, 0.0);
-    QCOMPARE(p.delay_time, 0.0);
+    QCOMPARE(p.power_frequency, fresh.power_frequency);
+    QCOMPARE(p.point_count, fresh.point_count);
+    QCOMPARE(p.integration_time, fresh.integration_time);
+    QCOMPARE(p.delay_time, fresh.delay_time);
     QCOMPARE(p.rise_fall, false);
     QCOMPARE(resource.additionalParameters().auto_zero, 0);
-    QCOMPARE(resource.uiParameters().scanTime, 0.0);
+    QCOMPARE(resource.uiParameters().scanTime, DigitalGeneratorUIParameters().scanTime);
     QVERIFY(resource.evaluationTypes().empty());
+    for (const char *key :
+         {"power_frequency", "point_count", "integration_time", "delay_time", "scanTime"})
+        QVERIFY2(errors.contains(QByteArray(key) + " is missing"), key);
+    QCOMPARE(int(errors.count('\n')), 5);
 }
 
 QTEST_GUILESS_MAIN(TestMultimeterState)

@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -253,6 +256,43 @@ private slots:
             held.unlock();
         else
             QVERIFY(QFile::remove(lockPath));
+    }
+
+    // Saves that share one wait (a close) wait for locks held by others no longer than one
+    // save alone would, and a store found blocked is not waited for again in the run, yet is
+    // saved as soon as its lock is free.
+    void sharedWaitEndsOnce()
+    {
+        const QStringList names = {"HX2_7.ini", "KW7_7.ini", "RV31_7.ini"};
+        std::vector<std::unique_ptr<QLockFile>> held;
+        for (const QString &name : names) {
+            held.push_back(std::make_unique<QLockFile>(m_dir.filePath(name + ".lock")));
+            QVERIFY(held.back()->tryLock(0));
+        }
+        ResourceState state;
+        state[QStringLiteral("range")] = 10.0;
+        const auto save = [&](int i) { return saveStateToFile(state, m_dir.filePath(names[i])); };
+        const auto lineOf = [&](int i) {
+            const QStringList lines = traceMentioning(m_dir.filePath(names[i]) + ".lock");
+            return lines.size() == 1 ? lines.first() : QString::number(lines.size());
+        };
+        {
+            const SharedStoreWait closing;
+            for (int i = 0; i < names.size(); ++i)
+                QVERIFY(!save(i));
+        }
+        for (int i : {1, 2})
+            QVERIFY2(lineOf(i).contains(QLatin1String("the wait these saves share is spent")),
+                     qPrintable(lineOf(i)));
+        QVERIFY2(lineOf(0).contains(QLatin1String("is held by another process; waited for 3 s")),
+                 qPrintable(lineOf(0)));
+
+        simbench::clearTraceLines();
+        QVERIFY(!save(0));
+        QVERIFY2(lineOf(0).contains(QLatin1String("not waited for again")), qPrintable(lineOf(0)));
+        held[0]->unlock();
+        QVERIFY(save(0));
+        QCOMPARE(loadStateFromFile(m_dir.filePath(names[0])).value("range").toDouble(), 10.0);
     }
 
     void corruptNameIsFree()
