@@ -1,0 +1,963 @@
+// What a person does on the bench, end to end: the real main window on the simulated bench (or
+// the demonstration), the person's clicks and keys on the controls by name, and then what each
+// panel shows held against what the simulated instruments were last told. A restart is the
+// program's own: the window closed and destroyed, the options read back, a new window.
+#include "app/options.h"
+#include "app/startup.h"
+#include "hardware/modulecollection.h"
+#include "resources/resourcecollection.h"
+#include "resources/resourcecreator.h"
+#include "resources/resourceinterface.h"
+#include "resources/resourcemanager.h"
+#include "ui/activeviewcollection.h"
+#include "ui/instrumentscontentwidget.h"
+#include "ui/pinnedviewminiaturebutton.h"
+#include "ui/pralunewindow.h"
+#include "ui/viewbase/measurementsbutton.h"
+#include "ui/viewbase/viewinterface.h"
+#include "ui/viewselectionwidget.h"
+#include "views/oscilloscope/customplot.h"
+#include "views/oscilloscope/digitaloscilloscopewidget.h"
+
+#include "simbench/simcontrol.h"
+#include "support/mainwindowchecks.h"
+#include "tests/views/functiongenerator/support/generatortesthelpers.h"
+#include "tests/views/support/modalanswers.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <qwt_plot_curve.h>
+#include <qwt_scale_div.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace {
+
+const QString Supply = QStringLiteral("Power Supply");
+const QString Generator = QStringLiteral("Function Generator");
+const QString Meter = QStringLiteral("Digital Multimeter");
+const QString Scope = QStringLiteral("Digital Oscilloscope");
+
+// Where the example bench puts its instruments.
+const std::string Carrier = "VXI0::1::INSTR";
+const std::string SupplyResource = "TCPIP0::192.168.1.20::INSTR";
+constexpr int GeneratorSlot = 1;
+constexpr double SupplyLoadOhms = 10.0;
+// The sine each oscilloscope of the example bench sees on channel 1 (peak volts, hertz);
+// channel 2 gets half of it, a quarter period later.
+struct BenchSine
+{
+    double peak;
+    double frequency;
+};
+constexpr BenchSine Hx9Sine {1.5, 2000.0};
+constexpr BenchSine Hx2Sine {0.8, 1000.0};
+
+// The simulated bench's steady multimeter reading per driver function code (frequency, period,
+// 4-wire and 2-wire resistance, AC and DC voltage, AC and DC current), with a ripple of 1e-4.
+constexpr double MeterReadings[] = {1000.0, 0.001, 1000.0, 1000.2, 0.7071, 1.0, 0.1, 0.05};
+
+// A task may take a few polling cycles of the instruments to show what they got.
+constexpr int settleMs = 5000;
+
+enum class Task { Supply, GeneratorStandard, GeneratorFile, Oscilloscope, Multimeter, Workspace };
+
+// --- what the log and the instruments hold ----------------------------------------------------
+
+std::vector<std::string> lastCall(const char *function)
+{
+    const auto calls = simbench::callLog(function);
+    return calls.empty() ? std::vector<std::string>() : calls.back().args;
+}
+
+double arg(const std::vector<std::string> &args, size_t index)
+{
+    return index < args.size() ? QString::fromStdString(args[index]).toDouble() : qQNaN();
+}
+
+double setting(const std::string &resource, int slot, const char *key)
+{
+    const auto values = simbench::settings(resource, slot);
+    const auto found = values.find(key);
+    return found == values.end() ? qQNaN() : QString::fromStdString(found->second).toDouble();
+}
+
+// --- what the screen shows ---------------------------------------------------------------------
+
+// A number as the program writes it (group separators of its language), with an optional
+// decimal prefix before the unit: "2,000.00", "2.99 V", "-1.50 mV", "2.00 kHz".
+double shownNumber(const QString &text)
+{
+    static const QRegularExpression pattern(
+            QStringLiteral("^\\s*([-+\u2212]?[0-9][0-9,. \u00a0]*)\\s*(mk|[pnuµmkMG]?)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return qQNaN();
+    QString digits = match.captured(1).trimmed();
+    digits.replace(QChar(0x2212), QLatin1Char('-'));
+    bool ok = false;
+    double value = QLocale::system().toDouble(digits, &ok);
+    if (!ok)
+        value = QLocale(QLocale::English).toDouble(digits, &ok);
+    if (!ok)
+        return qQNaN();
+    static const QMap<QString, double> prefixes {{"p", 1e-12}, {"n", 1e-9}, {"u", 1e-6},
+                                                 {"mk", 1e-6}, {"µ", 1e-6}, {"m", 1e-3},
+                                                 {"k", 1e3},   {"M", 1e6},  {"G", 1e9}};
+    return value * prefixes.value(match.captured(2), 1.0);
+}
+
+double shownValue(const QDoubleSpinBox *box)
+{
+    return box->value();
+}
+
+// The frequency a box shows, in hertz, by the unit beside it.
+double shownHertz(const QDoubleSpinBox *box, const QComboBox *units)
+{
+    return box->value() * shownNumber(QStringLiteral("1 ") + units->currentText());
+}
+
+bool near(double a, double b, double relative, double absolute = 1e-9)
+{
+    return std::fabs(a - b) <= std::max(absolute, relative * std::max(std::fabs(a), std::fabs(b)));
+}
+
+// --- what a person does ------------------------------------------------------------------------
+
+void click(QWidget *root, const char *name)
+{
+    QTest::mouseClick(child<QAbstractButton>(root, name), Qt::LeftButton);
+}
+
+// A check box takes a click on its mark, not anywhere in its width.
+void tick(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+// Select all, type, Enter: the box commits as its user commits it.
+void typeInto(QAbstractSpinBox *box, const QString &text)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void typeInto(QWidget *root, const char *name, const QString &text)
+{
+    typeInto(child<QAbstractSpinBox>(root, name), text);
+}
+
+// Steps through the list with the arrow keys to the entry of that text; false when there is none.
+bool choose(QComboBox *combo, const QString &text)
+{
+    const int target = combo->findText(text);
+    for (int steps = 0; target >= 0 && combo->currentIndex() != target && steps < 64; ++steps)
+        QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    return target >= 0 && combo->currentIndex() == target;
+}
+
+bool chooseIndex(QComboBox *combo, int target)
+{
+    for (int steps = 0; combo->currentIndex() != target && steps < 64; ++steps)
+        QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    return combo->currentIndex() == target;
+}
+
+// The actions run inside the modal dialog the click opens, once it is up.
+void clickIntoModal(QWidget *root, const char *name, const std::function<void(QWidget *)> &inside)
+{
+    QTimer::singleShot(0, [inside] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            qFatal("no modal dialog");
+        inside(dialog);
+    });
+    click(root, name);
+}
+
+// The window shown besides the main window that holds a control of that name.
+QWidget *shownWindowWith(const char *name)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->findChild<QWidget *>(QLatin1String(name)))
+            return window;
+    }
+    return nullptr;
+}
+
+// Lets the instruments' polling run a few cycles.
+void settle(int ms = 300)
+{
+    QTest::qWait(ms);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Task)
+
+class TestBenchTasks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void task_data();
+    void task();
+
+private:
+    void start(bool simulated);
+    void restart();
+    PraluneWindow &window() { return *m_window; }
+    QWidget *open(const QString &viewType);
+    std::shared_ptr<ViewInterface> view(const QString &viewType);
+    QWidget *panel(const QString &viewType) { return view(viewType)->fullScreenUserInterface(); }
+    QWidget *miniature(const QString &viewType) { return view(viewType)->pinnedUserInterface(); }
+
+    void supply();
+    void generatorStandard();
+    void generatorFile();
+    void oscilloscope();
+    void multimeter();
+    void workspace();
+
+    // Checks of what a panel shows against what its instrument got.
+    void supplyAgrees();
+    void generatorAgrees();
+    void scopeAgrees(const QString &when);
+
+    std::unique_ptr<PraluneWindow> m_window;
+    bool m_simulated = true;
+};
+
+void TestBenchTasks::initTestCase()
+{
+    QVERIFY(prepareWindowTests());
+}
+
+void TestBenchTasks::init()
+{
+    // Each task starts with no stored instrument state: a state left by the task before would be
+    // restored when its view opens.
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
+}
+
+void TestBenchTasks::cleanup()
+{
+    m_window.reset();
+    resetWindowTests();
+}
+
+void TestBenchTasks::start(bool simulated)
+{
+    m_simulated = simulated;
+    if (simulated) {
+        qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
+        QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
+    }
+    Options options = load_from_cache();
+    options.auto_initialization = true;
+    options.restore_arrangement = true;
+    options.full_screen_on_start = false;
+    options.app_language = QStringLiteral("en");
+    save_to_cache(options);
+    m_window = std::make_unique<PraluneWindow>();
+    m_window->setGeometry(0, 0, 1280, 800);
+    m_window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window()), reachTimeoutMs);
+}
+
+// Close as the person closes it, the program's last act, and a new start with the same home.
+void TestBenchTasks::restart()
+{
+    QVERIFY(m_window->close());
+    Startup::writeOptionsBack();
+    m_window.reset();
+    readOptionsBackAsAtStart();
+    // A new process finds instruments that know nothing of the last run.
+    if (m_simulated)
+        QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
+    m_window = std::make_unique<PraluneWindow>();
+    m_window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window()), reachTimeoutMs);
+}
+
+std::shared_ptr<ViewInterface> TestBenchTasks::view(const QString &viewType)
+{
+    const ActiveViewCollection *views = instruments(window())->activeViews();
+    for (unsigned i = 0; i < views->size(); ++i) {
+        if (views->at(i)->type() == viewType)
+            return views->at(i);
+    }
+    qFatal("no open view %s", qPrintable(viewType));
+    return nullptr;
+}
+
+// Picks the view's card on the selection page (reached through the tool bar's pin button when
+// a view is maximized), as a person does; the panel it opens.
+QWidget *TestBenchTasks::open(const QString &viewType)
+{
+    InstrumentsContentWidget *content = instruments(window());
+    if (content->activeViews()->getMaximizedView())
+        QTest::mouseClick(window().findChild<QPushButton *>("pinButton"), Qt::LeftButton);
+    // Cards of a rebuilt list go on the next turn of the event loop, before a person looks.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The cards stand in the order of the resources the free modules offer.
+    ResourceCreator creator;
+    QStringList offered;
+    for (const QString &type : creator.availableTypes()) {
+        for (const auto &resource : creator.create(type)) {
+            if (ResourceManager::instance()->canOccupy(resource))
+                offered << resource->viewType();
+        }
+    }
+    QLayout *cards = window().findChild<ViewSelectionWidget *>()->layout();
+    const int index = offered.indexOf(viewType);
+    if (index < 0 || index >= cards->count() || cards->count() != offered.size())
+        qFatal("no card for %s", qPrintable(viewType));
+    QTest::mouseClick(qobject_cast<PinnedViewMiniatureButton *>(cards->itemAt(index)->widget()),
+                      Qt::LeftButton);
+    const auto maximized = content->activeViews()->getMaximizedView();
+    if (!maximized || maximized->type() != viewType)
+        qFatal("the card opened no %s", qPrintable(viewType));
+    QCoreApplication::processEvents();
+    return maximized->fullScreenUserInterface();
+}
+
+void TestBenchTasks::task_data()
+{
+    QTest::addColumn<Task>("task");
+    QTest::addColumn<bool>("simulated");
+    QTest::newRow("supply") << Task::Supply << true;
+    QTest::newRow("generator, standard") << Task::GeneratorStandard << true;
+    QTest::newRow("generator, waveform file") << Task::GeneratorFile << true;
+    QTest::newRow("oscilloscope") << Task::Oscilloscope << true;
+    QTest::newRow("multimeter") << Task::Multimeter << true;
+    QTest::newRow("whole workspace across a restart") << Task::Workspace << true;
+    QTest::newRow("demonstration: whole workspace across a restart") << Task::Workspace << false;
+}
+
+void TestBenchTasks::task()
+{
+    QFETCH(Task, task);
+    QFETCH(bool, simulated);
+    start(simulated);
+    if (QTest::currentTestFailed())
+        return;
+    switch (task) {
+    case Task::Supply:
+        supply();
+        break;
+    case Task::GeneratorStandard:
+        generatorStandard();
+        break;
+    case Task::GeneratorFile:
+        generatorFile();
+        break;
+    case Task::Oscilloscope:
+        oscilloscope();
+        break;
+    case Task::Multimeter:
+        multimeter();
+        break;
+    case Task::Workspace:
+        workspace();
+        break;
+    }
+}
+
+// --- supply ----------------------------------------------------------------------------------
+
+void TestBenchTasks::supplyAgrees()
+{
+    const double voltage = setting(SupplyResource, 0, "voltage");
+    const double current = setting(SupplyResource, 0, "current");
+    const bool enabled = setting(SupplyResource, 0, "enabled") == 1.0;
+    for (QWidget *shown : {panel(Supply), miniature(Supply)}) {
+        QCOMPARE(shownValue(child<QDoubleSpinBox>(shown, "voltageVekDoubleSpinBox")), voltage);
+        QCOMPARE(shownValue(child<QDoubleSpinBox>(shown, "currentVekDoubleSpinBox")), current);
+        QCOMPARE(child<QAbstractButton>(shown, "stopStartModeToolButton")->isChecked(), enabled);
+    }
+    // The output drives the bench's load at the set point or the limit, whichever is lower.
+    const double output = enabled ? std::min(voltage, current * SupplyLoadOhms) : 0.0;
+    const QString readback = QString::number(output, 'f', 2);
+    for (QWidget *shown : {panel(Supply), miniature(Supply)})
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(shown, "voltageViewLabel")->text(), readback,
+                                  settleMs);
+}
+
+void TestBenchTasks::supply()
+{
+    QWidget *form = open(Supply);
+    typeInto(form, "voltageVekDoubleSpinBox", "5.000");
+    typeInto(form, "currentVekDoubleSpinBox", "0.500");
+    click(form, "stopStartModeToolButton");
+    QCOMPARE(setting(SupplyResource, 0, "voltage"), 5.0);
+    QCOMPARE(setting(SupplyResource, 0, "current"), 0.5);
+    QCOMPARE(setting(SupplyResource, 0, "enabled"), 1.0);
+    supplyAgrees();
+    typeInto(form, "voltageVekDoubleSpinBox", "12");
+    QTRY_COMPARE_WITH_TIMEOUT(setting(SupplyResource, 0, "voltage"), 12.0, settleMs);
+    supplyAgrees();
+    click(form, "stopStartModeToolButton");
+    QCOMPARE(setting(SupplyResource, 0, "enabled"), 0.0);
+    supplyAgrees();
+}
+
+// --- generator -------------------------------------------------------------------------------
+
+// Every box that shows a channel's frequency, amplitude, offset and duty against the module's
+// channel, for both channels.
+void TestBenchTasks::generatorAgrees()
+{
+    QWidget *form = panel(Generator);
+    QWidget *mini = miniature(Generator);
+    auto *channels = child<QWidget>(form, "channelMultiSwitch");
+    const auto halves = channels->findChildren<QPushButton *>();
+    for (int ch = 0; ch < 2; ++ch) {
+        const std::string key = "ch" + std::to_string(ch) + ".";
+        const auto module = simbench::settings(Carrier, GeneratorSlot);
+        auto got = [&](const char *name) {
+            const auto found = module.find(key + name);
+            return found == module.end() ? qQNaN()
+                                         : QString::fromStdString(found->second).toDouble();
+        };
+        QTest::mouseClick(halves.at(ch), Qt::LeftButton);
+        const QString where = QStringLiteral("channel %1").arg(ch + 1);
+        const double offset = got("offset");
+        // Both pages' offset boxes and the miniature's show the offset the output gets.
+        for (const char *box : {"dcOffsetDoubleSpinBox", "awgDCOffsetDoubleSpinBox"}) {
+            QVERIFY2(near(child<QDoubleSpinBox>(form, box)->value(), offset, 1e-9),
+                     qPrintable(QStringLiteral("%1: %2 shows %3, the module got %4")
+                                        .arg(where, box)
+                                        .arg(child<QDoubleSpinBox>(form, box)->value())
+                                        .arg(offset)));
+        }
+        const QByteArray miniOffset =
+                QStringLiteral("dcOffsetChannel%1DoubleSpinBox").arg(ch + 1).toLatin1();
+        QVERIFY2(near(child<QDoubleSpinBox>(mini, miniOffset.constData())->value(), offset, 1e-9),
+                 qPrintable(
+                         QStringLiteral("%1: the miniature's offset shows %2, the module got %3")
+                                 .arg(where)
+                                 .arg(child<QDoubleSpinBox>(mini, miniOffset.constData())->value())
+                                 .arg(offset)));
+        if (got("output") != 1.0 || got("generator") != 0.0)
+            continue; // the sine's values reach the module only while the channel plays it
+        const double frequency = shownHertz(child<QDoubleSpinBox>(form, "frequencyDoubleSpinBox"),
+                                            child<QComboBox>(form, "frequencyUnitsComboBox"));
+        QVERIFY2(near(frequency, got("frequency"), 1e-9),
+                 qPrintable(QStringLiteral("%1: frequency shows %2 Hz, the module got %3")
+                                    .arg(where)
+                                    .arg(frequency)
+                                    .arg(got("frequency"))));
+        const QByteArray miniFrequency =
+                QStringLiteral("frequencyChannel%1DoubleSpinBox").arg(ch + 1).toLatin1();
+        const QByteArray miniUnits =
+                QStringLiteral("frequencyChannel%1UnitsComboBox").arg(ch + 1).toLatin1();
+        QVERIFY(near(shownHertz(child<QDoubleSpinBox>(mini, miniFrequency.constData()),
+                                child<QComboBox>(mini, miniUnits.constData())),
+                     got("frequency"), 1e-9));
+        // The panel shows peak to peak; the module is given the peak.
+        QVERIFY2(
+                near(child<QDoubleSpinBox>(form, "amplitudeDoubleSpinBox")->value(),
+                     2.0 * got("amplitude"), 1e-9),
+                qPrintable(
+                        QStringLiteral("%1: amplitude shows %2 Vpp, the module got %3 V peak")
+                                .arg(where)
+                                .arg(child<QDoubleSpinBox>(form, "amplitudeDoubleSpinBox")->value())
+                                .arg(got("amplitude"))));
+    }
+    QTest::mouseClick(halves.at(0), Qt::LeftButton);
+}
+
+void TestBenchTasks::generatorStandard()
+{
+    QWidget *form = open(Generator);
+    click(form, "immediateStartButton");
+    QVERIFY(child<QAbstractButton>(form, "immediateStartButton")->isChecked());
+    click(form, "sineToolButton");
+    QVERIFY(choose(child<QComboBox>(form, "frequencyUnitsComboBox"), QStringLiteral("kHz")));
+    typeInto(form, "frequencyDoubleSpinBox", "1");
+    typeInto(form, "amplitudeDoubleSpinBox", "2");
+    typeInto(form, "dcOffsetDoubleSpinBox", "0.5");
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.frequency"), 1000.0, settleMs);
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.amplitude"), 1.0, settleMs);
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.offset"), 0.5, settleMs);
+    generatorAgrees();
+
+    // Amplitude modulation: the module is told, the carrier's values stay.
+    click(form, "amplitudeModulationButton");
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.modulation"), 2.0, settleMs);
+    generatorAgrees();
+
+    // A square at 25 %: the module plays a table whose high part is a quarter of it.
+    click(form, "rectangularToolButton");
+    typeInto(form, "dutyCycleDoubleSpinBox", "25");
+    QTRY_VERIFY_WITH_TIMEOUT(!simbench::callLog("zqkw7_afg_setData").empty(), settleMs);
+    const auto tables = simbench::callLog("zqkw7_afg_setData");
+    const std::vector<double> &table = tables.back().data;
+    QVERIFY(!table.empty());
+    const double high = *std::max_element(table.begin(), table.end());
+    const double highShare =
+            double(std::count(table.begin(), table.end(), high)) / double(table.size());
+    QVERIFY2(near(highShare * 100.0, child<QDoubleSpinBox>(form, "dutyCycleDoubleSpinBox")->value(),
+                  0.05),
+             qPrintable(QStringLiteral("duty shows %1 %, the module's table is high for %2 %")
+                                .arg(child<QDoubleSpinBox>(form, "dutyCycleDoubleSpinBox")->value())
+                                .arg(highShare * 100.0)));
+    generatorAgrees();
+
+    // To the waveform page and back: the offset the output gets is the one both pages show.
+    click(form, "awgToolButton");
+    generatorAgrees();
+    click(form, "sineToolButton");
+    generatorAgrees();
+}
+
+void TestBenchTasks::generatorFile()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("two.csv"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("a;b\n0.1;-0.5\n0.2;-0.4\n0.3;-0.3\n0.4;-0.2\n0.5;-0.1\n");
+    }
+    const std::vector<double> first {0.1, 0.2, 0.3, 0.4, 0.5};
+    const std::vector<double> second {-0.5, -0.4, -0.3, -0.2, -0.1};
+
+    QWidget *form = open(Generator);
+    click(form, "awgToolButton");
+    {
+        ModalAnswers modal;
+        modal.answerFileDialog(path);
+        click(form, "loadAWGDataPushButton");
+        QCOMPARE(modal.fileDialogs().size(), 1);
+        QCOMPARE(modal.messageBoxes().size(), 0);
+    }
+    // Channel 1 plays the second signal, channel 2 the first.
+    const auto halves = child<QWidget>(form, "channelMultiSwitch")->findChildren<QPushButton *>();
+    for (int ch = 0; ch < 2; ++ch) {
+        QTest::mouseClick(halves.at(ch), Qt::LeftButton);
+        QVERIFY(choose(child<QComboBox>(form, "awgDataFileComboBox"), QStringLiteral("two")));
+        QVERIFY(chooseIndex(child<QComboBox>(form, "awgDataChannelComboBox"), ch == 0 ? 1 : 0));
+        // A channel can be switched on once it has something to play.
+        const QByteArray enable = QStringLiteral("channel%1CheckBox").arg(ch + 1).toLatin1();
+        auto *on = child<QCheckBox>(form, enable.constData());
+        if (!on->isChecked())
+            tick(on);
+        QVERIFY(on->isChecked());
+    }
+    simbench::clearCallLog();
+    click(form, "immediateStartButton");
+    QCOMPARE(simbench::callLog("zqkw7_start").size(), size_t(1));
+    const auto writes = simbench::callLog("zqkw7_writeAWG");
+    QVERIFY(!writes.empty());
+    const std::vector<double> &buffer = writes.back().data;
+    QVERIFY(buffer.size() >= 2 * first.size());
+    std::vector<double> played1, played2;
+    for (size_t k = 0; k < first.size(); ++k) {
+        played1.push_back(buffer[2 * k]);
+        played2.push_back(buffer[2 * k + 1]);
+    }
+    QCOMPARE(played1, second);
+    QCOMPARE(played2, first);
+    QCOMPARE(setting(Carrier, GeneratorSlot, "ch0.output"), 1.0);
+    QCOMPARE(setting(Carrier, GeneratorSlot, "ch1.output"), 1.0);
+    generatorAgrees();
+
+    simbench::clearCallLog();
+    click(form, "stopButton");
+    QCOMPARE(simbench::callLog("zqkw7_stop").size(), size_t(1));
+    QCOMPARE(simbench::callLog("zqkw7_start").size(), size_t(0));
+    QCOMPARE(setting(Carrier, GeneratorSlot, "running"), 0.0);
+}
+
+// --- oscilloscope ----------------------------------------------------------------------------
+
+namespace {
+
+// How much of the visible time axis channel's curve covers, 0 to 1.
+double curveCover(CustomPlot *plot, int channel)
+{
+    QwtPlotCurve *curve = plot->curve(channel);
+    if (!curve || !curve->isVisible() || curve->dataSize() < 2)
+        return 0.0;
+    const QRectF bounds = curve->boundingRect();
+    const QwtScaleDiv axis = plot->axisScaleDiv(QwtPlot::xBottom);
+    const double low = std::max(bounds.left(), axis.lowerBound());
+    const double high = std::min(bounds.right(), axis.upperBound());
+    return high > low ? (high - low) / axis.range() : 0.0;
+}
+
+// The value a measurement of a channel (0, 1; 2 the math channel) shows; NaN when not shown.
+double measured(DigitalOscilloscopeWidget *scope, size_t channel, const QString &name)
+{
+    const auto &groups = scope->measurementButtons();
+    if (channel >= groups.size())
+        return qQNaN();
+    for (MeasurementsButton *button : groups[channel]) {
+        if (button->measurementName() == name)
+            return shownNumber(button->valueText());
+    }
+    return qQNaN();
+}
+
+} // namespace
+
+// The curve fills the time axis and channel 1's measurements are those of the bench's sine.
+void TestBenchTasks::scopeAgrees(const QString &when)
+{
+    auto *scope = qobject_cast<DigitalOscilloscopeWidget *>(panel(Scope));
+    QVERIFY(scope);
+    CustomPlot *plot = scope->plot();
+    const QString at =
+            QStringLiteral("%1 (%2/div)").arg(when, child<QLabel>(scope, "timeDivLabel")->text());
+    // The frames of the last change take a few polling cycles to come in.
+    QTRY_VERIFY2_WITH_TIMEOUT(curveCover(plot, 0) > 0.95,
+                              qPrintable(QStringLiteral("%1: channel 1's curve covers %2 % of "
+                                                        "the time axis")
+                                                 .arg(at)
+                                                 .arg(curveCover(plot, 0) * 100.0, 0, 'f', 1)),
+                              settleMs);
+    if (!m_simulated)
+        return;
+    const bool hx9 = !simbench::callLog("zqhx9_readWaveform").empty();
+    const BenchSine sine = hx9 ? Hx9Sine : Hx2Sine;
+    auto amplitude = [&] { return measured(scope, 0, QStringLiteral("Ampl")); };
+    auto frequency = [&] { return measured(scope, 0, QStringLiteral("Freq")); };
+    QTRY_VERIFY2_WITH_TIMEOUT(near(amplitude(), 2.0 * sine.peak, 0.05),
+                              qPrintable(QStringLiteral("%1: Ampl shows %2 V for a sine of %3 V "
+                                                        "peak")
+                                                 .arg(at)
+                                                 .arg(amplitude())
+                                                 .arg(sine.peak)),
+                              settleMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(near(frequency(), sine.frequency, 0.02),
+                              qPrintable(QStringLiteral("%1: Freq shows %2 Hz for a sine of %3 Hz")
+                                                 .arg(at)
+                                                 .arg(frequency())
+                                                 .arg(sine.frequency)),
+                              settleMs);
+}
+
+void TestBenchTasks::oscilloscope()
+{
+    QWidget *form = open(Scope);
+    click(form, "startAutoModeButton");
+    scopeAgrees(QStringLiteral("Auto"));
+    click(form, "timeDivDecreaseButton");
+    click(form, "timeDivDecreaseButton");
+    click(form, "channel1VDivIncreaseButton");
+    scopeAgrees(QStringLiteral("time base two steps down"));
+    click(form, "timeDivIncreaseButton");
+    scopeAgrees(QStringLiteral("time base a step up"));
+
+    // An edge, then a window: what the trigger dialog shows is what the module got.
+    const char *events = !simbench::callLog("zqhx9_readWaveform").empty() ? "zqhx9_configEvents"
+                                                                          : "zqhx2_configEvents";
+    QDialog *trigger = nullptr;
+    clickIntoModal(form, "triggerToolBarButton", [&trigger](QWidget *dialog) {
+        trigger = qobject_cast<QDialog *>(dialog);
+        choose(child<QComboBox>(dialog, "modeComboBox"), QStringLiteral("Edge"));
+        typeInto(dialog, "edgeLevelDoublSpinBox", "0.2");
+        click(dialog, "acceptButton");
+    });
+    QVERIFY(trigger);
+    QVERIFY(!trigger->isVisible());
+    click(form, "startNormalModeButton");
+    QTRY_VERIFY_WITH_TIMEOUT(!lastCall(events).empty(), settleMs);
+    QCOMPARE(arg(lastCall(events), 1), 0.0);
+    QCOMPARE(arg(lastCall(events), 7),
+             child<QDoubleSpinBox>(trigger, "edgeLevelDoublSpinBox")->value());
+    clickIntoModal(form, "triggerToolBarButton", [](QWidget *dialog) {
+        choose(child<QComboBox>(dialog, "modeComboBox"), QStringLiteral("Window"));
+        typeInto(dialog, "windowLevel1DoubleSpinBox", "-0.3");
+        typeInto(dialog, "windowLevel2DoubleSpinBox", "0.4");
+        click(dialog, "acceptButton");
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(arg(lastCall(events), 1), 2.0, settleMs);
+    QCOMPARE(arg(lastCall(events), 7),
+             child<QDoubleSpinBox>(trigger, "windowLevel1DoubleSpinBox")->value());
+    QCOMPARE(arg(lastCall(events), 8),
+             child<QDoubleSpinBox>(trigger, "windowLevel2DoubleSpinBox")->value());
+
+    // The A - B math channel: its amplitude is that of the difference of the two sines.
+    click(form, "startAutoModeButton");
+    auto *math = child<QCheckBox>(form, "mathChannelCheckBox");
+    if (!math->isChecked())
+        tick(math);
+    QVERIFY(math->isChecked());
+    click(form, "mathChannelSettingsButton");
+    QWidget *settings = shownWindowWith("sourceBComboBox");
+    QVERIFY(settings);
+    QVERIFY(choose(child<QComboBox>(settings, "functionComboBox"), QStringLiteral("A - B")));
+    QVERIFY(choose(child<QComboBox>(settings, "sourceAComboBox"), QStringLiteral("Channel 1")));
+    QVERIFY(choose(child<QComboBox>(settings, "sourceBComboBox"), QStringLiteral("Channel 2")));
+    click(settings, "acceptButton");
+    scopeAgrees(QStringLiteral("math channel on"));
+    const bool hx9 = !simbench::callLog("zqhx9_readWaveform").empty();
+    const BenchSine sine = hx9 ? Hx9Sine : Hx2Sine;
+    // A sin(wt) - A/2 sin(wt - pi/2) has the peak A * sqrt(1 + 1/4).
+    const double difference = 2.0 * sine.peak * std::sqrt(1.25);
+    auto *scope = qobject_cast<DigitalOscilloscopeWidget *>(form);
+    auto shown = [scope] { return measured(scope, 2, QStringLiteral("Ampl")); };
+    QTRY_VERIFY2_WITH_TIMEOUT(near(shown(), difference, 0.05),
+                              qPrintable(QStringLiteral("the math channel's Ampl shows %1 V, "
+                                                        "A - B is %2 V")
+                                                 .arg(shown())
+                                                 .arg(difference)),
+                              settleMs);
+}
+
+// --- multimeter ------------------------------------------------------------------------------
+
+void TestBenchTasks::multimeter()
+{
+    QWidget *form = open(Meter);
+    click(form, "autoStartModeToolButton");
+    struct Function
+    {
+        const char *button;
+        int code;
+    };
+    const Function functions[] = {{"directVoltageToolButton", 5},
+                                  {"alternatingVoltageToolButton", 4},
+                                  {"directCurrentToolButton", 7},
+                                  {"alternatingCurrentToolButton", 6},
+                                  {"twoWireResistanceToolButton", 3},
+                                  {"fourWireResistanceToolButton", 2},
+                                  {"periodToolButton", 1},
+                                  {"frequencyToolButton", 0}};
+    QWidget *mini = miniature(Meter);
+    for (const Function &f : functions) {
+        // Only the functions this model offers.
+        if (!child<QAbstractButton>(form, f.button)->isVisible())
+            continue;
+        click(form, f.button);
+        QVERIFY(child<QAbstractButton>(form, f.button)->isChecked());
+        QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, 3, "function"), double(f.code), settleMs);
+        // The largest fixed range: the reading lies inside it.
+        auto *ranges = child<QComboBox>(form, "rangeFuctionsComboBox");
+        QVERIFY(chooseIndex(ranges, ranges->count() - 1));
+        QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, 3, "autorange"), 0.0, settleMs);
+        const double range = setting(Carrier, 3, "range");
+        QVERIFY2(near(shownNumber(ranges->currentText()), range, 1e-9),
+                 qPrintable(QStringLiteral("%1: range shows %2, the module has %3")
+                                    .arg(f.button, ranges->currentText())
+                                    .arg(range)));
+        QCOMPARE(child<QComboBox>(mini, "rangeComboBox")->currentText(), ranges->currentText());
+        // The reading, once a packet of the new function has come.
+        const double reading = MeterReadings[f.code];
+        auto shownReading = [&](QWidget *root, const char *value, const char *units) {
+            return shownNumber(child<QLabel>(root, value)->text() + QLatin1Char(' ')
+                               + child<QLabel>(root, units)->text());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                near(shownReading(form, "currentValueCentralViewLabel",
+                                  "dimentionsCentralViewLabel"),
+                     reading, 1e-3),
+                qPrintable(QStringLiteral("%1: the panel reads %2 %3, the module reads %4")
+                                   .arg(f.button)
+                                   .arg(child<QLabel>(form, "currentValueCentralViewLabel")->text())
+                                   .arg(child<QLabel>(form, "dimentionsCentralViewLabel")->text())
+                                   .arg(reading)),
+                settleMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                near(shownReading(mini, "currentValueViewLabel", "dimensionViewLabel"), reading,
+                     1e-3),
+                settleMs);
+    }
+}
+
+// --- the whole workspace ---------------------------------------------------------------------
+
+namespace {
+
+// What the open views show in their boxes, lists, switches and labels, by view and name. Live
+// readings are left out: they move between two looks; and so are the run controls: a new start
+// leaves every output and acquisition stopped until the person starts it.
+QMap<QString, QString> shownState(const ActiveViewCollection *views)
+{
+    static const QStringList live {"stopStartModeToolButton",    "controlToolButton",
+                                   "immediateStartButton",       "delayedStartButton",
+                                   "triggerStartButton",         "stopButton",
+                                   "singleStartModeToolButton",  "autoStartModeToolButton",
+                                   "normalStartModeToolButton",  "stopModeButton",
+                                   "startAutoModeButton",        "startNormalModeButton",
+                                   "startSingleModeButton",      "voltageViewLabel",
+                                   "currentViewLabel",           "overVoltageViewLabel",
+                                   "overCurrentViewLabel",       "currentValueCentralViewLabel",
+                                   "dimentionsCentralViewLabel", "currentValueViewLabel",
+                                   "dimensionViewLabel"};
+    QMap<QString, QString> shown;
+    for (unsigned i = 0; i < views->size(); ++i) {
+        const auto view = views->at(i);
+        const QList<QPair<QString, QWidget *>> roots {{"panel", view->fullScreenUserInterface()},
+                                                      {"miniature", view->pinnedUserInterface()}};
+        for (const auto &[kind, root] : roots) {
+            QMap<QString, int> seen;
+            for (QWidget *w : root->findChildren<QWidget *>()) {
+                const QString name = w->objectName();
+                if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || live.contains(name))
+                    continue;
+                QString value;
+                if (auto *box = qobject_cast<QAbstractSpinBox *>(w))
+                    value = box->text();
+                else if (auto *combo = qobject_cast<QComboBox *>(w))
+                    value = combo->currentText();
+                else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                    value = button->isCheckable() ? QString::number(button->isChecked())
+                                                  : QString();
+                else if (auto *label = qobject_cast<QLabel *>(w))
+                    value = label->text();
+                if (value.isEmpty())
+                    continue;
+                const QString key = QStringLiteral("%1 %2 %3#%4")
+                                            .arg(view->type(), kind, name)
+                                            .arg(seen[name]++);
+                shown.insert(key, value);
+            }
+        }
+    }
+    return shown;
+}
+
+// What the instruments were configured with; flags of the run itself are left out.
+std::map<std::string, std::string> configured(const std::string &resource, int slot)
+{
+    static const std::set<std::string> run {"armed",      "running",         "connected",
+                                            "configured", "forced_triggers", "autozero.done"};
+    auto values = simbench::settings(resource, slot);
+    for (auto it = values.begin(); it != values.end();)
+        it = run.count(it->first) ? values.erase(it) : std::next(it);
+    return values;
+}
+
+QStringList differences(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
+{
+    QStringList out;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (after.value(it.key()) != it.value())
+            out << QStringLiteral("%1: %2 -> %3").arg(it.key(), it.value(), after.value(it.key()));
+    }
+    return out;
+}
+
+QMap<QString, QString> asMap(const std::map<std::string, std::string> &values)
+{
+    QMap<QString, QString> out;
+    for (const auto &[key, value] : values)
+        out.insert(QString::fromStdString(key), QString::fromStdString(value));
+    return out;
+}
+
+} // namespace
+
+void TestBenchTasks::workspace()
+{
+    // Supply, generator and multimeter set up and pinned, the oscilloscope maximized.
+    QWidget *supplyForm = open(Supply);
+    typeInto(supplyForm, "voltageVekDoubleSpinBox", "5");
+    typeInto(supplyForm, "currentVekDoubleSpinBox", "0.5");
+    click(supplyForm, "stopStartModeToolButton");
+    QWidget *generatorForm = open(Generator);
+    click(generatorForm, "immediateStartButton");
+    typeInto(generatorForm, "frequencyDoubleSpinBox", "1500");
+    typeInto(generatorForm, "dcOffsetDoubleSpinBox", "0.5");
+    QWidget *meterForm = open(Meter);
+    click(meterForm, "alternatingVoltageToolButton");
+    click(meterForm, "autoStartModeToolButton");
+    QWidget *scopeForm = open(Scope);
+    click(scopeForm, "startAutoModeButton");
+    for (int i = 0; i < 8; ++i)
+        click(scopeForm, "timeDivDecreaseButton");
+    click(scopeForm, "channel1VDivIncreaseButton");
+    click(scopeForm, "channel2VDivIncreaseButton");
+    scopeAgrees(QStringLiteral("before the restart"));
+    if (QTest::currentTestFailed())
+        return;
+    auto *scope = qobject_cast<DigitalOscilloscopeWidget *>(scopeForm);
+    const double amplitude = measured(scope, 0, QStringLiteral("Ampl"));
+    const double frequency = measured(scope, 0, QStringLiteral("Freq"));
+
+    const ActiveViewCollection *views = instruments(window())->activeViews();
+    QCOMPARE(int(views->size()), 4);
+    QCOMPARE(views->getMaximizedView()->type(), Scope);
+    const QMap<QString, QString> shownBefore = shownState(views);
+    const auto supplyBefore = configured(SupplyResource, 0);
+    const auto generatorBefore = configured(Carrier, GeneratorSlot);
+    const auto meterBefore = configured(Carrier, 3);
+
+    restart();
+    if (QTest::currentTestFailed())
+        return;
+    views = instruments(window())->activeViews();
+    QTRY_COMPARE_WITH_TIMEOUT(int(views->size()), 4, reachTimeoutMs);
+    QVERIFY(views->getMaximizedView());
+    QCOMPARE(views->getMaximizedView()->type(), Scope);
+    QCoreApplication::processEvents();
+
+    // What the views show and what the instruments are told again, the oscilloscope running
+    // again with Auto, the supply's output, the generator and the multimeter started again.
+    // Each check on its own, so that one that fails leaves the others to be seen.
+    click(panel(Scope), "startAutoModeButton");
+    [&] {
+        const QStringList shownChanged = differences(shownBefore, shownState(views));
+        QVERIFY2(shownChanged.isEmpty(), qPrintable(shownChanged.join(QLatin1String("; "))));
+    }();
+    if (m_simulated)
+        [&] {
+            click(miniature(Supply), "stopStartModeToolButton");
+            click(miniature(Generator), "controlToolButton");
+            click(panel(Meter), "autoStartModeToolButton");
+            settle();
+            const QStringList moduleChanged =
+                    differences(asMap(supplyBefore), asMap(configured(SupplyResource, 0)))
+                    + differences(asMap(generatorBefore), asMap(configured(Carrier, GeneratorSlot)))
+                    + differences(asMap(meterBefore), asMap(configured(Carrier, 3)));
+            QVERIFY2(moduleChanged.isEmpty(), qPrintable(moduleChanged.join(QLatin1String("; "))));
+        }();
+
+    // The oscilloscope's curve and measurements as before the restart.
+    scopeAgrees(QStringLiteral("after the restart"));
+    scope = qobject_cast<DigitalOscilloscopeWidget *>(panel(Scope));
+    const double amplitudeAfter = measured(scope, 0, QStringLiteral("Ampl"));
+    const double frequencyAfter = measured(scope, 0, QStringLiteral("Freq"));
+    QVERIFY2(near(amplitudeAfter, amplitude, 0.05),
+             qPrintable(QStringLiteral("Ampl %1 V before the restart, %2 V after")
+                                .arg(amplitude)
+                                .arg(amplitudeAfter)));
+    QVERIFY2(near(frequencyAfter, frequency, 0.02),
+             qPrintable(QStringLiteral("Freq %1 Hz before the restart, %2 Hz after")
+                                .arg(frequency)
+                                .arg(frequencyAfter)));
+}
+
+QTEST_MAIN(TestBenchTasks)
+#include "tst_benchtasks.moc"
