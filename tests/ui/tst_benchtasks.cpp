@@ -157,10 +157,10 @@ void tick(QCheckBox *box)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
-// Select all, type, Enter: the box commits as its user commits it.
+// Click into it, select all, type, Enter: the box commits as its user commits it.
 void typeInto(QAbstractSpinBox *box, const QString &text)
 {
-    box->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(box, Qt::LeftButton);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Return);
@@ -288,6 +288,8 @@ void TestBenchTasks::start(bool simulated)
     m_window = std::make_unique<PraluneWindow>();
     m_window->setGeometry(0, 0, 1280, 800);
     m_window->show();
+    // The person's keys go to the window in front.
+    QApplication::setActiveWindow(m_window.get());
     QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window()), reachTimeoutMs);
 }
 
@@ -303,6 +305,7 @@ void TestBenchTasks::restart()
         QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
     m_window = std::make_unique<PraluneWindow>();
     m_window->show();
+    QApplication::setActiveWindow(m_window.get());
     QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window()), reachTimeoutMs);
 }
 
@@ -508,6 +511,42 @@ void TestBenchTasks::generatorStandard()
     QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.amplitude"), 1.0, settleMs);
     QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.offset"), 0.5, settleMs);
     generatorAgrees();
+
+    // In hertz the box shows "1,000.00": typed back exactly as shown it means 1 kHz still; and
+    // emptied and left for another box, it goes back to what it was. Each time the module gets
+    // what the box shows, and that is 1 kHz.
+    [&] {
+        auto *frequency = child<QDoubleSpinBox>(form, "frequencyDoubleSpinBox");
+        auto *units = child<QComboBox>(form, "frequencyUnitsComboBox");
+        QVERIFY(choose(units, QStringLiteral("Hz")));
+        const QString asShown = frequency->text();
+        typeInto(frequency, asShown);
+        QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.frequency"),
+                                  shownHertz(frequency, units), settleMs);
+        QVERIFY2(shownHertz(frequency, units) == 1000.0,
+                 qPrintable(QStringLiteral("\"%1\" typed back: the box shows %2, the module "
+                                           "got %3 Hz")
+                                    .arg(asShown, frequency->text())
+                                    .arg(setting(Carrier, GeneratorSlot, "ch0.frequency"))));
+    }();
+    [&] {
+        auto *frequency = child<QDoubleSpinBox>(form, "frequencyDoubleSpinBox");
+        auto *units = child<QComboBox>(form, "frequencyUnitsComboBox");
+        typeInto(frequency, QStringLiteral("1000"));
+        QTest::mouseClick(frequency, Qt::LeftButton);
+        QTest::keyClick(frequency, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(frequency, Qt::Key_Delete);
+        QTest::mouseClick(child<QWidget>(form, "amplitudeDoubleSpinBox"), Qt::LeftButton);
+        QVERIFY(!frequency->hasFocus());
+        QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.frequency"),
+                                  shownHertz(frequency, units), settleMs);
+        QVERIFY2(shownHertz(frequency, units) == 1000.0,
+                 qPrintable(QStringLiteral("emptied and left: the box shows %1, the module got "
+                                           "%2 Hz")
+                                    .arg(frequency->text())
+                                    .arg(setting(Carrier, GeneratorSlot, "ch0.frequency"))));
+    }();
+    typeInto(form, "frequencyDoubleSpinBox", "1000");
 
     // Amplitude modulation: the module is told, the carrier's values stay.
     click(form, "amplitudeModulationButton");
