@@ -408,9 +408,13 @@ void TestBenchTasks::supplyAgrees()
     // The output drives the bench's load at the set point or the limit, whichever is lower.
     const double output = enabled ? std::min(voltage, current * SupplyLoadOhms) : 0.0;
     const QString readback = QString::number(output, 'f', 2);
-    for (QWidget *shown : {panel(Supply), miniature(Supply)})
+    const QString currentReadback = QString::number(output / SupplyLoadOhms, 'f', 2);
+    for (QWidget *shown : {panel(Supply), miniature(Supply)}) {
         QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(shown, "voltageViewLabel")->text(), readback,
                                   settleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(shown, "currentViewLabel")->text(), currentReadback,
+                                  settleMs);
+    }
 }
 
 void TestBenchTasks::supply()
@@ -437,62 +441,76 @@ void TestBenchTasks::supply()
 // channel, for both channels.
 void TestBenchTasks::generatorAgrees()
 {
+    // The generator applies what changed every half second.
+    settle(600);
     QWidget *form = panel(Generator);
     QWidget *mini = miniature(Generator);
-    auto *channels = child<QWidget>(form, "channelMultiSwitch");
-    const auto halves = channels->findChildren<QPushButton *>();
+    const auto halves = child<QWidget>(form, "channelMultiSwitch")->findChildren<QPushButton *>();
+    QCOMPARE(halves.size(), 2);
+    const auto module = simbench::settings(Carrier, GeneratorSlot);
     for (int ch = 0; ch < 2; ++ch) {
-        const std::string key = "ch" + std::to_string(ch) + ".";
-        const auto module = simbench::settings(Carrier, GeneratorSlot);
+        QTest::mouseClick(halves.at(ch), Qt::LeftButton);
+        const QString where = QStringLiteral("channel %1").arg(ch + 1);
         auto got = [&](const char *name) {
-            const auto found = module.find(key + name);
+            const auto found = module.find("ch" + std::to_string(ch) + "." + name);
             return found == module.end() ? qQNaN()
                                          : QString::fromStdString(found->second).toDouble();
         };
-        QTest::mouseClick(halves.at(ch), Qt::LeftButton);
-        const QString where = QStringLiteral("channel %1").arg(ch + 1);
-        const double offset = got("offset");
+        auto miniBox = [&](const char *pattern) {
+            return child<QWidget>(mini, QString::fromLatin1(pattern).arg(ch + 1).toLatin1());
+        };
+        // The sine's values reach the module while the channel plays a sine.
+        if (got("output") == 1.0 && got("generator") == 0.0)
+            [&] {
+                const double frequency =
+                        shownHertz(child<QDoubleSpinBox>(form, "frequencyDoubleSpinBox"),
+                                   child<QComboBox>(form, "frequencyUnitsComboBox"));
+                QVERIFY2(near(frequency, got("frequency"), 1e-9),
+                         qPrintable(QStringLiteral("%1: frequency shows %2 Hz, the module got %3")
+                                            .arg(where)
+                                            .arg(frequency)
+                                            .arg(got("frequency"))));
+                const double miniFrequency = shownHertz(
+                        qobject_cast<QDoubleSpinBox *>(miniBox("frequencyChannel%1DoubleSpinBox")),
+                        qobject_cast<QComboBox *>(miniBox("frequencyChannel%1UnitsComboBox")));
+                QVERIFY2(near(miniFrequency, got("frequency"), 1e-9),
+                         qPrintable(
+                                 QStringLiteral("%1: the miniature shows %2 Hz, the module got %3")
+                                         .arg(where)
+                                         .arg(miniFrequency)
+                                         .arg(got("frequency"))));
+                // The panel shows peak to peak; the module is given the peak.
+                const double amplitude =
+                        child<QDoubleSpinBox>(form, "amplitudeDoubleSpinBox")->value();
+                QVERIFY2(
+                        near(amplitude, 2.0 * got("amplitude"), 1e-9),
+                        qPrintable(QStringLiteral("%1: amplitude shows %2 Vpp, the module got %3 V "
+                                                  "peak")
+                                           .arg(where)
+                                           .arg(amplitude)
+                                           .arg(got("amplitude"))));
+            }();
         // Both pages' offset boxes and the miniature's show the offset the output gets.
-        for (const char *box : {"dcOffsetDoubleSpinBox", "awgDCOffsetDoubleSpinBox"}) {
-            QVERIFY2(near(child<QDoubleSpinBox>(form, box)->value(), offset, 1e-9),
-                     qPrintable(QStringLiteral("%1: %2 shows %3, the module got %4")
-                                        .arg(where, box)
-                                        .arg(child<QDoubleSpinBox>(form, box)->value())
+        [&] {
+            const double offset = got("offset");
+            for (const char *box : {"dcOffsetDoubleSpinBox", "awgDCOffsetDoubleSpinBox"}) {
+                const double shown = child<QDoubleSpinBox>(form, box)->value();
+                QVERIFY2(near(shown, offset, 1e-9),
+                         qPrintable(QStringLiteral("%1: %2 shows %3, the module got %4")
+                                            .arg(where, box)
+                                            .arg(shown)
+                                            .arg(offset)));
+            }
+            const double shown =
+                    qobject_cast<QDoubleSpinBox *>(miniBox("dcOffsetChannel%1DoubleSpinBox"))
+                            ->value();
+            QVERIFY2(near(shown, offset, 1e-9),
+                     qPrintable(QStringLiteral("%1: the miniature's offset shows %2, the module "
+                                               "got %3")
+                                        .arg(where)
+                                        .arg(shown)
                                         .arg(offset)));
-        }
-        const QByteArray miniOffset =
-                QStringLiteral("dcOffsetChannel%1DoubleSpinBox").arg(ch + 1).toLatin1();
-        QVERIFY2(near(child<QDoubleSpinBox>(mini, miniOffset.constData())->value(), offset, 1e-9),
-                 qPrintable(
-                         QStringLiteral("%1: the miniature's offset shows %2, the module got %3")
-                                 .arg(where)
-                                 .arg(child<QDoubleSpinBox>(mini, miniOffset.constData())->value())
-                                 .arg(offset)));
-        if (got("output") != 1.0 || got("generator") != 0.0)
-            continue; // the sine's values reach the module only while the channel plays it
-        const double frequency = shownHertz(child<QDoubleSpinBox>(form, "frequencyDoubleSpinBox"),
-                                            child<QComboBox>(form, "frequencyUnitsComboBox"));
-        QVERIFY2(near(frequency, got("frequency"), 1e-9),
-                 qPrintable(QStringLiteral("%1: frequency shows %2 Hz, the module got %3")
-                                    .arg(where)
-                                    .arg(frequency)
-                                    .arg(got("frequency"))));
-        const QByteArray miniFrequency =
-                QStringLiteral("frequencyChannel%1DoubleSpinBox").arg(ch + 1).toLatin1();
-        const QByteArray miniUnits =
-                QStringLiteral("frequencyChannel%1UnitsComboBox").arg(ch + 1).toLatin1();
-        QVERIFY(near(shownHertz(child<QDoubleSpinBox>(mini, miniFrequency.constData()),
-                                child<QComboBox>(mini, miniUnits.constData())),
-                     got("frequency"), 1e-9));
-        // The panel shows peak to peak; the module is given the peak.
-        QVERIFY2(
-                near(child<QDoubleSpinBox>(form, "amplitudeDoubleSpinBox")->value(),
-                     2.0 * got("amplitude"), 1e-9),
-                qPrintable(
-                        QStringLiteral("%1: amplitude shows %2 Vpp, the module got %3 V peak")
-                                .arg(where)
-                                .arg(child<QDoubleSpinBox>(form, "amplitudeDoubleSpinBox")->value())
-                                .arg(got("amplitude"))));
+        }();
     }
     QTest::mouseClick(halves.at(0), Qt::LeftButton);
 }
@@ -570,9 +588,15 @@ void TestBenchTasks::generatorStandard()
                                 .arg(highShare * 100.0)));
     generatorAgrees();
 
-    // To the waveform page and back: the offset the output gets is the one both pages show.
+    // An offset typed on one page, then the other page: the offset the output gets is the one
+    // both pages show, either way round.
+    click(form, "sineToolButton");
+    typeInto(form, "dcOffsetDoubleSpinBox", "0.3");
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.offset"), 0.3, settleMs);
     click(form, "awgToolButton");
     generatorAgrees();
+    typeInto(form, "awgDCOffsetDoubleSpinBox", "0.2");
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.offset"), 0.2, settleMs);
     click(form, "sineToolButton");
     generatorAgrees();
 }
