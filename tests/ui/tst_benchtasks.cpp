@@ -32,6 +32,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -85,15 +86,13 @@ enum class Task { Supply, GeneratorStandard, GeneratorFile, Oscilloscope, Multim
 
 // --- what the log and the instruments hold ----------------------------------------------------
 
-std::vector<std::string> lastCall(const char *function)
+// Argument index of the last call of the function, NaN when there is none.
+double lastCallArgument(const char *function, size_t index)
 {
     const auto calls = simbench::callLog(function);
-    return calls.empty() ? std::vector<std::string>() : calls.back().args;
-}
-
-double arg(const std::vector<std::string> &args, size_t index)
-{
-    return index < args.size() ? QString::fromStdString(args[index]).toDouble() : qQNaN();
+    if (calls.empty() || index >= calls.back().args.size())
+        return qQNaN();
+    return QString::fromStdString(calls.back().args[index]).toDouble();
 }
 
 double setting(const std::string &resource, int slot, const char *key)
@@ -126,11 +125,6 @@ double shownNumber(const QString &text)
                                                  {"mk", 1e-6}, {"µ", 1e-6}, {"m", 1e-3},
                                                  {"k", 1e3},   {"M", 1e6},  {"G", 1e9}};
     return value * prefixes.value(match.captured(2), 1.0);
-}
-
-double shownValue(const QDoubleSpinBox *box)
-{
-    return box->value();
 }
 
 // The frequency a box shows, in hertz, by the unit beside it.
@@ -207,6 +201,20 @@ QWidget *shownWindowWith(const char *name)
             return window;
     }
     return nullptr;
+}
+
+// Whether the condition holds within the time the instruments take to show a change. Unlike
+// QTRY_VERIFY, a condition that never comes costs that time once, not three times over.
+bool eventually(const std::function<bool()> &condition, int ms = settleMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
 }
 
 // Lets the instruments' polling run a few cycles.
@@ -401,8 +409,8 @@ void TestBenchTasks::supplyAgrees()
     const double current = setting(SupplyResource, 0, "current");
     const bool enabled = setting(SupplyResource, 0, "enabled") == 1.0;
     for (QWidget *shown : {panel(Supply), miniature(Supply)}) {
-        QCOMPARE(shownValue(child<QDoubleSpinBox>(shown, "voltageVekDoubleSpinBox")), voltage);
-        QCOMPARE(shownValue(child<QDoubleSpinBox>(shown, "currentVekDoubleSpinBox")), current);
+        QCOMPARE(child<QDoubleSpinBox>(shown, "voltageVekDoubleSpinBox")->value(), voltage);
+        QCOMPARE(child<QDoubleSpinBox>(shown, "currentVekDoubleSpinBox")->value(), current);
         QCOMPARE(child<QAbstractButton>(shown, "stopStartModeToolButton")->isChecked(), enabled);
     }
     // The output drives the bench's load at the set point or the limit, whichever is lower.
@@ -665,6 +673,12 @@ void TestBenchTasks::generatorFile()
 
 namespace {
 
+// Which of the bench's two oscilloscopes the open view reads.
+bool scopeIsHx9()
+{
+    return !simbench::callLog("zqhx9_readWaveform").empty();
+}
+
 // How much of the visible time axis channel's curve covers, 0 to 1.
 double curveCover(CustomPlot *plot, int channel)
 {
@@ -694,39 +708,38 @@ double measured(DigitalOscilloscopeWidget *scope, size_t channel, const QString 
 } // namespace
 
 // The curve fills the time axis and channel 1's measurements are those of the bench's sine.
+// The curve fills the time axis and channel 1's measurements are those of the bench's sine,
+// once the frames of the last change have come in.
 void TestBenchTasks::scopeAgrees(const QString &when)
 {
     auto *scope = qobject_cast<DigitalOscilloscopeWidget *>(panel(Scope));
     QVERIFY(scope);
-    CustomPlot *plot = scope->plot();
     const QString at =
             QStringLiteral("%1 (%2/div)").arg(when, child<QLabel>(scope, "timeDivLabel")->text());
-    // The frames of the last change take a few polling cycles to come in.
-    QTRY_VERIFY2_WITH_TIMEOUT(curveCover(plot, 0) > 0.95,
-                              qPrintable(QStringLiteral("%1: channel 1's curve covers %2 % of "
-                                                        "the time axis")
-                                                 .arg(at)
-                                                 .arg(curveCover(plot, 0) * 100.0, 0, 'f', 1)),
-                              settleMs);
+    const bool covered = eventually([&] { return curveCover(scope->plot(), 0) > 0.95; });
+    QVERIFY2(covered,
+             qPrintable(QStringLiteral("%1: channel 1's curve covers %2 % of the time axis")
+                                .arg(at)
+                                .arg(curveCover(scope->plot(), 0) * 100.0, 0, 'f', 1)));
     if (!m_simulated)
         return;
-    const bool hx9 = !simbench::callLog("zqhx9_readWaveform").empty();
-    const BenchSine sine = hx9 ? Hx9Sine : Hx2Sine;
+    const BenchSine sine = scopeIsHx9() ? Hx9Sine : Hx2Sine;
     auto amplitude = [&] { return measured(scope, 0, QStringLiteral("Ampl")); };
     auto frequency = [&] { return measured(scope, 0, QStringLiteral("Freq")); };
-    QTRY_VERIFY2_WITH_TIMEOUT(near(amplitude(), 2.0 * sine.peak, 0.05),
-                              qPrintable(QStringLiteral("%1: Ampl shows %2 V for a sine of %3 V "
-                                                        "peak")
-                                                 .arg(at)
-                                                 .arg(amplitude())
-                                                 .arg(sine.peak)),
-                              settleMs);
-    QTRY_VERIFY2_WITH_TIMEOUT(near(frequency(), sine.frequency, 0.02),
-                              qPrintable(QStringLiteral("%1: Freq shows %2 Hz for a sine of %3 Hz")
-                                                 .arg(at)
-                                                 .arg(frequency())
-                                                 .arg(sine.frequency)),
-                              settleMs);
+    const bool amplitudeAgrees =
+            eventually([&] { return near(amplitude(), 2.0 * sine.peak, 0.05); });
+    QVERIFY2(amplitudeAgrees,
+             qPrintable(QStringLiteral("%1: Ampl shows %2 V for a sine of %3 V peak")
+                                .arg(at)
+                                .arg(amplitude())
+                                .arg(sine.peak)));
+    const bool frequencyAgrees =
+            eventually([&] { return near(frequency(), sine.frequency, 0.02); });
+    QVERIFY2(frequencyAgrees,
+             qPrintable(QStringLiteral("%1: Freq shows %2 Hz for a sine of %3 Hz")
+                                .arg(at)
+                                .arg(frequency())
+                                .arg(sine.frequency)));
 }
 
 void TestBenchTasks::oscilloscope()
@@ -734,16 +747,18 @@ void TestBenchTasks::oscilloscope()
     QWidget *form = open(Scope);
     click(form, "startAutoModeButton");
     scopeAgrees(QStringLiteral("Auto"));
-    click(form, "timeDivDecreaseButton");
-    click(form, "timeDivDecreaseButton");
+    // Down to time bases that show a few periods of the bench's sines, and a step each way.
+    for (int i = 0; i < 8; ++i)
+        click(form, "timeDivDecreaseButton");
     click(form, "channel1VDivIncreaseButton");
-    scopeAgrees(QStringLiteral("time base two steps down"));
+    scopeAgrees(QStringLiteral("time base eight steps down"));
+    click(form, "timeDivDecreaseButton");
+    scopeAgrees(QStringLiteral("a step down"));
     click(form, "timeDivIncreaseButton");
-    scopeAgrees(QStringLiteral("time base a step up"));
+    scopeAgrees(QStringLiteral("a step up"));
 
     // An edge, then a window: what the trigger dialog shows is what the module got.
-    const char *events = !simbench::callLog("zqhx9_readWaveform").empty() ? "zqhx9_configEvents"
-                                                                          : "zqhx2_configEvents";
+    const char *events = scopeIsHx9() ? "zqhx9_configEvents" : "zqhx2_configEvents";
     QDialog *trigger = nullptr;
     clickIntoModal(form, "triggerToolBarButton", [&trigger](QWidget *dialog) {
         trigger = qobject_cast<QDialog *>(dialog);
@@ -754,9 +769,9 @@ void TestBenchTasks::oscilloscope()
     QVERIFY(trigger);
     QVERIFY(!trigger->isVisible());
     click(form, "startNormalModeButton");
-    QTRY_VERIFY_WITH_TIMEOUT(!lastCall(events).empty(), settleMs);
-    QCOMPARE(arg(lastCall(events), 1), 0.0);
-    QCOMPARE(arg(lastCall(events), 7),
+    QTRY_VERIFY_WITH_TIMEOUT(!simbench::callLog(events).empty(), settleMs);
+    QCOMPARE(lastCallArgument(events, 1), 0.0);
+    QCOMPARE(lastCallArgument(events, 7),
              child<QDoubleSpinBox>(trigger, "edgeLevelDoublSpinBox")->value());
     clickIntoModal(form, "triggerToolBarButton", [](QWidget *dialog) {
         choose(child<QComboBox>(dialog, "modeComboBox"), QStringLiteral("Window"));
@@ -764,10 +779,10 @@ void TestBenchTasks::oscilloscope()
         typeInto(dialog, "windowLevel2DoubleSpinBox", "0.4");
         click(dialog, "acceptButton");
     });
-    QTRY_COMPARE_WITH_TIMEOUT(arg(lastCall(events), 1), 2.0, settleMs);
-    QCOMPARE(arg(lastCall(events), 7),
+    QTRY_COMPARE_WITH_TIMEOUT(lastCallArgument(events, 1), 2.0, settleMs);
+    QCOMPARE(lastCallArgument(events, 7),
              child<QDoubleSpinBox>(trigger, "windowLevel1DoubleSpinBox")->value());
-    QCOMPARE(arg(lastCall(events), 8),
+    QCOMPARE(lastCallArgument(events, 8),
              child<QDoubleSpinBox>(trigger, "windowLevel2DoubleSpinBox")->value());
 
     // The A - B math channel: its amplitude is that of the difference of the two sines.
@@ -784,18 +799,16 @@ void TestBenchTasks::oscilloscope()
     QVERIFY(choose(child<QComboBox>(settings, "sourceBComboBox"), QStringLiteral("Channel 2")));
     click(settings, "acceptButton");
     scopeAgrees(QStringLiteral("math channel on"));
-    const bool hx9 = !simbench::callLog("zqhx9_readWaveform").empty();
-    const BenchSine sine = hx9 ? Hx9Sine : Hx2Sine;
+    const BenchSine sine = scopeIsHx9() ? Hx9Sine : Hx2Sine;
     // A sin(wt) - A/2 sin(wt - pi/2) has the peak A * sqrt(1 + 1/4).
     const double difference = 2.0 * sine.peak * std::sqrt(1.25);
     auto *scope = qobject_cast<DigitalOscilloscopeWidget *>(form);
     auto shown = [scope] { return measured(scope, 2, QStringLiteral("Ampl")); };
-    QTRY_VERIFY2_WITH_TIMEOUT(near(shown(), difference, 0.05),
-                              qPrintable(QStringLiteral("the math channel's Ampl shows %1 V, "
-                                                        "A - B is %2 V")
-                                                 .arg(shown())
-                                                 .arg(difference)),
-                              settleMs);
+    const bool differenceAgrees = eventually([&] { return near(shown(), difference, 0.05); });
+    QVERIFY2(differenceAgrees,
+             qPrintable(QStringLiteral("the math channel's Ampl shows %1 V, A - B is %2 V")
+                                .arg(shown())
+                                .arg(difference)));
 }
 
 // --- multimeter ------------------------------------------------------------------------------
