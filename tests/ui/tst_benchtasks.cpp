@@ -165,20 +165,17 @@ void typeInto(QWidget *root, const char *name, const QString &text)
     typeInto(child<QAbstractSpinBox>(root, name), text);
 }
 
-// Steps through the list with the arrow keys to the entry of that text; false when there is none.
-bool choose(QComboBox *combo, const QString &text)
+// Steps through the list with the arrow keys to that entry; false when it cannot be reached.
+bool chooseIndex(QComboBox *combo, int target)
 {
-    const int target = combo->findText(text);
     for (int steps = 0; target >= 0 && combo->currentIndex() != target && steps < 64; ++steps)
         QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
     return target >= 0 && combo->currentIndex() == target;
 }
 
-bool chooseIndex(QComboBox *combo, int target)
+bool choose(QComboBox *combo, const QString &text)
 {
-    for (int steps = 0; combo->currentIndex() != target && steps < 64; ++steps)
-        QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-    return combo->currentIndex() == target;
+    return chooseIndex(combo, combo->findText(text));
 }
 
 // The actions run inside the modal dialog the click opens, once it is up.
