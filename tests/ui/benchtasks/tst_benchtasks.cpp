@@ -2,10 +2,10 @@
 // the demonstration), the person's clicks and keys on the controls by name, and then what each
 // panel shows held against what the simulated instruments were last told. A restart is the
 // program's own: the window closed and destroyed, the options read back, a new window.
+#include "benchsteps.h"
+
 #include "app/options.h"
 #include "app/startup.h"
-#include "hardware/modulecollection.h"
-#include "resources/resourcecollection.h"
 #include "resources/resourcecreator.h"
 #include "resources/resourceinterface.h"
 #include "resources/resourcemanager.h"
@@ -13,10 +13,8 @@
 #include "ui/instrumentscontentwidget.h"
 #include "ui/pinnedviewminiaturebutton.h"
 #include "ui/pralunewindow.h"
-#include "ui/viewbase/measurementsbutton.h"
 #include "ui/viewbase/viewinterface.h"
 #include "ui/viewselectionwidget.h"
-#include "views/oscilloscope/customplot.h"
 #include "views/oscilloscope/digitaloscilloscopewidget.h"
 
 #include "simbench/simcontrol.h"
@@ -25,33 +23,23 @@
 #include "tests/views/support/modalanswers.h"
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
-#include <QLocale>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <qwt_plot_curve.h>
-#include <qwt_scale_div.h>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -79,146 +67,7 @@ constexpr BenchSine Hx2Sine {0.8, 1000.0};
 // 4-wire and 2-wire resistance, AC and DC voltage, AC and DC current), with a ripple of 1e-4.
 constexpr double MeterReadings[] = {1000.0, 0.001, 1000.0, 1000.2, 0.7071, 1.0, 0.1, 0.05};
 
-// A task may take a few polling cycles of the instruments to show what they got.
-constexpr int settleMs = 5000;
-
 enum class Task { Supply, GeneratorStandard, GeneratorFile, Oscilloscope, Multimeter, Workspace };
-
-// --- what the log and the instruments hold ----------------------------------------------------
-
-// Argument index of the last call of the function, NaN when there is none.
-double lastCallArgument(const char *function, size_t index)
-{
-    const auto calls = simbench::callLog(function);
-    if (calls.empty() || index >= calls.back().args.size())
-        return qQNaN();
-    return QString::fromStdString(calls.back().args[index]).toDouble();
-}
-
-double setting(const std::string &resource, int slot, const char *key)
-{
-    const auto values = simbench::settings(resource, slot);
-    const auto found = values.find(key);
-    return found == values.end() ? qQNaN() : QString::fromStdString(found->second).toDouble();
-}
-
-// --- what the screen shows ---------------------------------------------------------------------
-
-// A number as the program writes it (group separators of its language), with an optional
-// decimal prefix before the unit: "2,000.00", "2.99 V", "-1.50 mV", "2.00 kHz".
-double shownNumber(const QString &text)
-{
-    static const QRegularExpression pattern(
-            QStringLiteral("^\\s*([-+\u2212]?[0-9][0-9,. \u00a0]*)\\s*(mk|[pnuµmkMG]?)"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return qQNaN();
-    QString digits = match.captured(1).trimmed();
-    digits.replace(QChar(0x2212), QLatin1Char('-'));
-    bool ok = false;
-    double value = QLocale::system().toDouble(digits, &ok);
-    if (!ok)
-        value = QLocale(QLocale::English).toDouble(digits, &ok);
-    if (!ok)
-        return qQNaN();
-    static const QMap<QString, double> prefixes {{"p", 1e-12}, {"n", 1e-9}, {"u", 1e-6},
-                                                 {"mk", 1e-6}, {"µ", 1e-6}, {"m", 1e-3},
-                                                 {"k", 1e3},   {"M", 1e6},  {"G", 1e9}};
-    return value * prefixes.value(match.captured(2), 1.0);
-}
-
-// The frequency a box shows, in hertz, by the unit beside it.
-double shownHertz(const QDoubleSpinBox *box, const QComboBox *units)
-{
-    return box->value() * shownNumber(QStringLiteral("1 ") + units->currentText());
-}
-
-bool near(double a, double b, double relative, double absolute = 1e-9)
-{
-    return std::fabs(a - b) <= std::max(absolute, relative * std::max(std::fabs(a), std::fabs(b)));
-}
-
-// --- what a person does ------------------------------------------------------------------------
-
-void click(QWidget *root, const char *name)
-{
-    QTest::mouseClick(child<QAbstractButton>(root, name), Qt::LeftButton);
-}
-
-// A check box takes a click on its mark, not anywhere in its width.
-void tick(QCheckBox *box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-}
-
-// Click into it, select all, type, Enter: the box commits as its user commits it.
-void typeInto(QAbstractSpinBox *box, const QString &text)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
-void typeInto(QWidget *root, const char *name, const QString &text)
-{
-    typeInto(child<QAbstractSpinBox>(root, name), text);
-}
-
-// Steps through the list with the arrow keys to that entry; false when it cannot be reached.
-bool chooseIndex(QComboBox *combo, int target)
-{
-    for (int steps = 0; target >= 0 && combo->currentIndex() != target && steps < 64; ++steps)
-        QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-    return target >= 0 && combo->currentIndex() == target;
-}
-
-bool choose(QComboBox *combo, const QString &text)
-{
-    return chooseIndex(combo, combo->findText(text));
-}
-
-// The actions run inside the modal dialog the click opens, once it is up.
-void clickIntoModal(QWidget *root, const char *name, const std::function<void(QWidget *)> &inside)
-{
-    QTimer::singleShot(0, [inside] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog)
-            qFatal("no modal dialog");
-        inside(dialog);
-    });
-    click(root, name);
-}
-
-// The window shown besides the main window that holds a control of that name.
-QWidget *shownWindowWith(const char *name)
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->findChild<QWidget *>(QLatin1String(name)))
-            return window;
-    }
-    return nullptr;
-}
-
-// Whether the condition holds within the time the instruments take to show a change. Unlike
-// QTRY_VERIFY, a condition that never comes costs that time once, not three times over.
-bool eventually(const std::function<bool()> &condition, int ms = settleMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
-// Lets the instruments' polling run a few cycles.
-void settle(int ms = 300)
-{
-    QTest::qWait(ms);
-}
 
 } // namespace
 
@@ -668,42 +517,6 @@ void TestBenchTasks::generatorFile()
 
 // --- oscilloscope ----------------------------------------------------------------------------
 
-namespace {
-
-// Which of the bench's two oscilloscopes the open view reads.
-bool scopeIsHx9()
-{
-    return !simbench::callLog("zqhx9_readWaveform").empty();
-}
-
-// How much of the visible time axis channel's curve covers, 0 to 1.
-double curveCover(CustomPlot *plot, int channel)
-{
-    QwtPlotCurve *curve = plot->curve(channel);
-    if (!curve || !curve->isVisible() || curve->dataSize() < 2)
-        return 0.0;
-    const QRectF bounds = curve->boundingRect();
-    const QwtScaleDiv axis = plot->axisScaleDiv(QwtPlot::xBottom);
-    const double low = std::max(bounds.left(), axis.lowerBound());
-    const double high = std::min(bounds.right(), axis.upperBound());
-    return high > low ? (high - low) / axis.range() : 0.0;
-}
-
-// The value a measurement of a channel (0, 1; 2 the math channel) shows; NaN when not shown.
-double measured(DigitalOscilloscopeWidget *scope, size_t channel, const QString &name)
-{
-    const auto &groups = scope->measurementButtons();
-    if (channel >= groups.size())
-        return qQNaN();
-    for (MeasurementsButton *button : groups[channel]) {
-        if (button->measurementName() == name)
-            return shownNumber(button->valueText());
-    }
-    return qQNaN();
-}
-
-} // namespace
-
 // The curve fills the time axis and channel 1's measurements are those of the bench's sine.
 // The curve fills the time axis and channel 1's measurements are those of the bench's sine,
 // once the frames of the last change have come in.
@@ -870,88 +683,6 @@ void TestBenchTasks::multimeter()
 
 // --- the whole workspace ---------------------------------------------------------------------
 
-namespace {
-
-// What the open views show in their boxes, lists, switches and labels, by view and name. Live
-// readings are left out: they move between two looks; and so are the run controls: a new start
-// leaves every output and acquisition stopped until the person starts it.
-QMap<QString, QString> shownState(const ActiveViewCollection *views)
-{
-    static const QStringList live {"stopStartModeToolButton",    "controlToolButton",
-                                   "immediateStartButton",       "delayedStartButton",
-                                   "triggerStartButton",         "stopButton",
-                                   "singleStartModeToolButton",  "autoStartModeToolButton",
-                                   "normalStartModeToolButton",  "stopModeButton",
-                                   "startAutoModeButton",        "startNormalModeButton",
-                                   "startSingleModeButton",      "voltageViewLabel",
-                                   "currentViewLabel",           "overVoltageViewLabel",
-                                   "overCurrentViewLabel",       "currentValueCentralViewLabel",
-                                   "dimentionsCentralViewLabel", "currentValueViewLabel",
-                                   "dimensionViewLabel"};
-    QMap<QString, QString> shown;
-    for (unsigned i = 0; i < views->size(); ++i) {
-        const auto view = views->at(i);
-        const QList<QPair<QString, QWidget *>> roots {{"panel", view->fullScreenUserInterface()},
-                                                      {"miniature", view->pinnedUserInterface()}};
-        for (const auto &[kind, root] : roots) {
-            QMap<QString, int> seen;
-            for (QWidget *w : root->findChildren<QWidget *>()) {
-                const QString name = w->objectName();
-                if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || live.contains(name))
-                    continue;
-                QString value;
-                if (auto *box = qobject_cast<QAbstractSpinBox *>(w))
-                    value = box->text();
-                else if (auto *combo = qobject_cast<QComboBox *>(w))
-                    value = combo->currentText();
-                else if (auto *button = qobject_cast<QAbstractButton *>(w))
-                    value = button->isCheckable() ? QString::number(button->isChecked())
-                                                  : QString();
-                else if (auto *label = qobject_cast<QLabel *>(w))
-                    value = label->text();
-                if (value.isEmpty())
-                    continue;
-                const QString key = QStringLiteral("%1 %2 %3#%4")
-                                            .arg(view->type(), kind, name)
-                                            .arg(seen[name]++);
-                shown.insert(key, value);
-            }
-        }
-    }
-    return shown;
-}
-
-// What the instruments were configured with; flags of the run itself are left out.
-std::map<std::string, std::string> configured(const std::string &resource, int slot)
-{
-    static const std::set<std::string> run {"armed",      "running",         "connected",
-                                            "configured", "forced_triggers", "autozero.done"};
-    auto values = simbench::settings(resource, slot);
-    for (auto it = values.begin(); it != values.end();)
-        it = run.count(it->first) ? values.erase(it) : std::next(it);
-    return values;
-}
-
-QStringList differences(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
-{
-    QStringList out;
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (after.value(it.key()) != it.value())
-            out << QStringLiteral("%1: %2 -> %3").arg(it.key(), it.value(), after.value(it.key()));
-    }
-    return out;
-}
-
-QMap<QString, QString> asMap(const std::map<std::string, std::string> &values)
-{
-    QMap<QString, QString> out;
-    for (const auto &[key, value] : values)
-        out.insert(QString::fromStdString(key), QString::fromStdString(value));
-    return out;
-}
-
-} // namespace
-
 void TestBenchTasks::workspace()
 {
     // Supply, generator and multimeter set up and pinned, the oscilloscope maximized.
@@ -983,9 +714,9 @@ void TestBenchTasks::workspace()
     QCOMPARE(int(views->size()), 4);
     QCOMPARE(views->getMaximizedView()->type(), Scope);
     const QMap<QString, QString> shownBefore = shownState(views);
-    const auto supplyBefore = configured(SupplyResource, 0);
-    const auto generatorBefore = configured(Carrier, GeneratorSlot);
-    const auto meterBefore = configured(Carrier, 3);
+    const QMap<QString, QString> supplyBefore = configured(SupplyResource, 0);
+    const QMap<QString, QString> generatorBefore = configured(Carrier, GeneratorSlot);
+    const QMap<QString, QString> meterBefore = configured(Carrier, 3);
 
     restart();
     if (QTest::currentTestFailed())
@@ -1011,9 +742,9 @@ void TestBenchTasks::workspace()
             click(panel(Meter), "autoStartModeToolButton");
             settle();
             const QStringList moduleChanged =
-                    differences(asMap(supplyBefore), asMap(configured(SupplyResource, 0)))
-                    + differences(asMap(generatorBefore), asMap(configured(Carrier, GeneratorSlot)))
-                    + differences(asMap(meterBefore), asMap(configured(Carrier, 3)));
+                    differences(supplyBefore, configured(SupplyResource, 0))
+                    + differences(generatorBefore, configured(Carrier, GeneratorSlot))
+                    + differences(meterBefore, configured(Carrier, 3));
             QVERIFY2(moduleChanged.isEmpty(), qPrintable(moduleChanged.join(QLatin1String("; "))));
         }();
 
