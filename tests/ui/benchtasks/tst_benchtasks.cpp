@@ -741,6 +741,8 @@ void TestBenchTasks::workspace()
             click(miniature(Generator), "controlToolButton");
             click(panel(Meter), "autoStartModeToolButton");
             settle();
+            QVERIFY(!supplyBefore.isEmpty() && !generatorBefore.isEmpty()
+                    && !meterBefore.isEmpty());
             const QStringList moduleChanged =
                     differences(supplyBefore, configured(SupplyResource, 0))
                     + differences(generatorBefore, configured(Carrier, GeneratorSlot))
