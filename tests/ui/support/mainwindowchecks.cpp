@@ -1,6 +1,7 @@
 #include "support/mainwindowchecks.h"
 
 #include "app/arrangementscollection.h"
+#include "app/startup.h"
 #include "app/themestylesheet.h"
 #include "app/translationloader.h"
 #include "assets/assets.h"
@@ -47,6 +48,14 @@ void resetWindowTests()
     save_to_cache(options);
     qunsetenv("PRALUNE_SIM_BENCH");
     simbench::reset();
+}
+
+void readOptionsBackAsAtStart()
+{
+    ResourceCollection::instance()->removeAll();
+    ModuleCollection::instance().reset();
+    save_to_cache(load_from_environment(QString::fromLatin1(Startup::organization),
+                                        QString::fromLatin1(Startup::application)));
 }
 
 QWidget *shownIn(PraluneWindow &window, const char *frameName)

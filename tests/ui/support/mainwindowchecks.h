@@ -32,6 +32,10 @@ bool prepareWindowTests();
 // left for the next, which starts with the window where it puts it.
 void resetWindowTests();
 
+// Between two runs, once the window is closed and gone: the modules closed and the options read
+// back from the store into the cache, as start-up reads them.
+void readOptionsBackAsAtStart();
+
 // The page a frame of the window shows, nullptr when it shows none.
 QWidget *shownIn(PraluneWindow &window, const char *frameName);
 

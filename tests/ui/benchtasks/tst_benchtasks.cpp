@@ -1,0 +1,769 @@
+// What a person does on the bench, end to end: the real main window on the simulated bench (or
+// the demonstration), the person's clicks and keys on the controls by name, and then what each
+// panel shows held against what the simulated instruments were last told. A restart is the
+// program's own: the window closed and destroyed, the options read back, a new window.
+#include "benchsteps.h"
+
+#include "app/options.h"
+#include "app/startup.h"
+#include "resources/resourcecreator.h"
+#include "resources/resourceinterface.h"
+#include "resources/resourcemanager.h"
+#include "ui/activeviewcollection.h"
+#include "ui/instrumentscontentwidget.h"
+#include "ui/pinnedviewminiaturebutton.h"
+#include "ui/pralunewindow.h"
+#include "ui/viewbase/viewinterface.h"
+#include "ui/viewselectionwidget.h"
+#include "views/oscilloscope/digitaloscilloscopewidget.h"
+
+#include "simbench/simcontrol.h"
+#include "support/mainwindowchecks.h"
+#include "tests/views/functiongenerator/support/generatortesthelpers.h"
+#include "tests/views/support/modalanswers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QString Supply = QStringLiteral("Power Supply");
+const QString Generator = QStringLiteral("Function Generator");
+const QString Meter = QStringLiteral("Digital Multimeter");
+const QString Scope = QStringLiteral("Digital Oscilloscope");
+
+// Where the example bench puts its instruments.
+const std::string Carrier = "VXI0::1::INSTR";
+const std::string SupplyResource = "TCPIP0::192.168.1.20::INSTR";
+constexpr int GeneratorSlot = 1;
+constexpr double SupplyLoadOhms = 10.0;
+// The sine each oscilloscope of the example bench sees on channel 1 (peak volts, hertz);
+// channel 2 gets half of it, a quarter period later.
+struct BenchSine
+{
+    double peak;
+    double frequency;
+};
+constexpr BenchSine Hx9Sine {1.5, 2000.0};
+constexpr BenchSine Hx2Sine {0.8, 1000.0};
+
+// The simulated bench's steady multimeter reading per driver function code (frequency, period,
+// 4-wire and 2-wire resistance, AC and DC voltage, AC and DC current), with a ripple of 1e-4.
+constexpr double MeterReadings[] = {1000.0, 0.001, 1000.0, 1000.2, 0.7071, 1.0, 0.1, 0.05};
+
+enum class Task { Supply, GeneratorStandard, GeneratorFile, Oscilloscope, Multimeter, Workspace };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Task)
+
+class TestBenchTasks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void task_data();
+    void task();
+
+private:
+    void start(bool simulated);
+    void restart();
+    PraluneWindow &window() { return *m_window; }
+    QWidget *open(const QString &viewType);
+    std::shared_ptr<ViewInterface> view(const QString &viewType);
+    QWidget *panel(const QString &viewType) { return view(viewType)->fullScreenUserInterface(); }
+    QWidget *miniature(const QString &viewType) { return view(viewType)->pinnedUserInterface(); }
+
+    void supply();
+    void generatorStandard();
+    void generatorFile();
+    void oscilloscope();
+    void multimeter();
+    void workspace();
+
+    // Checks of what a panel shows against what its instrument got.
+    void supplyAgrees();
+    void generatorAgrees();
+    void scopeAgrees(const QString &when);
+
+    std::unique_ptr<PraluneWindow> m_window;
+    bool m_simulated = true;
+};
+
+void TestBenchTasks::initTestCase()
+{
+    QVERIFY(prepareWindowTests());
+}
+
+void TestBenchTasks::init()
+{
+    // Each task starts with no stored instrument state: a state left by the task before would be
+    // restored when its view opens.
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
+}
+
+void TestBenchTasks::cleanup()
+{
+    m_window.reset();
+    resetWindowTests();
+}
+
+void TestBenchTasks::start(bool simulated)
+{
+    m_simulated = simulated;
+    if (simulated) {
+        qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
+        QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
+    }
+    Options options = load_from_cache();
+    options.auto_initialization = true;
+    options.restore_arrangement = true;
+    options.full_screen_on_start = false;
+    options.app_language = QStringLiteral("en");
+    save_to_cache(options);
+    m_window = std::make_unique<PraluneWindow>();
+    m_window->setGeometry(0, 0, 1280, 800);
+    m_window->show();
+    // The person's keys go to the window in front.
+    QApplication::setActiveWindow(m_window.get());
+    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window()), reachTimeoutMs);
+}
+
+// Close as the person closes it, the program's last act, and a new start with the same home.
+void TestBenchTasks::restart()
+{
+    QVERIFY(m_window->close());
+    Startup::writeOptionsBack();
+    m_window.reset();
+    readOptionsBackAsAtStart();
+    // A new process finds instruments that know nothing of the last run.
+    if (m_simulated)
+        QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
+    m_window = std::make_unique<PraluneWindow>();
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window()), reachTimeoutMs);
+}
+
+std::shared_ptr<ViewInterface> TestBenchTasks::view(const QString &viewType)
+{
+    const ActiveViewCollection *views = instruments(window())->activeViews();
+    for (unsigned i = 0; i < views->size(); ++i) {
+        if (views->at(i)->type() == viewType)
+            return views->at(i);
+    }
+    qFatal("no open view %s", qPrintable(viewType));
+    return nullptr;
+}
+
+// Picks the view's card on the selection page (reached through the tool bar's pin button when
+// a view is maximized), as a person does; the panel it opens.
+QWidget *TestBenchTasks::open(const QString &viewType)
+{
+    InstrumentsContentWidget *content = instruments(window());
+    if (content->activeViews()->getMaximizedView())
+        QTest::mouseClick(window().findChild<QPushButton *>("pinButton"), Qt::LeftButton);
+    // Cards of a rebuilt list go on the next turn of the event loop, before a person looks.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The cards stand in the order of the resources the free modules offer.
+    ResourceCreator creator;
+    QStringList offered;
+    for (const QString &type : creator.availableTypes()) {
+        for (const auto &resource : creator.create(type)) {
+            if (ResourceManager::instance()->canOccupy(resource))
+                offered << resource->viewType();
+        }
+    }
+    QLayout *cards = window().findChild<ViewSelectionWidget *>()->layout();
+    const int index = offered.indexOf(viewType);
+    if (index < 0 || index >= cards->count() || cards->count() != offered.size())
+        qFatal("no card for %s", qPrintable(viewType));
+    QTest::mouseClick(qobject_cast<PinnedViewMiniatureButton *>(cards->itemAt(index)->widget()),
+                      Qt::LeftButton);
+    const auto maximized = content->activeViews()->getMaximizedView();
+    if (!maximized || maximized->type() != viewType)
+        qFatal("the card opened no %s", qPrintable(viewType));
+    QCoreApplication::processEvents();
+    return maximized->fullScreenUserInterface();
+}
+
+void TestBenchTasks::task_data()
+{
+    QTest::addColumn<Task>("task");
+    QTest::addColumn<bool>("simulated");
+    QTest::newRow("supply") << Task::Supply << true;
+    QTest::newRow("generator, standard") << Task::GeneratorStandard << true;
+    QTest::newRow("generator, waveform file") << Task::GeneratorFile << true;
+    QTest::newRow("oscilloscope") << Task::Oscilloscope << true;
+    QTest::newRow("multimeter") << Task::Multimeter << true;
+    QTest::newRow("whole workspace across a restart") << Task::Workspace << true;
+    QTest::newRow("demonstration: whole workspace across a restart") << Task::Workspace << false;
+}
+
+void TestBenchTasks::task()
+{
+    QFETCH(Task, task);
+    QFETCH(bool, simulated);
+    start(simulated);
+    if (QTest::currentTestFailed())
+        return;
+    switch (task) {
+    case Task::Supply:
+        supply();
+        break;
+    case Task::GeneratorStandard:
+        generatorStandard();
+        break;
+    case Task::GeneratorFile:
+        generatorFile();
+        break;
+    case Task::Oscilloscope:
+        oscilloscope();
+        break;
+    case Task::Multimeter:
+        multimeter();
+        break;
+    case Task::Workspace:
+        workspace();
+        break;
+    }
+}
+
+// --- supply ----------------------------------------------------------------------------------
+
+void TestBenchTasks::supplyAgrees()
+{
+    const double voltage = setting(SupplyResource, 0, "voltage");
+    const double current = setting(SupplyResource, 0, "current");
+    const bool enabled = setting(SupplyResource, 0, "enabled") == 1.0;
+    for (QWidget *shown : {panel(Supply), miniature(Supply)}) {
+        QCOMPARE(child<QDoubleSpinBox>(shown, "voltageVekDoubleSpinBox")->value(), voltage);
+        QCOMPARE(child<QDoubleSpinBox>(shown, "currentVekDoubleSpinBox")->value(), current);
+        QCOMPARE(child<QAbstractButton>(shown, "stopStartModeToolButton")->isChecked(), enabled);
+    }
+    // The output drives the bench's load at the set point or the limit, whichever is lower.
+    const double output = enabled ? std::min(voltage, current * SupplyLoadOhms) : 0.0;
+    const QString readback = QString::number(output, 'f', 2);
+    const QString currentReadback = QString::number(output / SupplyLoadOhms, 'f', 2);
+    for (QWidget *shown : {panel(Supply), miniature(Supply)}) {
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(shown, "voltageViewLabel")->text(), readback,
+                                  settleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(shown, "currentViewLabel")->text(), currentReadback,
+                                  settleMs);
+    }
+}
+
+void TestBenchTasks::supply()
+{
+    QWidget *form = open(Supply);
+    typeInto(form, "voltageVekDoubleSpinBox", "5.000");
+    typeInto(form, "currentVekDoubleSpinBox", "0.500");
+    click(form, "stopStartModeToolButton");
+    QCOMPARE(setting(SupplyResource, 0, "voltage"), 5.0);
+    QCOMPARE(setting(SupplyResource, 0, "current"), 0.5);
+    QCOMPARE(setting(SupplyResource, 0, "enabled"), 1.0);
+    supplyAgrees();
+    typeInto(form, "voltageVekDoubleSpinBox", "12");
+    QTRY_COMPARE_WITH_TIMEOUT(setting(SupplyResource, 0, "voltage"), 12.0, settleMs);
+    supplyAgrees();
+    click(form, "stopStartModeToolButton");
+    QCOMPARE(setting(SupplyResource, 0, "enabled"), 0.0);
+    supplyAgrees();
+}
+
+// --- generator -------------------------------------------------------------------------------
+
+// Every box that shows a channel's frequency, amplitude, offset and duty against the module's
+// channel, for both channels.
+void TestBenchTasks::generatorAgrees()
+{
+    // The generator applies what changed every half second.
+    settle(600);
+    QWidget *form = panel(Generator);
+    QWidget *mini = miniature(Generator);
+    const auto halves = child<QWidget>(form, "channelMultiSwitch")->findChildren<QPushButton *>();
+    QCOMPARE(halves.size(), 2);
+    const auto module = simbench::settings(Carrier, GeneratorSlot);
+    for (int ch = 0; ch < 2; ++ch) {
+        QTest::mouseClick(halves.at(ch), Qt::LeftButton);
+        const QString where = QStringLiteral("channel %1").arg(ch + 1);
+        auto got = [&](const char *name) {
+            const auto found = module.find("ch" + std::to_string(ch) + "." + name);
+            return found == module.end() ? qQNaN()
+                                         : QString::fromStdString(found->second).toDouble();
+        };
+        auto miniBox = [&](const char *pattern) {
+            return child<QWidget>(mini, QString::fromLatin1(pattern).arg(ch + 1).toLatin1());
+        };
+        // The sine's values reach the module while the channel plays a sine.
+        if (got("output") == 1.0 && got("generator") == 0.0)
+            [&] {
+                const double frequency =
+                        shownHertz(child<QDoubleSpinBox>(form, "frequencyDoubleSpinBox"),
+                                   child<QComboBox>(form, "frequencyUnitsComboBox"));
+                QVERIFY2(near(frequency, got("frequency"), 1e-9),
+                         qPrintable(QStringLiteral("%1: frequency shows %2 Hz, the module got %3")
+                                            .arg(where)
+                                            .arg(frequency)
+                                            .arg(got("frequency"))));
+                const double miniFrequency = shownHertz(
+                        qobject_cast<QDoubleSpinBox *>(miniBox("frequencyChannel%1DoubleSpinBox")),
+                        qobject_cast<QComboBox *>(miniBox("frequencyChannel%1UnitsComboBox")));
+                QVERIFY2(near(miniFrequency, got("frequency"), 1e-9),
+                         qPrintable(
+                                 QStringLiteral("%1: the miniature shows %2 Hz, the module got %3")
+                                         .arg(where)
+                                         .arg(miniFrequency)
+                                         .arg(got("frequency"))));
+                // The panel shows peak to peak; the module is given the peak.
+                const double amplitude =
+                        child<QDoubleSpinBox>(form, "amplitudeDoubleSpinBox")->value();
+                QVERIFY2(
+                        near(amplitude, 2.0 * got("amplitude"), 1e-9),
+                        qPrintable(QStringLiteral("%1: amplitude shows %2 Vpp, the module got %3 V "
+                                                  "peak")
+                                           .arg(where)
+                                           .arg(amplitude)
+                                           .arg(got("amplitude"))));
+            }();
+        // Both pages' offset boxes and the miniature's show the offset the output gets.
+        [&] {
+            const double offset = got("offset");
+            for (const char *box : {"dcOffsetDoubleSpinBox", "awgDCOffsetDoubleSpinBox"}) {
+                const double shown = child<QDoubleSpinBox>(form, box)->value();
+                QVERIFY2(near(shown, offset, 1e-9),
+                         qPrintable(QStringLiteral("%1: %2 shows %3, the module got %4")
+                                            .arg(where, box)
+                                            .arg(shown)
+                                            .arg(offset)));
+            }
+            const double shown =
+                    qobject_cast<QDoubleSpinBox *>(miniBox("dcOffsetChannel%1DoubleSpinBox"))
+                            ->value();
+            QVERIFY2(near(shown, offset, 1e-9),
+                     qPrintable(QStringLiteral("%1: the miniature's offset shows %2, the module "
+                                               "got %3")
+                                        .arg(where)
+                                        .arg(shown)
+                                        .arg(offset)));
+        }();
+    }
+    QTest::mouseClick(halves.at(0), Qt::LeftButton);
+}
+
+void TestBenchTasks::generatorStandard()
+{
+    QWidget *form = open(Generator);
+    click(form, "immediateStartButton");
+    QVERIFY(child<QAbstractButton>(form, "immediateStartButton")->isChecked());
+    click(form, "sineToolButton");
+    QVERIFY(choose(child<QComboBox>(form, "frequencyUnitsComboBox"), QStringLiteral("kHz")));
+    typeInto(form, "frequencyDoubleSpinBox", "1");
+    typeInto(form, "amplitudeDoubleSpinBox", "2");
+    typeInto(form, "dcOffsetDoubleSpinBox", "0.5");
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.frequency"), 1000.0, settleMs);
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.amplitude"), 1.0, settleMs);
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.offset"), 0.5, settleMs);
+    generatorAgrees();
+
+    // In hertz the box shows "1,000.00": typed back exactly as shown it means 1 kHz still; and
+    // emptied and left for another box, it goes back to what it was. Each time the module gets
+    // what the box shows, and that is 1 kHz.
+    [&] {
+        auto *frequency = child<QDoubleSpinBox>(form, "frequencyDoubleSpinBox");
+        auto *units = child<QComboBox>(form, "frequencyUnitsComboBox");
+        QVERIFY(choose(units, QStringLiteral("Hz")));
+        const QString asShown = frequency->text();
+        typeInto(frequency, asShown);
+        QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.frequency"),
+                                  shownHertz(frequency, units), settleMs);
+        QVERIFY2(shownHertz(frequency, units) == 1000.0,
+                 qPrintable(QStringLiteral("\"%1\" typed back: the box shows %2, the module "
+                                           "got %3 Hz")
+                                    .arg(asShown, frequency->text())
+                                    .arg(setting(Carrier, GeneratorSlot, "ch0.frequency"))));
+    }();
+    [&] {
+        auto *frequency = child<QDoubleSpinBox>(form, "frequencyDoubleSpinBox");
+        auto *units = child<QComboBox>(form, "frequencyUnitsComboBox");
+        typeInto(frequency, QStringLiteral("1000"));
+        QTest::mouseClick(frequency, Qt::LeftButton);
+        QTest::keyClick(frequency, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(frequency, Qt::Key_Delete);
+        QTest::mouseClick(child<QWidget>(form, "amplitudeDoubleSpinBox"), Qt::LeftButton);
+        QVERIFY(!frequency->hasFocus());
+        QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.frequency"),
+                                  shownHertz(frequency, units), settleMs);
+        QVERIFY2(shownHertz(frequency, units) == 1000.0,
+                 qPrintable(QStringLiteral("emptied and left: the box shows %1, the module got "
+                                           "%2 Hz")
+                                    .arg(frequency->text())
+                                    .arg(setting(Carrier, GeneratorSlot, "ch0.frequency"))));
+    }();
+    typeInto(form, "frequencyDoubleSpinBox", "1000");
+
+    // Amplitude modulation: the module is told, the carrier's values stay.
+    click(form, "amplitudeModulationButton");
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.modulation"), 2.0, settleMs);
+    generatorAgrees();
+
+    // A square at 25 %: the module plays a table whose high part is a quarter of it.
+    click(form, "rectangularToolButton");
+    typeInto(form, "dutyCycleDoubleSpinBox", "25");
+    QTRY_VERIFY_WITH_TIMEOUT(!simbench::callLog("zqkw7_afg_setData").empty(), settleMs);
+    const auto tables = simbench::callLog("zqkw7_afg_setData");
+    const std::vector<double> &table = tables.back().data;
+    QVERIFY(!table.empty());
+    const double high = *std::max_element(table.begin(), table.end());
+    const double highShare =
+            double(std::count(table.begin(), table.end(), high)) / double(table.size());
+    QVERIFY2(near(highShare * 100.0, child<QDoubleSpinBox>(form, "dutyCycleDoubleSpinBox")->value(),
+                  0.05),
+             qPrintable(QStringLiteral("duty shows %1 %, the module's table is high for %2 %")
+                                .arg(child<QDoubleSpinBox>(form, "dutyCycleDoubleSpinBox")->value())
+                                .arg(highShare * 100.0)));
+    generatorAgrees();
+
+    // An offset typed on one page, then the other page: the offset the output gets is the one
+    // both pages show, either way round.
+    click(form, "sineToolButton");
+    typeInto(form, "dcOffsetDoubleSpinBox", "0.3");
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.offset"), 0.3, settleMs);
+    click(form, "awgToolButton");
+    generatorAgrees();
+    typeInto(form, "awgDCOffsetDoubleSpinBox", "0.2");
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.offset"), 0.2, settleMs);
+    click(form, "sineToolButton");
+    generatorAgrees();
+}
+
+void TestBenchTasks::generatorFile()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("two.csv"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("a;b\n0.1;-0.5\n0.2;-0.4\n0.3;-0.3\n0.4;-0.2\n0.5;-0.1\n");
+    }
+    const std::vector<double> first {0.1, 0.2, 0.3, 0.4, 0.5};
+    const std::vector<double> second {-0.5, -0.4, -0.3, -0.2, -0.1};
+
+    QWidget *form = open(Generator);
+    click(form, "awgToolButton");
+    {
+        ModalAnswers modal;
+        modal.answerFileDialog(path);
+        click(form, "loadAWGDataPushButton");
+        QCOMPARE(modal.fileDialogs().size(), 1);
+        QCOMPARE(modal.messageBoxes().size(), 0);
+    }
+    // Channel 1 plays the second signal, channel 2 the first.
+    const auto halves = child<QWidget>(form, "channelMultiSwitch")->findChildren<QPushButton *>();
+    for (int ch = 0; ch < 2; ++ch) {
+        QTest::mouseClick(halves.at(ch), Qt::LeftButton);
+        QVERIFY(choose(child<QComboBox>(form, "awgDataFileComboBox"), QStringLiteral("two")));
+        QVERIFY(chooseIndex(child<QComboBox>(form, "awgDataChannelComboBox"), ch == 0 ? 1 : 0));
+        // A channel can be switched on once it has something to play.
+        const QByteArray enable = QStringLiteral("channel%1CheckBox").arg(ch + 1).toLatin1();
+        auto *on = child<QCheckBox>(form, enable.constData());
+        if (!on->isChecked())
+            tick(on);
+        QVERIFY(on->isChecked());
+    }
+    simbench::clearCallLog();
+    click(form, "immediateStartButton");
+    QCOMPARE(simbench::callLog("zqkw7_start").size(), size_t(1));
+    const auto writes = simbench::callLog("zqkw7_writeAWG");
+    QVERIFY(!writes.empty());
+    const std::vector<double> &buffer = writes.back().data;
+    QVERIFY(buffer.size() >= 2 * first.size());
+    std::vector<double> played1, played2;
+    for (size_t k = 0; k < first.size(); ++k) {
+        played1.push_back(buffer[2 * k]);
+        played2.push_back(buffer[2 * k + 1]);
+    }
+    QCOMPARE(played1, second);
+    QCOMPARE(played2, first);
+    QCOMPARE(setting(Carrier, GeneratorSlot, "ch0.output"), 1.0);
+    QCOMPARE(setting(Carrier, GeneratorSlot, "ch1.output"), 1.0);
+    generatorAgrees();
+
+    simbench::clearCallLog();
+    click(form, "stopButton");
+    QCOMPARE(simbench::callLog("zqkw7_stop").size(), size_t(1));
+    QCOMPARE(simbench::callLog("zqkw7_start").size(), size_t(0));
+    QCOMPARE(setting(Carrier, GeneratorSlot, "running"), 0.0);
+}
+
+// --- oscilloscope ----------------------------------------------------------------------------
+
+// The curve fills the time axis and channel 1's measurements are those of the bench's sine.
+// The curve fills the time axis and channel 1's measurements are those of the bench's sine,
+// once the frames of the last change have come in.
+void TestBenchTasks::scopeAgrees(const QString &when)
+{
+    auto *scope = qobject_cast<DigitalOscilloscopeWidget *>(panel(Scope));
+    QVERIFY(scope);
+    const QString at =
+            QStringLiteral("%1 (%2/div)").arg(when, child<QLabel>(scope, "timeDivLabel")->text());
+    const bool covered = eventually([&] { return curveCover(scope->plot(), 0) > 0.95; });
+    QVERIFY2(covered,
+             qPrintable(QStringLiteral("%1: channel 1's curve covers %2 % of the time axis")
+                                .arg(at)
+                                .arg(curveCover(scope->plot(), 0) * 100.0, 0, 'f', 1)));
+    if (!m_simulated)
+        return;
+    const BenchSine sine = scopeIsHx9() ? Hx9Sine : Hx2Sine;
+    auto amplitude = [&] { return measured(scope, 0, QStringLiteral("Ampl")); };
+    auto frequency = [&] { return measured(scope, 0, QStringLiteral("Freq")); };
+    const bool amplitudeAgrees =
+            eventually([&] { return near(amplitude(), 2.0 * sine.peak, 0.05); });
+    QVERIFY2(amplitudeAgrees,
+             qPrintable(QStringLiteral("%1: Ampl shows %2 V for a sine of %3 V peak")
+                                .arg(at)
+                                .arg(amplitude())
+                                .arg(sine.peak)));
+    const bool frequencyAgrees =
+            eventually([&] { return near(frequency(), sine.frequency, 0.02); });
+    QVERIFY2(frequencyAgrees,
+             qPrintable(QStringLiteral("%1: Freq shows %2 Hz for a sine of %3 Hz")
+                                .arg(at)
+                                .arg(frequency())
+                                .arg(sine.frequency)));
+}
+
+void TestBenchTasks::oscilloscope()
+{
+    QWidget *form = open(Scope);
+    click(form, "startAutoModeButton");
+    scopeAgrees(QStringLiteral("Auto"));
+    // Down to time bases that show a few periods of the bench's sines, and a step each way.
+    for (int i = 0; i < 8; ++i)
+        click(form, "timeDivDecreaseButton");
+    click(form, "channel1VDivIncreaseButton");
+    scopeAgrees(QStringLiteral("time base eight steps down"));
+    click(form, "timeDivDecreaseButton");
+    scopeAgrees(QStringLiteral("a step down"));
+    click(form, "timeDivIncreaseButton");
+    scopeAgrees(QStringLiteral("a step up"));
+
+    // An edge, then a window: what the trigger dialog shows is what the module got.
+    const char *events = scopeIsHx9() ? "zqhx9_configEvents" : "zqhx2_configEvents";
+    QDialog *trigger = nullptr;
+    clickIntoModal(form, "triggerToolBarButton", [&trigger](QWidget *dialog) {
+        trigger = qobject_cast<QDialog *>(dialog);
+        choose(child<QComboBox>(dialog, "modeComboBox"), QStringLiteral("Edge"));
+        typeInto(dialog, "edgeLevelDoublSpinBox", "0.2");
+        click(dialog, "acceptButton");
+    });
+    QVERIFY(trigger);
+    QVERIFY(!trigger->isVisible());
+    click(form, "startNormalModeButton");
+    QTRY_VERIFY_WITH_TIMEOUT(!simbench::callLog(events).empty(), settleMs);
+    QCOMPARE(lastCallArgument(events, 1), 0.0);
+    QCOMPARE(lastCallArgument(events, 7),
+             child<QDoubleSpinBox>(trigger, "edgeLevelDoublSpinBox")->value());
+    clickIntoModal(form, "triggerToolBarButton", [](QWidget *dialog) {
+        choose(child<QComboBox>(dialog, "modeComboBox"), QStringLiteral("Window"));
+        typeInto(dialog, "windowLevel1DoubleSpinBox", "-0.3");
+        typeInto(dialog, "windowLevel2DoubleSpinBox", "0.4");
+        click(dialog, "acceptButton");
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(lastCallArgument(events, 1), 2.0, settleMs);
+    QCOMPARE(lastCallArgument(events, 7),
+             child<QDoubleSpinBox>(trigger, "windowLevel1DoubleSpinBox")->value());
+    QCOMPARE(lastCallArgument(events, 8),
+             child<QDoubleSpinBox>(trigger, "windowLevel2DoubleSpinBox")->value());
+
+    // The A - B math channel: its amplitude is that of the difference of the two sines.
+    click(form, "startAutoModeButton");
+    auto *math = child<QCheckBox>(form, "mathChannelCheckBox");
+    if (!math->isChecked())
+        tick(math);
+    QVERIFY(math->isChecked());
+    click(form, "mathChannelSettingsButton");
+    QWidget *settings = shownWindowWith("sourceBComboBox");
+    QVERIFY(settings);
+    QVERIFY(choose(child<QComboBox>(settings, "functionComboBox"), QStringLiteral("A - B")));
+    QVERIFY(choose(child<QComboBox>(settings, "sourceAComboBox"), QStringLiteral("Channel 1")));
+    QVERIFY(choose(child<QComboBox>(settings, "sourceBComboBox"), QStringLiteral("Channel 2")));
+    click(settings, "acceptButton");
+    scopeAgrees(QStringLiteral("math channel on"));
+    const BenchSine sine = scopeIsHx9() ? Hx9Sine : Hx2Sine;
+    // A sin(wt) - A/2 sin(wt - pi/2) has the peak A * sqrt(1 + 1/4).
+    const double difference = 2.0 * sine.peak * std::sqrt(1.25);
+    auto *scope = qobject_cast<DigitalOscilloscopeWidget *>(form);
+    auto shown = [scope] { return measured(scope, 2, QStringLiteral("Ampl")); };
+    const bool differenceAgrees = eventually([&] { return near(shown(), difference, 0.05); });
+    QVERIFY2(differenceAgrees,
+             qPrintable(QStringLiteral("the math channel's Ampl shows %1 V, A - B is %2 V")
+                                .arg(shown())
+                                .arg(difference)));
+}
+
+// --- multimeter ------------------------------------------------------------------------------
+
+void TestBenchTasks::multimeter()
+{
+    QWidget *form = open(Meter);
+    click(form, "autoStartModeToolButton");
+    struct Function
+    {
+        const char *button;
+        int code;
+    };
+    const Function functions[] = {{"directVoltageToolButton", 5},
+                                  {"alternatingVoltageToolButton", 4},
+                                  {"directCurrentToolButton", 7},
+                                  {"alternatingCurrentToolButton", 6},
+                                  {"twoWireResistanceToolButton", 3},
+                                  {"fourWireResistanceToolButton", 2},
+                                  {"periodToolButton", 1},
+                                  {"frequencyToolButton", 0}};
+    QWidget *mini = miniature(Meter);
+    for (const Function &f : functions) {
+        // Only the functions this model offers.
+        if (!child<QAbstractButton>(form, f.button)->isVisible())
+            continue;
+        click(form, f.button);
+        QVERIFY(child<QAbstractButton>(form, f.button)->isChecked());
+        QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, 3, "function"), double(f.code), settleMs);
+        // The largest fixed range: the reading lies inside it.
+        auto *ranges = child<QComboBox>(form, "rangeFuctionsComboBox");
+        QVERIFY(chooseIndex(ranges, ranges->count() - 1));
+        QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, 3, "autorange"), 0.0, settleMs);
+        const double range = setting(Carrier, 3, "range");
+        QVERIFY2(near(shownNumber(ranges->currentText()), range, 1e-9),
+                 qPrintable(QStringLiteral("%1: range shows %2, the module has %3")
+                                    .arg(f.button, ranges->currentText())
+                                    .arg(range)));
+        QCOMPARE(child<QComboBox>(mini, "rangeComboBox")->currentText(), ranges->currentText());
+        // The reading, once a packet of the new function has come.
+        const double reading = MeterReadings[f.code];
+        auto shownReading = [&](QWidget *root, const char *value, const char *units) {
+            return shownNumber(child<QLabel>(root, value)->text() + QLatin1Char(' ')
+                               + child<QLabel>(root, units)->text());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                near(shownReading(form, "currentValueCentralViewLabel",
+                                  "dimentionsCentralViewLabel"),
+                     reading, 1e-3),
+                qPrintable(QStringLiteral("%1: the panel reads %2 %3, the module reads %4")
+                                   .arg(f.button)
+                                   .arg(child<QLabel>(form, "currentValueCentralViewLabel")->text())
+                                   .arg(child<QLabel>(form, "dimentionsCentralViewLabel")->text())
+                                   .arg(reading)),
+                settleMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                near(shownReading(mini, "currentValueViewLabel", "dimensionViewLabel"), reading,
+                     1e-3),
+                settleMs);
+    }
+}
+
+// --- the whole workspace ---------------------------------------------------------------------
+
+void TestBenchTasks::workspace()
+{
+    // Supply, generator and multimeter set up and pinned, the oscilloscope maximized.
+    QWidget *supplyForm = open(Supply);
+    typeInto(supplyForm, "voltageVekDoubleSpinBox", "5");
+    typeInto(supplyForm, "currentVekDoubleSpinBox", "0.5");
+    click(supplyForm, "stopStartModeToolButton");
+    QWidget *generatorForm = open(Generator);
+    click(generatorForm, "immediateStartButton");
+    typeInto(generatorForm, "frequencyDoubleSpinBox", "1500");
+    typeInto(generatorForm, "dcOffsetDoubleSpinBox", "0.5");
+    QWidget *meterForm = open(Meter);
+    click(meterForm, "alternatingVoltageToolButton");
+    click(meterForm, "autoStartModeToolButton");
+    QWidget *scopeForm = open(Scope);
+    click(scopeForm, "startAutoModeButton");
+    for (int i = 0; i < 8; ++i)
+        click(scopeForm, "timeDivDecreaseButton");
+    click(scopeForm, "channel1VDivIncreaseButton");
+    click(scopeForm, "channel2VDivIncreaseButton");
+    scopeAgrees(QStringLiteral("before the restart"));
+    if (QTest::currentTestFailed())
+        return;
+    auto *scope = qobject_cast<DigitalOscilloscopeWidget *>(scopeForm);
+    const double amplitude = measured(scope, 0, QStringLiteral("Ampl"));
+    const double frequency = measured(scope, 0, QStringLiteral("Freq"));
+
+    const ActiveViewCollection *views = instruments(window())->activeViews();
+    QCOMPARE(int(views->size()), 4);
+    QCOMPARE(views->getMaximizedView()->type(), Scope);
+    const QMap<QString, QString> shownBefore = shownState(views);
+    const QMap<QString, QString> supplyBefore = configured(SupplyResource, 0);
+    const QMap<QString, QString> generatorBefore = configured(Carrier, GeneratorSlot);
+    const QMap<QString, QString> meterBefore = configured(Carrier, 3);
+
+    restart();
+    if (QTest::currentTestFailed())
+        return;
+    views = instruments(window())->activeViews();
+    QTRY_COMPARE_WITH_TIMEOUT(int(views->size()), 4, reachTimeoutMs);
+    QVERIFY(views->getMaximizedView());
+    QCOMPARE(views->getMaximizedView()->type(), Scope);
+    QCoreApplication::processEvents();
+
+    // What the views show and what the instruments are told again, the oscilloscope running
+    // again with Auto, the supply's output, the generator and the multimeter started again.
+    // Each check on its own, so that one that fails leaves the others to be seen.
+    click(panel(Scope), "startAutoModeButton");
+    [&] {
+        const QStringList shownChanged = differences(shownBefore, shownState(views));
+        QVERIFY2(shownChanged.isEmpty(), qPrintable(shownChanged.join(QLatin1String("; "))));
+    }();
+    if (m_simulated)
+        [&] {
+            click(miniature(Supply), "stopStartModeToolButton");
+            click(miniature(Generator), "controlToolButton");
+            click(panel(Meter), "autoStartModeToolButton");
+            settle();
+            QVERIFY(!supplyBefore.isEmpty() && !generatorBefore.isEmpty()
+                    && !meterBefore.isEmpty());
+            const QStringList moduleChanged =
+                    differences(supplyBefore, configured(SupplyResource, 0))
+                    + differences(generatorBefore, configured(Carrier, GeneratorSlot))
+                    + differences(meterBefore, configured(Carrier, 3));
+            QVERIFY2(moduleChanged.isEmpty(), qPrintable(moduleChanged.join(QLatin1String("; "))));
+        }();
+
+    // The oscilloscope's curve and measurements as before the restart.
+    scopeAgrees(QStringLiteral("after the restart"));
+    scope = qobject_cast<DigitalOscilloscopeWidget *>(panel(Scope));
+    const double amplitudeAfter = measured(scope, 0, QStringLiteral("Ampl"));
+    const double frequencyAfter = measured(scope, 0, QStringLiteral("Freq"));
+    QVERIFY2(near(amplitudeAfter, amplitude, 0.05),
+             qPrintable(QStringLiteral("Ampl %1 V before the restart, %2 V after")
+                                .arg(amplitude)
+                                .arg(amplitudeAfter)));
+    QVERIFY2(near(frequencyAfter, frequency, 0.02),
+             qPrintable(QStringLiteral("Freq %1 Hz before the restart, %2 Hz after")
+                                .arg(frequency)
+                                .arg(frequencyAfter)));
+}
+
+QTEST_MAIN(TestBenchTasks)
+#include "tst_benchtasks.moc"
