@@ -10,6 +10,7 @@
 #include "ui/settingscontentwidget.h"
 #include "ui/settingstoolbarwidget.h"
 #include "ui/windowplacement.h"
+#include "vekwidgets/vekdoublespinbox.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -281,6 +282,10 @@ void PraluneWindow::changeEvent(QEvent *event)
 
 void PraluneWindow::closeEvent(QCloseEvent *event)
 {
+    // A number typed and not confirmed would be committed as the window goes and the focus
+    // leaves it: stored for the next start, but never sent to the instrument. Each box goes
+    // back to the value the instrument has.
+    VekDoubleSpinBox::dropEditsIn(this);
     storeOptions();
     m_instrumentsContent->stop();
     event->accept();

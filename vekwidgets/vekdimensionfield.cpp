@@ -58,6 +58,9 @@ VekDimensionField::VekDimensionField(QWidget *owner)
     spin->setAlignment(Qt::AlignCenter);
     spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
     spin->setContextMenuPolicy(Qt::NoContextMenu);
+    // The box commits a number on Enter or on leaving, never keystroke by keystroke: until
+    // then the spin box keeps the number last shown, and an edit dropped leaves nothing.
+    spin->setKeyboardTracking(false);
 
     auto *layout = new QHBoxLayout(owner);
     layout->setSpacing(0);

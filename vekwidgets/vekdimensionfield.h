@@ -5,8 +5,8 @@
 #include <QVector>
 
 class QComboBox;
-class QDoubleSpinBox;
 class QWidget;
+class VekDoubleSpinBox;
 
 // What the dimension boxes are made of: a spin box for the shown number beside a combo box of
 // units, each unit a multiplier (base units per shown unit) and its label. Internal to the
@@ -49,6 +49,6 @@ public:
     void showSilently(double shown);
 
     QComboBox *units = nullptr;
-    QDoubleSpinBox *spin = nullptr;
+    VekDoubleSpinBox *spin = nullptr;
     QVector<QPair<double, QString>> dimensions;
 };

@@ -1,6 +1,7 @@
 #include "vekwidgets/vekdimensionlistbox.h"
 
 #include "vekwidgets/vekdimensionfield.h"
+#include "vekwidgets/vekdoublespinbox.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,12 +1,12 @@
 #include "vekwidgets/vekdimensionspinbox.h"
 
 #include "vekwidgets/vekdimensionfield.h"
+#include "vekwidgets/vekdoublespinbox.h"
 #include "vekwidgets/vekstepgrid.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
-#include <QLineEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -35,22 +35,20 @@ public:
     // number shown is derived from it. Kept in base units rather than as the shown number, so
     // that a change of unit that changes the quantity is reported.
     double value = 0.0;
-    // Whether the person typed since the box last showed a number, and that number. The
-    // number shown is the kept quantity rounded to two decimals: left alone it must not be
-    // committed, typed again (the same digits too) it must.
-    bool typed = false;
+    // The number the box last showed: the kept quantity rounded to two decimals. Left alone
+    // it must not be committed, typed again (the same digits too) it must.
     double shownNumber = 0.0;
 
-    // Shows a number of the box's own.
+    // Shows a number of the box's own, in place of anything typed.
     void show(double number)
     {
         showSilently(number);
-        typed = false;
+        spin->dropEdit();
         shownNumber = spin->value();
     }
 
     // Typed into, or stepped by the arrow keys or the wheel, which type nothing.
-    bool edited() const { return typed || spin->value() != shownNumber; }
+    bool edited() const { return spin->isTyped() || spin->value() != shownNumber; }
 
     // The shown maximum for the current unit, so that the range's top stays reachable.
     void applyMaximum()
@@ -112,9 +110,6 @@ VekDimensionSpinBox::VekDimensionSpinBox(QWidget *parent)
     d->spin->setRange(0, 999);
     d->spin->setSingleStep(1);
 
-    // Only the person edits the text: the box and the spin box itself set it.
-    connect(d->spin->findChild<QLineEdit *>(), &QLineEdit::textEdited, this,
-            [this] { d->typed = true; });
     connect(d->spin, &QDoubleSpinBox::editingFinished, this, [this] {
         if (d->edited())
             tryValidate();

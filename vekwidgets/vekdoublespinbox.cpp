@@ -1,6 +1,8 @@
 #include "vekwidgets/vekdoublespinbox.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 
 class VekDoubleSpinBoxPrivate
@@ -63,12 +65,17 @@ public:
     }
 
     const VekDoubleSpinBox *q;
+    // Set by the person's edits only; the line edit's own modified flag will not do, as Enter
+    // clears it before the edit is committed.
+    bool typed = false;
 };
 
 VekDoubleSpinBox::VekDoubleSpinBox(QWidget *parent)
     : QDoubleSpinBox(parent)
     , d(std::make_unique<VekDoubleSpinBoxPrivate>(this))
-{ }
+{
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { d->typed = true; });
+}
 
 VekDoubleSpinBox::~VekDoubleSpinBox() = default;
 
@@ -101,27 +108,66 @@ void VekDoubleSpinBox::fixup(QString &input) const
 
 QString VekDoubleSpinBox::textFromValue(double value) const
 {
-    // In an edited text every point or comma is a decimal mark: grouping shown there would be
-    // read as one.
+    // Typed back, every point or comma is a decimal mark: grouping shown would be read as one,
+    // and a number shown as "2,000.00" would come back a thousand times smaller.
     QString text = QDoubleSpinBox::textFromValue(value);
-    if (hasFocus() && isGroupSeparatorShown())
-        text.remove(locale().groupSeparator());
+    text.remove(locale().groupSeparator());
     return text;
 }
 
-void VekDoubleSpinBox::focusInEvent(QFocusEvent *event)
+bool VekDoubleSpinBox::isTyped() const
 {
-    QDoubleSpinBox::focusInEvent(event);
-    // Shows the same value again, now without grouping; the value does not change, so nothing
-    // is reported.
-    if (isGroupSeparatorShown())
-        QDoubleSpinBox::setValue(value());
+    return d->typed;
+}
+
+void VekDoubleSpinBox::dropEdit()
+{
+    // The same value again changes nothing and reports nothing, but it rebuilds the text and
+    // leaves no edit waiting to be committed.
+    QDoubleSpinBox::setValue(value());
+    d->typed = false;
+}
+
+void VekDoubleSpinBox::dropEditsIn(const QWidget *widget)
+{
+    const QList<VekDoubleSpinBox *> boxes = widget->findChildren<VekDoubleSpinBox *>();
+    for (VekDoubleSpinBox *box : boxes)
+        box->dropEdit();
+}
+
+void VekDoubleSpinBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && d->isEmptied(text())) {
+        // A box that follows the keyboard reports its value again on Enter; an emptied box
+        // chose no value, so it goes back to its own and reports none. The rest is what Enter
+        // does in every spin box: the text selected, the key left to the dialog, the edit done.
+        dropEdit();
+        selectAll();
+        event->ignore();
+        emit editingFinished();
+        return;
+    }
+    QDoubleSpinBox::keyPressEvent(event);
+    if (enter)
+        d->typed = false;
+}
+
+void VekDoubleSpinBox::focusOutEvent(QFocusEvent *event)
+{
+    // Read as a number, an emptied box is zero brought into the range; it keeps its value.
+    if (d->isEmptied(text()))
+        dropEdit();
+    QDoubleSpinBox::focusOutEvent(event);
+    d->typed = false;
 }
 
 void VekDoubleSpinBox::setValue(double value)
 {
-    // Exact comparison on purpose: only a repeat of the very same value is dropped.
+    // Exact comparison on purpose: only a repeat of the very same value is dropped, and it
+    // leaves an edit in progress alone.
     if (value == QDoubleSpinBox::value())
         return;
     QDoubleSpinBox::setValue(value);
+    d->typed = false;
 }

@@ -10,6 +10,7 @@
 #include "resources/resourcecreator.h"
 #include "resources/resourceinterface.h"
 #include "resources/resourcerv38.h"
+#include "resources/resourcestate.h"
 #include "ui/activeviewcollection.h"
 #include "ui/initializationcontentwidget.h"
 #include "ui/instrumentscontentwidget.h"
@@ -242,6 +243,15 @@ QString cardCut(PinnedViewMiniatureButton *card, const std::shared_ptr<ViewInter
 
 } // namespace
 
+// A resource's stored state as text, to compare two of them.
+QMap<QString, QString> storedText(const std::shared_ptr<ResourceInterface> &resource)
+{
+    QMap<QString, QString> text;
+    for (const auto &[key, value] : resource->storeState())
+        text.insert(key, value.toString());
+    return text;
+}
+
 // Stands in for the desktop's handler of local files.
 class FileOpener : public QObject
 {
@@ -291,6 +301,8 @@ private slots:
     void miniatureRangeBoxIsWhole_data();
     void miniatureRangeBoxIsWhole();
     void generatorCardKeepsItsFrequencyBoxes();
+    void closeDropsAnUnconfirmedNumber_data();
+    void closeDropsAnUnconfirmedNumber();
     void screenshots();
 };
 
@@ -1195,6 +1207,70 @@ void TestPraluneWindow::miniatureRangeBoxIsWhole()
 // Not a check: the workspace of four views at 1024 x 768 and the picture export's file dialog
 // over a folder with a known file, in both themes, font sizes and languages, for a person to
 // look at.
+void TestPraluneWindow::closeDropsAnUnconfirmedNumber_data()
+{
+    QTest::addColumn<QStringList>("arrangement");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<bool>("pinned");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("supply voltage")
+            << QStringList {"Power Supply*"} << "Power Supply" << false << "voltageVekDoubleSpinBox"
+            << "7";
+    QTest::newRow("supply miniature current") << QStringList {"Digital Multimeter*", "Power Supply"}
+                                              << "Power Supply" << true << "currentVekDoubleSpinBox"
+                                              << "1.5";
+    QTest::newRow("oscilloscope prehistory")
+            << QStringList {"Digital Oscilloscope*"} << "Digital Oscilloscope" << false
+            << "prehistorySpinBox"
+            << "3";
+}
+
+// The program closed with a number typed and not confirmed: the instrument never had it, so
+// the state stored for the next start does not have it either, and the box shows again what
+// the instrument has.
+void TestPraluneWindow::closeDropsAnUnconfirmedNumber()
+{
+    QFETCH(QStringList, arrangement);
+    QFETCH(QString, view);
+    QFETCH(bool, pinned);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    useOptions(true);
+    PraluneWindow window;
+    window.resize(1200, 800);
+    window.show();
+    openWorkspace(window, arrangement);
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    std::shared_ptr<ViewInterface> shown;
+    const ActiveViewCollection *views = instruments(window)->activeViews();
+    for (unsigned i = 0; i < views->size(); ++i) {
+        if (views->at(i)->resource()->viewType() == view)
+            shown = views->at(i);
+    }
+    QVERIFY(shown);
+    QWidget *form = pinned ? shown->pinnedUserInterface() : shown->fullScreenUserInterface();
+    auto *edited = form->findChild<QWidget *>(box);
+    QVERIFY(edited);
+    auto *spin = qobject_cast<QDoubleSpinBox *>(edited);
+    if (!spin)
+        spin = edited->findChild<QDoubleSpinBox *>();
+    QVERIFY(spin && spin->isVisible());
+    const std::shared_ptr<ResourceInterface> resource = shown->resource();
+    const QMap<QString, QString> before = storedText(resource);
+    const QString text = spin->text();
+
+    spin->setFocus();
+    QTRY_VERIFY(spin->hasFocus());
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, typed);
+    QVERIFY(spin->text() != text);
+    QVERIFY(window.close());
+    QCOMPARE(storedText(resource), before);
+    QCOMPARE(spin->text(), text);
+}
+
 void TestPraluneWindow::screenshots()
 {
     const QString dir = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");

@@ -57,7 +57,10 @@ private slots:
     void groupedTextIsRefused();
     void emptiedBoxKeepsItsValue_data();
     void emptiedBoxKeepsItsValue();
-    void groupingIsShownOnlyOutsideAnEdit();
+    void groupingIsNeverShown_data();
+    void groupingIsNeverShown();
+    void typedUntilShownAgain_data();
+    void typedUntilShownAgain();
 };
 
 void TestVekDoubleSpinBox::eitherMarkIsTheDecimalMark_data()
@@ -136,38 +139,73 @@ void TestVekDoubleSpinBox::groupedTextIsRefused()
 void TestVekDoubleSpinBox::emptiedBoxKeepsItsValue_data()
 {
     QTest::addColumn<QString>("left");
-    QTest::newRow("empty") << QString();
-    QTest::newRow("a lone sign") << "-";
-    QTest::newRow("a lone mark") << ",";
+    QTest::addColumn<bool>("enter");
+    for (const bool enter : {true, false}) {
+        const char *how = enter ? "Enter" : "leaving";
+        QTest::addRow("empty, %s", how) << QString() << enter;
+        QTest::addRow("a lone sign, %s", how) << "-" << enter;
+        QTest::addRow("a lone mark, %s", how) << "," << enter;
+    }
 }
 
-// Read as a number, an emptied box is zero brought into the range: its minimum here.
+// Read as a number, an emptied box is zero brought into the range: its minimum here. It keeps
+// the value it held and reports none, though Enter reports the value again in a box that
+// follows the keyboard.
 void TestVekDoubleSpinBox::emptiedBoxKeepsItsValue()
 {
     QFETCH(QString, left);
-    VekDoubleSpinBox box;
-    setUp(box, QStringLiteral("en"));
-    box.setRange(-10, 10000);
-    box.setMinimum(0.1);
-    box.setValue(1000);
-    QSignalSpy changes(&box, qOverload<double>(&QDoubleSpinBox::valueChanged));
-    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&box, Qt::Key_Delete);
-    QTest::keyClicks(&box, left);
-    QTest::keyClick(&box, Qt::Key_Return);
-    QCOMPARE(box.value(), 1000.0);
-    QCOMPARE(box.text(), QStringLiteral("1000.000"));
-    QCOMPARE(reported(changes), QList<double>({1000.0}));
+    QFETCH(bool, enter);
+    QWidget window;
+    auto *box = new VekDoubleSpinBox(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    setUp(*box, QStringLiteral("en"));
+    box->setRange(-10, 10000);
+    box->setMinimum(0.1);
+    box->setValue(1000);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    QSignalSpy changes(box, qOverload<double>(&QDoubleSpinBox::valueChanged));
+    QSignalSpy finished(box, &QAbstractSpinBox::editingFinished);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, left);
+    if (enter)
+        QTest::keyClick(box, Qt::Key_Return);
+    else
+        other->setFocus();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(box->value(), 1000.0);
+    QCOMPARE(box->text(), QStringLiteral("1000.000"));
+    QCOMPARE(reported(changes), QList<double>());
+    QVERIFY(!box->isTyped());
 }
 
-// Grouping shown in an edited text would be read as decimal marks.
-void TestVekDoubleSpinBox::groupingIsShownOnlyOutsideAnEdit()
+void TestVekDoubleSpinBox::groupingIsNeverShown_data()
 {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("en") << "en"
+                        << "1234.500";
+    QTest::newRow("ru") << "ru"
+                        << "1234,500";
+}
+
+// Typed back, a point or a comma of grouping would be read as the decimal mark: "1,234.500"
+// would give 1.234. The box asked for grouping shows none, in or out of an edit, and the text
+// it shows typed back is the value it shows.
+void TestVekDoubleSpinBox::groupingIsNeverShown()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, shown);
     QWidget window;
     auto *box = new VekDoubleSpinBox(&window);
     auto *other = new VekDoubleSpinBox(&window);
     other->move(0, 40);
-    setUp(*box, QStringLiteral("en"));
+    setUp(*box, language);
     box->setGroupSeparatorShown(true);
     box->setValue(1234.5);
     window.show();
@@ -175,21 +213,74 @@ void TestVekDoubleSpinBox::groupingIsShownOnlyOutsideAnEdit()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     other->setFocus();
     QTRY_VERIFY(other->hasFocus());
-    QCOMPARE(box->text(), QStringLiteral("1,234.500"));
+    QCOMPARE(box->text(), shown);
 
     QSignalSpy changes(box, qOverload<double>(&QDoubleSpinBox::valueChanged));
     box->setFocus();
     QTRY_VERIFY(box->hasFocus());
-    QCOMPARE(box->text(), QStringLiteral("1234.500"));
-    QTest::keyClick(box, Qt::Key_End);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, "1");
-    QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(box->value(), 1234.501);
+    QCOMPARE(box->text(), shown);
+    retype(*box, shown);
+    QCOMPARE(box->value(), 1234.5);
     other->setFocus();
     QTRY_VERIFY(other->hasFocus());
-    QCOMPARE(box->text(), QStringLiteral("1,234.501"));
-    QCOMPARE(reported(changes), QList<double>({1234.501, 1234.501}));
+    QCOMPARE(box->text(), shown);
+    QVERIFY(!reported(changes).isEmpty());
+    QCOMPARE(reported(changes).last(), 1234.5);
+}
+
+// Typing marks the box until it shows a value of its own again: a value set, an edit
+// committed, an edit dropped. A dropped edit leaves nothing to commit on leaving, in a box
+// that waits for Enter as in one that follows the keyboard.
+void TestVekDoubleSpinBox::typedUntilShownAgain_data()
+{
+    QTest::addColumn<bool>("tracking");
+    QTest::newRow("waits for Enter") << false;
+    QTest::newRow("follows the keyboard") << true;
+}
+
+void TestVekDoubleSpinBox::typedUntilShownAgain()
+{
+    QFETCH(bool, tracking);
+    QWidget window;
+    auto *box = new VekDoubleSpinBox(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    setUp(*box, QStringLiteral("en"));
+    box->setKeyboardTracking(tracking);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    QVERIFY(!box->isTyped());
+
+    // The very digits shown, typed again, are typed.
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("5.000"));
+    QVERIFY(box->isTyped());
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(!box->isTyped());
+
+    QSignalSpy changes(box, qOverload<double>(&QDoubleSpinBox::valueChanged));
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("7."));
+    QVERIFY(box->isTyped());
+    const QList<double> whileTyping = reported(changes);
+    box->dropEdit();
+    QVERIFY(!box->isTyped());
+    const double held = tracking ? 7.0 : 5.0;
+    QCOMPARE(box->text(), QString::number(held, 'f', 3));
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QCOMPARE(box->value(), held);
+    QCOMPARE(reported(changes), whileTyping);
+
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("8"));
+    box->setValue(6);
+    QVERIFY(!box->isTyped());
 }
 
 QTEST_MAIN(TestVekDoubleSpinBox)

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -39,6 +40,7 @@ struct Wired
     double scale = 1.0;
     // The dialogs send when they are applied.
     std::function<void()> apply = [] {};
+    bool dialog = false;
 };
 
 PowerSupplyOutputOptions supplyOptions()
@@ -100,32 +102,111 @@ Wired multimeterDelay()
     return w;
 }
 
-Wired generatorFrequency()
+// What the view gives the generator's panel and miniature: a sine of 1000 Hz, 2 V and 1.5 V
+// offset on the first channel, amplitude modulation at 2000 Hz.
+FunctionGeneratorStartardFunctionOptions generatorFunction()
 {
-    Wired w;
-    auto *panel = new FunctionGeneratorWidget;
-    w.panel.reset(panel);
     FunctionGeneratorStartardFunctionOptions options;
     options.sineOptions.double_amplitude = 2;
     options.sineOptions.double_amplitude_limits = limits(0, 10, 3, 0.001);
     options.sineOptions.frequency = 1000;
     options.sineOptions.frequency_limits = limits(0.1, 1e8, 1, 0.1);
+    return options;
+}
+
+FunctionGeneratorOutputOptions generatorOutput()
+{
+    FunctionGeneratorOutputOptions output;
+    output.offset = 1.5;
+    output.offset_limits = limits(-5, 5, 3, 0.001);
+    return output;
+}
+
+// A box of the generator's panel; the frequencies are shown in hertz, so that every typed
+// number is in range.
+Wired generatorPanel(const char *box, FunctionGeneratorMode mode)
+{
+    Wired w;
+    auto *panel = new FunctionGeneratorWidget;
+    w.panel.reset(panel);
+    FunctionGeneratorModulationOptions modulation;
+    modulation.type = FunctionGeneratorModulationType::Amplitude;
+    modulation.frequency = 2000;
+    modulation.frequency_limits = limits(0.1, 1e5, 1, 0.1);
+    modulation.modulation_index = 50;
+    modulation.modulation_index_limits = limits(0, 100, 1, 0.1);
     panel->setSupportedRanges({1, 10});
     panel->setChannelEnable(0, true);
     panel->setStandardFunction(0, FunctionGeneratorStandardFunction::Sine);
-    panel->setStandardFunctionOptions(0, options);
-    panel->setMode(FunctionGeneratorMode::StandardFunctions);
-    // Shown in hertz, so that every typed number is in range.
+    panel->setStandardFunctionOptions(0, generatorFunction());
+    panel->setOutputOptions(0, generatorOutput());
+    panel->setModulationOptions(0, modulation);
+    panel->setMode(mode);
     child<QComboBox>(panel, "frequencyUnitsComboBox")->setCurrentIndex(0);
-    w.box = child<QDoubleSpinBox>(panel, "frequencyDoubleSpinBox");
-    QObject::connect(panel, &FunctionGeneratorWidget::standardFuntionOptionsChanged,
-                     [sent = w.sent](size_t, const FunctionGeneratorStartardFunctionOptions &o) {
-                         *sent << o.sineOptions.frequency;
-                     });
+    child<QComboBox>(panel, "modulatingFrequencyUnitsComboBox")->setCurrentIndex(0);
+    w.box = child<QDoubleSpinBox>(panel, box);
+    using W = FunctionGeneratorWidget;
+    const QString name = QString::fromLatin1(box);
+    if (name == QLatin1String("frequencyDoubleSpinBox")
+        || name == QLatin1String("amplitudeDoubleSpinBox")) {
+        const bool frequency = name == QLatin1String("frequencyDoubleSpinBox");
+        QObject::connect(panel, &W::standardFuntionOptionsChanged,
+                         [sent = w.sent,
+                          frequency](size_t, const FunctionGeneratorStartardFunctionOptions &o) {
+                             *sent << (frequency ? o.sineOptions.frequency
+                                                 : o.sineOptions.double_amplitude);
+                         });
+    } else if (name == QLatin1String("modulatingFrequencyDoubleSpinBox")) {
+        QObject::connect(panel, &W::modulationOptionsChanged,
+                         [sent = w.sent](size_t, const FunctionGeneratorModulationOptions &o) {
+                             *sent << o.frequency;
+                         });
+    } else {
+        QObject::connect(panel, &W::outputOptionsChanged,
+                         [sent = w.sent](size_t, const FunctionGeneratorOutputOptions &o) {
+                             *sent << o.offset;
+                         });
+    }
     return w;
 }
 
-Wired triggerTime()
+Wired generatorFrequency()
+{
+    return generatorPanel("frequencyDoubleSpinBox", FunctionGeneratorMode::StandardFunctions);
+}
+
+// The miniature's first channel: its frequency with a sine, its offset with a waveform.
+Wired generatorMiniature(bool offset)
+{
+    Wired w;
+    auto *mini = new FunctionGeneratorPinnedWidget;
+    w.panel.reset(mini);
+    mini->setChanelCount(2);
+    mini->setStandardFunction(0, FunctionGeneratorStandardFunction::Sine);
+    mini->setStandardFunctionOptions(0, generatorFunction());
+    mini->setOutputOptions(0, generatorOutput());
+    mini->setChannelEnable(0, true);
+    mini->setMode(offset ? FunctionGeneratorMode::ArbitraryWaveform
+                         : FunctionGeneratorMode::StandardFunctions);
+    using P = FunctionGeneratorPinnedWidget;
+    if (offset) {
+        w.box = child<QDoubleSpinBox>(mini, "dcOffsetChannel1DoubleSpinBox");
+        QObject::connect(mini, &P::outputOptionsChanged,
+                         [sent = w.sent](size_t, const FunctionGeneratorOutputOptions &o) {
+                             *sent << o.offset;
+                         });
+    } else {
+        w.box = child<QDoubleSpinBox>(mini, "frequencyChannel1DoubleSpinBox");
+        QObject::connect(
+                mini, &P::standardFuntionOptionsChanged,
+                [sent = w.sent](size_t, const FunctionGeneratorStartardFunctionOptions &o) {
+                    *sent << o.sineOptions.frequency;
+                });
+    }
+    return w;
+}
+
+Wired triggerTime(bool maximum = false)
 {
     Wired w;
     auto *dialog = new TriggerPanelSettingsWidget;
@@ -137,14 +218,17 @@ Wired triggerTime()
     parameters.time1 = 20e-6;
     parameters.time2 = 40e-6;
     dialog->setDefaultParameters(parameters);
-    w.box = child<QDoubleSpinBox>(dialog, "impulseMinTimeDoubleSpinBox");
+    w.box = child<QDoubleSpinBox>(
+            dialog, maximum ? "impulseMaxTimeDoubleSpinBox" : "impulseMinTimeDoubleSpinBox");
     w.scale = 1e-6;
-    QObject::connect(
-            dialog, &TriggerPanelSettingsWidget::triggerParametersChanged,
-            [sent = w.sent](const DigitalOscilloscopeTriggerParameters &p) { *sent << p.time1; });
+    QObject::connect(dialog, &TriggerPanelSettingsWidget::triggerParametersChanged,
+                     [sent = w.sent, maximum](const DigitalOscilloscopeTriggerParameters &p) {
+                         *sent << (maximum ? p.time2 : p.time1);
+                     });
     w.apply = [dialog] {
         QTest::mouseClick(child<QPushButton>(dialog, "acceptButton"), Qt::LeftButton);
     };
+    w.dialog = true;
     return w;
 }
 
@@ -162,6 +246,21 @@ Wired wired(const QString &name)
         return multimeterDelay();
     if (name == QLatin1String("generator frequency"))
         return generatorFrequency();
+    if (name == QLatin1String("modulating frequency"))
+        return generatorPanel("modulatingFrequencyDoubleSpinBox",
+                              FunctionGeneratorMode::StandardFunctions);
+    if (name == QLatin1String("amplitude"))
+        return generatorPanel("amplitudeDoubleSpinBox", FunctionGeneratorMode::StandardFunctions);
+    if (name == QLatin1String("offset"))
+        return generatorPanel("dcOffsetDoubleSpinBox", FunctionGeneratorMode::StandardFunctions);
+    if (name == QLatin1String("waveform offset"))
+        return generatorPanel("awgDCOffsetDoubleSpinBox", FunctionGeneratorMode::ArbitraryWaveform);
+    if (name == QLatin1String("generator miniature frequency"))
+        return generatorMiniature(false);
+    if (name == QLatin1String("generator miniature offset"))
+        return generatorMiniature(true);
+    if (name == QLatin1String("trigger max time"))
+        return triggerTime(true);
     return triggerTime();
 }
 
@@ -285,6 +384,85 @@ private slots:
         // The generator sends while typing too: its last request is what the box shows.
         QVERIFY(!w.sent->isEmpty());
         QCOMPARE(w.sent->last(), value * w.scale);
+    }
+
+    void shownTextMeansWhatIsShown_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("edit");
+        const char *boxes[] = {"generator frequency",
+                               "modulating frequency",
+                               "amplitude",
+                               "offset",
+                               "waveform offset",
+                               "generator miniature frequency",
+                               "generator miniature offset",
+                               "supply voltage",
+                               "supply current",
+                               "miniature voltage",
+                               "miniature current",
+                               "multimeter delay",
+                               "trigger time",
+                               "trigger max time"};
+        for (const char *box : boxes) {
+            for (const char *language : {"en", "ru"}) {
+                for (const char *edit : {"typed back, Enter", "emptied, Enter", "emptied, left"})
+                    QTest::addRow("%s, %s, %s", box, language, edit) << box << language << edit;
+            }
+        }
+    }
+
+    // The text a box shows, typed back, is the value it shows, in either language; a box
+    // emptied goes back to its value and sends nothing, on Enter as on leaving it.
+    void shownTextMeansWhatIsShown()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, language);
+        QFETCH(QString, edit);
+        TranslationLoader::instance()->load(language);
+        Wired w = wired(box);
+        auto *other = new QLineEdit(w.panel.get());
+        w.panel->show();
+        QApplication::setActiveWindow(w.panel.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.panel.get()));
+        const double before = w.box->value();
+        const QString shown = w.box->text();
+        w.box->setFocus();
+        QTRY_VERIFY(w.box->hasFocus());
+        SignalCounter counter(w.panel.get());
+
+        QTest::keyClick(w.box, Qt::Key_A, Qt::ControlModifier);
+        if (edit == QLatin1String("typed back, Enter")) {
+            QTest::keyClicks(w.box, shown.chopped(w.box->suffix().size()));
+            QTest::keyClick(w.box, Qt::Key_Return);
+            w.apply();
+            QCOMPARE(w.box->value(), before);
+            // A box that follows the keyboard has sent each number on the way.
+            if (!w.sent->isEmpty())
+                QCOMPARE(w.sent->last(), before * w.scale);
+        } else {
+            QTest::keyClick(w.box, Qt::Key_Delete);
+            if (edit == QLatin1String("emptied, Enter"))
+                QTest::keyClick(w.box, Qt::Key_Return);
+            else
+                other->setFocus();
+            QTRY_VERIFY(edit == QLatin1String("emptied, Enter") || !w.box->hasFocus());
+            QCOMPARE(w.box->value(), before);
+            if (w.dialog) {
+                // Enter applies a dialog, with every value it shows.
+                w.apply();
+                for (const double sent : *w.sent)
+                    QCOMPARE(sent, before * w.scale);
+            } else {
+                QCOMPARE(counter.count, 0);
+            }
+        }
+        if (w.panel->isVisible()) {
+            other->setFocus();
+            QTRY_VERIFY(!w.box->hasFocus());
+        }
+        QCOMPARE(w.box->text(), shown);
     }
 
     void setPointGoesOnceOnEnter_data()

@@ -114,6 +114,7 @@ private:
     void updateModulationOptionsPage();
     void updateModePage();
     void setImpedanceValue(double value);
+    void showOffset(double offset);
     void updateImpedanceValueLabelWidth();
     void recalcOptionSizes();
     void displayAll();

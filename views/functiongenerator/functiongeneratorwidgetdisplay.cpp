@@ -242,6 +242,17 @@ void FunctionGeneratorWidget::setOutputOptions(unsigned int channel,
     displayAll();
 }
 
+// Both pages show the one offset the channel holds, whichever page it was edited on. Only the
+// value is set: the limits are the same, and setting them again would rebuild the text the
+// person is typing.
+void FunctionGeneratorWidget::showOffset(double offset)
+{
+    const QSignalBlocker offsetBlock(ui->dcOffsetDoubleSpinBox);
+    const QSignalBlocker awgOffsetBlock(ui->awgDCOffsetDoubleSpinBox);
+    ui->dcOffsetDoubleSpinBox->setValue(offset);
+    ui->awgDCOffsetDoubleSpinBox->setValue(offset);
+}
+
 void FunctionGeneratorWidget::setModulationOptions(
         unsigned int channel, const FunctionGeneratorModulationOptions &options)
 {

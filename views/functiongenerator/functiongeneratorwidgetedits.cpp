@@ -222,6 +222,7 @@ void FunctionGeneratorWidget::processChangesOfOutputOptions()
     output.offset = d->mode == FunctionGeneratorMode::StandardFunctions
             ? ui->dcOffsetDoubleSpinBox->value()
             : ui->awgDCOffsetDoubleSpinBox->value();
+    showOffset(output.offset);
 
     updateAmplitudeSlider();
     displayAll();
@@ -270,11 +271,14 @@ void FunctionGeneratorWidget::processChangesOfCurrentChannel(int channel)
         return;
     d->currentChannel = std::uint32_t(channel);
     const FunctionGeneratorChannelOptions record = d->channelOptions[d->currentChannel];
-    if (d->mode == FunctionGeneratorMode::StandardFunctions) {
+    // The function and modulation controls show the new channel in either mode: behind the
+    // waveform page they still move with the amplitude slider, and they are in front again on
+    // the next function press, which refills the function's controls but not the modulation's.
+    if (d->mode == FunctionGeneratorMode::StandardFunctions)
         setStandardFunction(d->currentChannel, record.standardFunction);
-        setStandardFunctionOptions(d->currentChannel, record.standardFunctionOptions);
-        setModulationOptions(d->currentChannel, record.modulationOptions);
-    } else {
+    setStandardFunctionOptions(d->currentChannel, record.standardFunctionOptions);
+    setModulationOptions(d->currentChannel, record.modulationOptions);
+    if (d->mode == FunctionGeneratorMode::ArbitraryWaveform) {
         FunctionGeneratorAWGOptions &awg = d->channelOptions[d->currentChannel].awgOptions;
         if (!checkAWGOptions(awg)) {
             changeWaveformFile(awg, QString());

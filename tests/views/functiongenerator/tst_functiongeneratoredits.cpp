@@ -293,6 +293,41 @@ private slots:
         QCOMPARE(state(panel).curves[0]->z(), 10.0);
     }
 
+    // Behind the waveform page the function and modulation controls are still the current
+    // channel's: the slider shows its amplitude and stores into its record, and the next
+    // function press shows its modulation.
+    void channelChangedOnTheWaveformPage()
+    {
+        FunctionGeneratorWidget panel;
+        fill(panel);
+        FunctionGeneratorStartardFunctionOptions second =
+                state(panel).channelOptions[1].standardFunctionOptions;
+        second.sineOptions.double_amplitude = 5;
+        second.sineOptions.frequency = 3000;
+        panel.setStandardFunctionOptions(1, second);
+        FunctionGeneratorModulationOptions modulation;
+        modulation.type = FunctionGeneratorModulationType::Phase;
+        modulation.phase_deviation = 90;
+        modulation.phase_deviation_limits = limits(0, 360, 1, 0.1);
+        panel.setModulationOptions(1, modulation);
+        panel.show();
+        press(child<QToolButton>(panel, "awgToolButton"));
+
+        child<VekMultiSwitch>(panel, "channelMultiSwitch")->setState(1);
+        auto *slider = child<RangeSlider>(panel, "amplitudeRangeSlider");
+        QCOMPARE(slider->upperValue() - slider->lowerValue(), 5.0);
+        Requests requests(panel);
+        slider->setSpanValue(-1.5, 3.5);
+        QCOMPARE(requests.channels.at(0), size_t(1));
+        QCOMPARE(requests.functionOptions.sineOptions.frequency, 3000.0);
+        QCOMPARE(requests.outputOptions.offset, 1.0);
+
+        press(child<QToolButton>(panel, "sineToolButton"));
+        QVERIFY(child<QRadioButton>(panel, "phaseModulationButton")->isChecked());
+        QCOMPARE(child<QDoubleSpinBox>(panel, "phaseDeviationDoubleSpinBox")->value(), 90.0);
+        QCOMPARE(child<QDoubleSpinBox>(panel, "amplitudeDoubleSpinBox")->value(), 5.0);
+    }
+
     void emptiedBoxKeepsItsValue_data()
     {
         QTest::addColumn<QString>("box");

@@ -15,6 +15,7 @@
 #include "tests/resources/support/standarderror.h"
 #include "tests/views/support/modalanswers.h"
 #include "ui/viewfactory.h"
+#include "vekwidgets/vekmultiswitch.h"
 #include "views/functiongenerator/functiongeneratorimpedancelistmodel.h"
 #include "views/functiongenerator/functiongeneratorsettings.h"
 
@@ -156,6 +157,72 @@ private slots:
         child<QDoubleSpinBox>(pinned, "frequencyChannel1DoubleSpinBox")->setValue(3000);
         QCOMPARE(m_generator->standardFunctionOptions(0).sineOptions.frequency, 3000.0);
         QCOMPARE(child<QDoubleSpinBox>(panel, "frequencyDoubleSpinBox")->value(), 3000.0);
+        panel->hide();
+    }
+
+    // An offset typed on either function page is the channel's one offset: every box that
+    // shows it, on both pages and on the miniature, shows what the generator holds, through
+    // page and channel changes, and the module is configured with it.
+    void offsetIsTheOneTheGeneratorHolds()
+    {
+        auto view = makeView();
+        std::shared_ptr<ResourceInterface> resource = generator();
+        view->setResource(resource);
+        QWidget *panel = view->fullScreenUserInterface();
+        QWidget *pinned = view->pinnedUserInterface();
+        panel->resize(1288, 733);
+        panel->show();
+        QApplication::setActiveWindow(panel);
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        auto *standardBox = child<QDoubleSpinBox>(panel, "dcOffsetDoubleSpinBox");
+        auto *waveformBox = child<QDoubleSpinBox>(panel, "awgDCOffsetDoubleSpinBox");
+        const auto type = [](QDoubleSpinBox *box, const QString &text) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        const auto shown = [&](unsigned channel) {
+            const char *mini = channel == 0 ? "dcOffsetChannel1DoubleSpinBox"
+                                            : "dcOffsetChannel2DoubleSpinBox";
+            return QList<double>({standardBox->value(), waveformBox->value(),
+                                  child<QDoubleSpinBox>(pinned, mini)->value()});
+        };
+        const auto held = [&](unsigned channel) {
+            const double offset = m_generator->outputOptions(channel).offset;
+            return QList<double>({offset, offset, offset});
+        };
+        auto *channels = child<VekMultiSwitch>(panel, "channelMultiSwitch");
+
+        type(standardBox, QStringLiteral("0.5"));
+        QCOMPARE(m_generator->outputOptions(0).offset, 0.5);
+        QCOMPARE(shown(0), held(0));
+        QTest::mouseClick(child<QToolButton>(panel, "awgToolButton"), Qt::LeftButton);
+        QCOMPARE(shown(0), held(0));
+
+        type(waveformBox, QStringLiteral("0.2"));
+        QCOMPARE(m_generator->outputOptions(0).offset, 0.2);
+        QCOMPARE(shown(0), held(0));
+        channels->setState(1);
+        QCOMPARE(shown(1), held(1));
+        QTest::mouseClick(child<QToolButton>(panel, "sineToolButton"), Qt::LeftButton);
+        QCOMPARE(shown(1), held(1));
+        type(standardBox, QStringLiteral("-0.3"));
+        QCOMPARE(m_generator->outputOptions(1).offset, -0.3);
+        QCOMPARE(shown(1), held(1));
+        channels->setState(0);
+        QCOMPARE(shown(0), held(0));
+        QCOMPARE(m_generator->outputOptions(0).offset, 0.2);
+
+        simbench::clearCallLog();
+        QTest::mouseClick(child<QToolButton>(panel, "immediateStartButton"), Qt::LeftButton);
+        const auto calls = simbench::callLog("zqkw7_config_chan");
+        QCOMPARE(calls.size(), size_t(2));
+        for (const simbench::CallRecord &call : calls) {
+            const unsigned channel = unsigned(std::stoul(call.args.at(1)));
+            QCOMPARE(QString::fromStdString(call.args.at(5)).toDouble(),
+                     m_generator->outputOptions(channel).offset);
+        }
         panel->hide();
     }
 
