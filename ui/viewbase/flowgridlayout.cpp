@@ -74,8 +74,13 @@ int FlowGridLayout::heightForWidth(int width) const
 
 void FlowGridLayout::setGeometry(const QRect &rect)
 {
+    const int columns = m_columns;
     QLayout::setGeometry(rect);
     doLayout(geometry(), false);
+    // Another column count is another size hint: the layouts and the scroll area around ask
+    // again, as they do when an item's hint changes.
+    if (m_columns != columns)
+        update();
 }
 
 QSize FlowGridLayout::sizeHint() const
