@@ -1,11 +1,10 @@
 #include "vekwidgets/vekdimensionfield.h"
 
-#include "vekwidgets/vekcomboboxwidth.h"
+#include "vekwidgets/vekcombobox.h"
 #include "vekwidgets/vekdoublespinbox.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QWidget>
 
@@ -14,47 +13,33 @@
 
 namespace {
 
-// The units' width while their texts need no more: the width the forms were laid out with.
-constexpr int leastUnitsWidth = 50;
-
-void fitUnits(QComboBox *units)
-{
-    units->setFixedWidth(std::max(leastUnitsWidth, comboBoxWidthForEntries(units)));
-}
-
-// The sheet reaches the units by themselves, possibly after their box: refit then.
-class UnitsFit : public QObject
+// The units as wide as their widest unit needs, and never narrower than the width the forms
+// were laid out with; the spin box takes the rest.
+class UnitsBox : public VekComboBox
 {
 public:
-    explicit UnitsFit(QComboBox *units)
-        : QObject(units)
-        , m_units(units)
+    explicit UnitsBox(QWidget *parent)
+        : VekComboBox(parent)
     {
-        units->installEventFilter(this);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
-    bool eventFilter(QObject *watched, QEvent *event) override
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize minimumSizeHint() const override
     {
-        const QEvent::Type type = event->type();
-        if (watched == m_units
-            && (type == QEvent::Polish || type == QEvent::FontChange
-                || type == QEvent::StyleChange))
-            fitUnits(m_units);
-        return QObject::eventFilter(watched, event);
+        return QSize(std::max(leastWidth, entriesWidth()), QComboBox::minimumSizeHint().height());
     }
 
 private:
-    QComboBox *const m_units;
+    static constexpr int leastWidth = 50;
 };
 
 } // namespace
 
 VekDimensionField::VekDimensionField(QWidget *owner)
-    : units(new QComboBox(owner))
+    : units(new UnitsBox(owner))
     , spin(new VekDoubleSpinBox(owner))
 {
-    new UnitsFit(units);
-    fitUnits(units);
     spin->setAlignment(Qt::AlignCenter);
     spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
     spin->setContextMenuPolicy(Qt::NoContextMenu);
@@ -98,7 +83,6 @@ void VekDimensionField::setDimensions(const QVector<QPair<double, QString>> &lis
     }
     for (const auto &dimension : list)
         units->addItem(dimension.second);
-    fitUnits(units);
     units->show();
 }
 

@@ -32,11 +32,6 @@ double wholeSteps(double quantity, double step, Rounding rounding)
     return 0.0;
 }
 
-double onGrid(double quantity, double step, Rounding rounding)
-{
-    return wholeSteps(quantity, step, rounding) * (usableStep(step) ? step : 0.0);
-}
-
 bool samePoint(double a, double b, double step)
 {
     return usableStep(step) && std::abs(a - b) <= hair * step;

@@ -19,9 +19,6 @@ enum class Rounding {
 // finite or a quantity that is not finite.
 VEKWIDGETS_EXPORT double wholeSteps(double quantity, double step, Rounding rounding);
 
-// The quantity on the grid: its whole steps times the step.
-VEKWIDGETS_EXPORT double onGrid(double quantity, double step, Rounding rounding);
-
 // Whether two quantities are one point of the grid: they differ by no more than a hair.
 VEKWIDGETS_EXPORT bool samePoint(double a, double b, double step);
 

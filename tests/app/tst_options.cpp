@@ -5,7 +5,6 @@
 
 #include "resources/resourcestate.h"
 #include "simbench/simcontrol.h"
-#include "tests/resources/support/failingallocations.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

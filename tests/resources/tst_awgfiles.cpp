@@ -1,7 +1,6 @@
 #include "resources/functiongeneratorawgfilescollection.h"
 
 #include "simbench/simcontrol.h"
-#include "tests/resources/support/failingallocations.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,6 @@
 #include "resources/storefile.h"
 
 #include "simbench/simcontrol.h"
-#include "tests/resources/support/failingallocations.h"
 
 #include <QDateTime>
 #include <QDir>

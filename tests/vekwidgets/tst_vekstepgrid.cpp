@@ -46,8 +46,6 @@ private slots:
         QFETCH(Rounding, rounding);
         QFETCH(double, steps);
         QCOMPARE(VekStepGrid::wholeSteps(quantity, step, rounding), steps);
-        if (step > 0.0)
-            QCOMPARE(VekStepGrid::onGrid(quantity, step, rounding), steps * step);
     }
 
     void samePoint()

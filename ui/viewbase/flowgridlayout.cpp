@@ -74,8 +74,13 @@ int FlowGridLayout::heightForWidth(int width) const
 
 void FlowGridLayout::setGeometry(const QRect &rect)
 {
+    const int columns = m_columns;
     QLayout::setGeometry(rect);
     doLayout(geometry(), false);
+    // Another column count is another size hint: the layouts and the scroll area around ask
+    // again, as they do when an item's hint changes.
+    if (m_columns != columns)
+        update();
 }
 
 QSize FlowGridLayout::sizeHint() const
@@ -212,8 +217,10 @@ int FlowGridLayout::doLayout(const QRect &rect, bool testOnly) const
                 const int cellTop = top + row * (cellHeight + spacing);
                 const int centreX = (cellLeft + cellLeft + cellWidth - 1) / 2;
                 const int centreY = (cellTop + cellTop + cellHeight - 1) / 2;
-                const int x = static_cast<int>(centreX - itemWidth / 2.0);
-                const int y = static_cast<int>(centreY - itemHeight / 2.0);
+                // An item as large as its cell would start a pixel before it, and the widget
+                // would lose that pixel: it starts at the cell then.
+                const int x = std::max(cellLeft, static_cast<int>(centreX - itemWidth / 2.0));
+                const int y = std::max(cellTop, static_cast<int>(centreY - itemHeight / 2.0));
                 m_items.at(index)->setGeometry(QRect(x, y, itemWidth, itemHeight));
             }
         }

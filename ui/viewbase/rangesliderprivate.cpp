@@ -365,9 +365,8 @@ void RangeSliderPrivate::drawLabels(QPainter *painter)
         }
         right = std::clamp(right, width, std::max(width, q->width() - 1));
         top = std::clamp(top, 0, std::max(0, q->height() - height));
-        const QRect label(right - width, top, width, height);
-        (handle == LowerHandle ? lowerLabelRect : upperLabelRect) = label;
-        painter->drawText(label, Qt::AlignRight | Qt::AlignVCenter, text);
+        painter->drawText(QRect(right - width, top, width, height),
+                          Qt::AlignRight | Qt::AlignVCenter, text);
     }
     painter->restore();
 }

@@ -79,9 +79,6 @@ public:
     QPixmap linkedIcon;
     QPixmap unlinkedIcon;
     QRect linkRect;
-    // Where the labels were last drawn.
-    QRect lowerLabelRect;
-    QRect upperLabelRect;
     QColor textColour;
     QColor windowColour;
     QColor shadowColour;

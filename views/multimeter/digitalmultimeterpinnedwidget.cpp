@@ -2,15 +2,12 @@
 #include "ui_digitalmultimeterpinnedwidget.h"
 
 #include "resources/resourcerv38.h"
-#include "ui/viewbase/labelwidth.h"
 #include "ui/viewbase/panelteardown.h"
-#include "vekwidgets/vekcomboboxwidth.h"
 #include "views/multimeter/dimentiontranslater.h"
 #include "views/multimeter/translateoptions.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QMutexLocker>
 
 namespace {
@@ -34,11 +31,7 @@ DigitalMultimeterPinnedWidget::DigitalMultimeterPinnedWidget(QWidget *parent)
             ui->rangeComboBox, qOverload<int>(&QComboBox::currentIndexChanged), ui->rangeComboBox,
             [this](int index) { changeRangeIndex(index); }, Qt::DirectConnection);
     mutex = std::make_unique<QRecursiveMutex>();
-    // A sheet reaches each label by itself, possibly after the miniature: refit then.
-    ui->currentValueViewLabel->installEventFilter(this);
-    ui->dimensionViewLabel->installEventFilter(this);
-    ui->rangeComboBox->installEventFilter(this);
-    fitReadingLabels();
+    reserveReadingRoom();
 }
 
 DigitalMultimeterPinnedWidget::~DigitalMultimeterPinnedWidget()
@@ -90,9 +83,7 @@ void DigitalMultimeterPinnedWidget::setMainParameters(
     if (!overRange)
         ui->dimensionViewLabel->setText(texts->units(functionMode));
     readingShown = false;
-    widestShown.clear();
-    fitReadingLabels();
-    fitRangeBox();
+    reserveReadingRoom();
     ui->rangeComboBox->setCurrentIndex(position + 1);
 }
 
@@ -148,13 +139,6 @@ void DigitalMultimeterPinnedWidget::timerEvent(QTimerEvent *event)
     ui->currentValueViewLabel->setText(texts.value(0));
     ui->dimensionViewLabel->setText(texts.value(1));
     readingShown = true;
-    // Past the ranges' own full scale (a reading without a range's bound, as the
-    // demonstration gives) the label grows to the reading rather than cut it.
-    const QFontMetrics metrics = ui->currentValueViewLabel->fontMetrics();
-    if (metrics.horizontalAdvance(texts.value(0)) > metrics.horizontalAdvance(widestShown)) {
-        widestShown = texts.value(0);
-        fitReadingLabels();
-    }
     if (functionMode == FunctionContinuity && lastValue > continuityLimit) {
         if (!continuityHighlighted)
             setValueLabelRule(continuityRule);
@@ -171,14 +155,13 @@ void DigitalMultimeterPinnedWidget::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         retranslateReading();
-        fitReadingLabels();
+        reserveReadingRoom();
         // The range list is the box's own, not the generated form's: the automatic range
         // first, then the function's ranges with their units' prefixes.
         if (ui->rangeComboBox->count() > 0)
             ui->rangeComboBox->setItemText(0, tr("Auto"));
         for (int i = 0; i < rangeEntries.size() && i + 1 < ui->rangeComboBox->count(); ++i)
             ui->rangeComboBox->setItemText(i + 1, rangeText(rangeEntries.at(i)));
-        fitRangeBox();
     }
 }
 
@@ -194,35 +177,20 @@ void DigitalMultimeterPinnedWidget::retranslateReading()
             readingShown ? getValueDimentionList(lastValue, range, unit).value(1) : unit);
 }
 
-bool DigitalMultimeterPinnedWidget::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (type == QEvent::Polish || type == QEvent::FontChange || type == QEvent::StyleChange) {
-        if (watched == ui->rangeComboBox)
-            fitRangeBox();
-        else
-            fitReadingLabels();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void DigitalMultimeterPinnedWidget::fitRangeBox()
-{
-    ui->rangeComboBox->setMinimumWidth(comboBoxWidthForEntries(ui->rangeComboBox));
-}
-
-void DigitalMultimeterPinnedWidget::fitReadingLabels()
+void DigitalMultimeterPinnedWidget::reserveReadingRoom()
 {
     // A full-scale negative reading of each of the function's ranges, laid out as the reading
-    // is, and the function's unit bare and with the prefix of each range.
+    // is, and one a decade past it: a reading taken before the range came down (and the
+    // demonstration's, which no range bounds) shows against the new range until the next one.
+    // The unit bare and with the prefix of each range.
     const QString unit = TranslateOptions::instance()->units(functionMode);
-    QStringList values {placeholder, tr("    OVER"), widestShown};
+    QStringList values {placeholder, tr("    OVER")};
     QStringList units {unit};
     for (double entry : rangeSettings.value(functionMode)) {
-        const QStringList texts = getValueDimentionList(-entry, entry, unit);
-        values << texts.value(0);
-        units << texts.value(1);
+        for (double reading : {-entry, -10.0 * entry})
+            values << getValueDimentionList(reading, entry, unit).value(0);
+        units << getValueDimentionList(-entry, entry, unit).value(1);
     }
-    fitLabelWidth(ui->currentValueViewLabel, values);
-    fitLabelWidth(ui->dimensionViewLabel, units);
+    ui->currentValueViewLabel->setReservedTexts(values);
+    ui->dimensionViewLabel->setReservedTexts(units);
 }

@@ -38,7 +38,6 @@ public slots:
 protected:
     void timerEvent(QTimerEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void changeRangeIndex(int index);
@@ -47,13 +46,10 @@ private:
     QString rangeText(double entry) const;
     // The reading's unit and the over-range word in the current language, the reading kept.
     void retranslateReading();
-    // Each reading label as wide as its widest text (a full-scale reading of any of the
-    // function's ranges or a wider one drawn, the over-range word, the function's unit with the
-    // prefix of any of its ranges) in its font and the current language, so the row never
-    // squeezes the reading when it changes.
-    void fitReadingLabels();
-    // The range box as wide as its widest entry needs beside its arrow.
-    void fitRangeBox();
+    // Each reading label keeps room for its widest text (a reading of any of the function's
+    // ranges, the over-range word, the function's unit with the prefix of any of its ranges)
+    // in the current language, so a new reading never moves the row around it.
+    void reserveReadingRoom();
 
     Ui::DigitalMultimeterPinnedWidget *ui;
     FunctionsMode functionMode = FunctionDcVoltage;
@@ -64,8 +60,6 @@ private:
     bool overRange = false;
     // A reading has been drawn since the last record; its unit carries its range's prefix.
     bool readingShown = false;
-    // The widest reading drawn since the last record, where it passed its range's full scale.
-    QString widestShown;
     std::unique_ptr<QRecursiveMutex> mutex;
     int displayTimerId = 0;
     double lastValue = 0.0;

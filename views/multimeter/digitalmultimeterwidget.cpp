@@ -5,7 +5,6 @@
 #include "orvexplotwidget/plotpanner.h"
 #include "ui/viewbase/commonfunctions.h"
 #include "ui/viewbase/measurementsbutton.h"
-#include "ui/viewbase/measurementsstrip.h"
 #include "ui/viewbase/panelteardown.h"
 #include "vekwidgets/vekpalette.h"
 #include "views/multimeter/evaluationnames.h"
@@ -61,7 +60,6 @@ DigitalMultimeterWidget::DigitalMultimeterWidget(QWidget *parent)
             ui->stopStartModeToolButton};
     for (QWidget *widget : fitted)
         widget->installEventFilter(this);
-    measurementsStrip = new MeasurementsStrip(ui->measurementsGridWidget);
 
     dataMutex = std::make_unique<QRecursiveMutex>();
     displayTimerId = 0;

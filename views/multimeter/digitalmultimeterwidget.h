@@ -16,7 +16,6 @@
 #include <vector>
 
 class MeasurementsButton;
-class MeasurementsStrip;
 class QButtonGroup;
 class QTimer;
 class QVariant;
@@ -142,7 +141,6 @@ private:
     QColor curveColor;
     std::vector<EvaluationType> evaluationTypes;
     std::vector<MeasurementsButton *> measurementButtons;
-    MeasurementsStrip *measurementsStrip = nullptr;
     double scanTime = 0.0;
     double packageDuration = 0.0;
     // The start buttons' width in the form, which a longer name widens.

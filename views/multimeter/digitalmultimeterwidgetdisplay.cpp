@@ -10,7 +10,6 @@
 #include "views/multimeter/translateoptions.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QMutexLocker>
 #include <QPixmap>
 #include <QTimer>
@@ -160,34 +159,20 @@ void DigitalMultimeterWidget::setEvaluationValues(std::vector<EvaluationType> ty
 
 void DigitalMultimeterWidget::recreateEvalutionPanel(int count)
 {
-    auto *grid = qobject_cast<QGridLayout *>(ui->measurementsGridWidget->layout());
-    if (!grid)
-        return;
-    {
-        const QSignalBlocker blocker(grid);
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            for (int column = 0; column < grid->columnCount(); ++column) {
-                QLayoutItem *item = grid->itemAtPosition(row, column);
-                if (item && item->widget()) {
-                    QWidget *widget = item->widget();
-                    grid->removeWidget(widget);
-                    widget->hide();
-                    widget->deleteLater();
-                }
-            }
-        }
+    for (MeasurementsButton *button : measurementButtons) {
+        button->hide();
+        button->deleteLater();
     }
     measurementButtons.clear();
     QPixmap mark(5, 5);
     mark.fill(curveColor);
     for (int i = 0; i < count; ++i) {
-        auto *button = new MeasurementsButton(ui->measurementsGridWidget);
-        grid->addWidget(button, i % MeasurementsStrip::rows, i / MeasurementsStrip::rows);
+        auto *button = new MeasurementsButton(ui->measurementsStrip->widget());
         measurementButtons.push_back(button);
         button->setIcon(QIcon(mark));
         button->setIconSize(QSize(5, 5));
         button->setProperty("measurementsButton", true);
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
-    measurementsStrip->setButtons(measurementButtons);
+    ui->measurementsStrip->setButtons(measurementButtons);
 }

@@ -3,7 +3,6 @@
 
 #include "app/options.h"
 #include "ui/viewbase/commonfunctions.h"
-#include "ui/viewbase/measurementsstrip.h"
 #include "ui/viewbase/panelteardown.h"
 #include "views/oscilloscope/channelpanelsettingswidget.h"
 #include "views/oscilloscope/customplot.h"
@@ -109,7 +108,6 @@ DigitalOscilloscopeWidget::DigitalOscilloscopeWidget(QWidget *parent)
     m_pinchActive.exchange(false);
 
     ui->prehistorySpinBox->setType(VekDimensionSpinBox::Time);
-    m_measurementsStrip = new MeasurementsStrip(ui->measurementsGridWidget);
     ui->triggerSourceDoubleSwitch->setLabelPadding(sourceNamePadding);
 }
 

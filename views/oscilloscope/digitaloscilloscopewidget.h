@@ -20,7 +20,6 @@
 
 class ChannelPanelSettingsWidget;
 class MeasurementsButton;
-class MeasurementsStrip;
 class CustomPlot;
 class MathChannelPanelSettingsWidget;
 class PlotArea;
@@ -233,7 +232,6 @@ private:
     std::vector<QColor> m_channelColors;
     std::vector<std::vector<EvaluationType>> m_evaluationTypes;
     std::vector<std::vector<MeasurementsButton *>> m_measurementButtons;
-    MeasurementsStrip *m_measurementsStrip = nullptr;
     std::vector<QMap<EvaluationType, double>> m_evaluationValues;
     QString m_deviceName;
     QString m_exportFolder;

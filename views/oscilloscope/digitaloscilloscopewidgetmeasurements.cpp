@@ -8,7 +8,6 @@
 #include "views/multimeter/evaluatesettingswidget.h"
 #include "views/multimeter/evaluationnames.h"
 
-#include <QGridLayout>
 #include <QPixmap>
 
 #include <algorithm>
@@ -16,7 +15,6 @@
 namespace {
 
 constexpr int iconSide = 5;
-constexpr int stripRows = MeasurementsStrip::rows;
 
 QIcon colourIcon(const QColor &colour)
 {
@@ -84,25 +82,15 @@ void DigitalOscilloscopeWidget::setEvaluationValues(
 
 void DigitalOscilloscopeWidget::recreateEvalutionPanel(std::vector<int> counts)
 {
-    auto *grid = qobject_cast<QGridLayout *>(ui->measurementsGridWidget->layout());
-    if (!grid)
-        return;
-    grid->blockSignals(true);
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        for (int column = 0; column < grid->columnCount(); ++column) {
-            QLayoutItem *item = grid->itemAtPosition(row, column);
-            if (item && item->widget()) {
-                QWidget *widget = item->widget();
-                grid->removeWidget(widget);
-                widget->deleteLater();
-            }
+    for (auto &group : m_measurementButtons) {
+        for (MeasurementsButton *button : group) {
+            button->hide();
+            button->deleteLater();
         }
-    }
-    grid->blockSignals(false);
-    for (auto &group : m_measurementButtons)
         group.clear();
+    }
     m_measurementButtons.resize(std::size_t(channelCount));
-    int n = 0;
+    QWidget *grid = ui->measurementsStrip->widget();
     // More groups than rows cannot be shown: the strip has room for the rows only.
     for (std::size_t group = 0; group < counts.size() && group < m_measurementButtons.size();
          ++group) {
@@ -110,20 +98,18 @@ void DigitalOscilloscopeWidget::recreateEvalutionPanel(std::vector<int> counts)
                 group < m_channelColors.size() ? m_channelColors[group] : QColor(Qt::gray);
         const QIcon icon = colourIcon(colour);
         for (int k = 0; k < counts[group]; ++k) {
-            auto *button = new MeasurementsButton(ui->measurementsGridWidget);
-            grid->addWidget(button, n % stripRows, n / stripRows);
+            auto *button = new MeasurementsButton(grid);
             m_measurementButtons[group].push_back(button);
             button->setIconSize(QSize(iconSide, iconSide));
             button->setIcon(icon);
             button->setProperty("measurementsButton", true);
             button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-            ++n;
         }
     }
     std::vector<MeasurementsButton *> buttons;
     for (const auto &group : m_measurementButtons)
         buttons.insert(buttons.end(), group.begin(), group.end());
-    m_measurementsStrip->setButtons(buttons);
+    ui->measurementsStrip->setButtons(buttons);
 }
 
 void DigitalOscilloscopeWidget::relabelMeasurementButtons()

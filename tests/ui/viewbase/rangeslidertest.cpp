@@ -4,6 +4,7 @@
 #include "app/options.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -414,11 +415,17 @@ private slots:
 
     // However large the font, a slider at its hinted width keeps the labels whole within it and
     // the upper one, on the link icon's row, clear of the icon. The generator's scale: ±10 V.
+    // The labels are found in a picture of the slider by their own colour.
     void labelsClearOfTheLinkIcon()
     {
         QFETCH(int, pointSize);
         QFETCH(QString, dimension);
         RangeSlider slider(Qt::Vertical);
+        QPalette palette = slider.palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        palette.setColor(QPalette::Text, Qt::magenta);
+        slider.setPalette(palette);
+        slider.setAutoFillBackground(true);
         if (pointSize > 0) {
             QFont font = slider.font();
             font.setPointSize(pointSize);
@@ -430,18 +437,40 @@ private slots:
         slider.setPrecission(50);
         slider.setDimension(dimension);
         slider.resize(slider.sizeHint().width(), 300);
+        const int line = slider.fontMetrics().height();
         for (const auto &[lower, upper] : {std::pair(-10.0, 10.0), std::pair(-1.0, 1.0)}) {
             slider.setSpanValue(lower, upper);
-            slider.grab();
+            const QImage picture = slider.grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QRect link = slider.d->linkRect;
-            const QRect label = slider.d->upperLabelRect;
             QVERIFY(!link.isEmpty());
-            QVERIFY2(label.right() + 2 < link.left(),
+            const auto ink = [&picture](int x, int y) {
+                const QColor pixel = picture.pixelColor(x, y);
+                return pixel.red() > 100 && pixel.blue() > 100 && pixel.green() < 60;
+            };
+            // On the icon's row, the upper label shows whole, its ink ending more than two
+            // pixels before the icon (drawn in the labels' colour too) begins.
+            int left = picture.width();
+            int right = -1;
+            for (int y = std::max(0, link.top() - line);
+                 y <= std::min(picture.height() - 1, link.bottom() + line); ++y) {
+                for (int x = 0; x < link.left(); ++x) {
+                    if (ink(x, y)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            const QString text = slider.d->labelText(upper);
+            const int whole = slider.fontMetrics().tightBoundingRect(text).width();
+            QVERIFY2(right - left + 2 >= whole,
+                     qPrintable(QStringLiteral("%1 px of \"%2\" shown, %3 px wide")
+                                        .arg(right - left + 1)
+                                        .arg(text)
+                                        .arg(whole)));
+            QVERIFY2(right + 3 < link.left(),
                      qPrintable(QStringLiteral("label ends at %1, icon starts at %2")
-                                        .arg(label.right())
+                                        .arg(right)
                                         .arg(link.left())));
-            QVERIFY(slider.rect().contains(label));
-            QVERIFY(slider.rect().contains(slider.d->lowerLabelRect));
         }
     }
 

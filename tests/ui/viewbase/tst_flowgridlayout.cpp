@@ -51,7 +51,8 @@ private slots:
         QVERIFY(layout.hasHeightForWidth());
     }
 
-    // 3 x 100 + 2 x 10 spacing + 2 x 5 margins = 330 fits three columns exactly.
+    // 3 x 100 + 2 x 10 spacing + 2 x 5 margins = 330 fits three columns exactly. An item as
+    // large as its cell starts where the cell does, not a pixel before.
     void placement_data()
     {
         QTest::addColumn<int>("items");
@@ -60,21 +61,21 @@ private slots:
         QTest::addColumn<int>("height");
         QTest::newRow("exact fit: three columns")
                 << 3 << QRect(0, 0, 330, 60)
-                << Rects {{4, 4, 100, 50}, {114, 4, 100, 50}, {224, 4, 100, 50}} << 70;
+                << Rects {{5, 5, 100, 50}, {115, 5, 100, 50}, {225, 5, 100, 50}} << 70;
         QTest::newRow("one pixel less: two columns, two rows, stretched")
                 << 3 << QRect(0, 0, 329, 115)
-                << Rects {{4, 4, 154, 50}, {168, 4, 154, 50}, {4, 64, 154, 50}} << 130;
+                << Rects {{5, 5, 154, 50}, {169, 5, 154, 50}, {5, 65, 154, 50}} << 130;
         QTest::newRow("one item keeps its width, centred")
-                << 1 << QRect(0, 0, 300, 60) << Rects {{99, 4, 100, 50}} << 70;
+                << 1 << QRect(0, 0, 300, 60) << Rects {{99, 5, 100, 50}} << 70;
         QTest::newRow("too narrow: the minimum, cells keep the item width")
                 << 3 << QRect(0, 0, 150, 115)
-                << Rects {{4, 4, 100, 50}, {114, 4, 100, 50}, {4, 64, 100, 50}} << 130;
+                << Rects {{5, 5, 100, 50}, {115, 5, 100, 50}, {5, 65, 100, 50}} << 130;
         QTest::newRow("wide: the maximum, cells share the width")
                 << 4 << QRect(0, 0, 1000, 115)
-                << Rects {{4, 4, 323, 50}, {337, 4, 323, 50}, {670, 4, 323, 50}, {4, 64, 323, 50}}
+                << Rects {{5, 5, 323, 50}, {338, 5, 323, 50}, {671, 5, 323, 50}, {5, 65, 323, 50}}
                 << 130;
         QTest::newRow("offset geometry") << 2 << QRect(20, 30, 230, 60)
-                                         << Rects {{27, 34, 100, 50}, {142, 34, 100, 50}} << 70;
+                                         << Rects {{27, 35, 100, 50}, {142, 35, 100, 50}} << 70;
     }
     void placement()
     {
@@ -92,11 +93,11 @@ private slots:
     {
         auto layout = makeLayout(2, 3, 3);
         layout->setGeometry(QRect(0, 0, 330, 60));
-        QCOMPARE(layout->itemAt(2)->geometry().top(), 4);
+        QCOMPARE(layout->itemAt(2)->geometry().top(), 5);
         layout->setGeometry(QRect(0, 0, 329, 115));
-        QCOMPARE(layout->itemAt(2)->geometry().topLeft(), QPoint(4, 64));
+        QCOMPARE(layout->itemAt(2)->geometry().topLeft(), QPoint(5, 65));
         layout->setGeometry(QRect(0, 0, 330, 60));
-        QCOMPARE(layout->itemAt(2)->geometry().topLeft(), QPoint(224, 4));
+        QCOMPARE(layout->itemAt(2)->geometry().topLeft(), QPoint(225, 5));
     }
 
     void heightForWidthFollowsTheLastGeometry()
@@ -161,7 +162,7 @@ private slots:
         auto layout = makeLayout(0, 0, 2);
         layout->setGeometry(QRect(0, 0, 50, 115));
         QCOMPARE(layout->bestColumnsCount(50), 1);
-        QCOMPARE(geometries(*layout).at(1).top(), 64);
+        QCOMPARE(geometries(*layout).at(1).top(), 65);
         QCOMPARE(layout->heightForWidth(50), 130);
     }
 

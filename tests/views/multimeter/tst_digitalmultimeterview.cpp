@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -546,6 +547,65 @@ private slots:
         const int character = value->fontMetrics().horizontalAdvance(QLatin1Char('0'));
         resetScreenshotLook();
         QVERIFY2(room < character, qPrintable(QStringLiteral("%1 px of room").arg(room)));
+    }
+
+    void miniatureKeepsItsWidthWhileRunning_data()
+    {
+        QTest::addColumn<int>("function");
+        QTest::addColumn<double>("range");
+        QTest::addColumn<QVector<double>>("readings");
+        const int volts = FunctionDcVoltage;
+        // The demonstration's readings of about 2 V on the 100 mV range pass its full scale.
+        QTest::newRow("100 mV") << volts << 0.1 << QVector<double> {0.05, -0.1, -2.0947, 1.5, 0.0};
+        QTest::newRow("400 V") << volts << 400.0 << QVector<double> {-400.0, 2.1, -0.001};
+        QTest::newRow("automatic range") << volts << -1.0 << QVector<double> {-2.0947, 399.9};
+        QTest::newRow("100 ohm") << int(FunctionTwoWireResistance) << 100.0
+                                 << QVector<double> {-99.0, 2.0, 100.0};
+    }
+    // While a measurement runs the miniature's width stays as the record left it, whichever
+    // reading or over-range report the display draws: the pinned row around it keeps its place.
+    void miniatureKeepsItsWidthWhileRunning()
+    {
+        QFETCH(int, function);
+        QFETCH(double, range);
+        QFETCH(QVector<double>, readings);
+        QVERIFY(applyScreenshotLook({0, false, QStringLiteral("en"), QString()}));
+        const auto plainAgain = qScopeGuard(resetScreenshotLook);
+        DigitalMultimeterPinnedWidget pinned;
+        Record record;
+        record.function = FunctionsMode(function);
+        record.ranges = rangeSettings.value(record.function);
+        record.range = range;
+        pinned.setMainParameters(record);
+        pinned.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pinned));
+        QCoreApplication::processEvents();
+        const int hint = pinned.sizeHint().width();
+        const int least = pinned.minimumSizeHint().width();
+        auto *value = child<QLabel>(&pinned, "currentValueViewLabel");
+        for (double reading : readings) {
+            pinned.setDigitalMultimeterData(0.0, {reading});
+            QTimerEvent tick(0);
+            QCoreApplication::sendEvent(&pinned, &tick);
+            QCoreApplication::processEvents();
+            const QString shown = value->text();
+            QVERIFY2(pinned.sizeHint().width() == hint && pinned.minimumSizeHint().width() == least,
+                     qPrintable(QStringLiteral("%1 px, %2 at least, showing %3: %4, %5")
+                                        .arg(hint)
+                                        .arg(least)
+                                        .arg(shown)
+                                        .arg(pinned.sizeHint().width())
+                                        .arg(pinned.minimumSizeHint().width())));
+            QVERIFY2(value->contentsRect().width() >= value->fontMetrics().horizontalAdvance(shown),
+                     qPrintable(shown));
+        }
+        // The over-range word, in the reading's own large digits.
+        const int digits = value->fontInfo().pixelSize();
+        pinned.setOverData();
+        QCoreApplication::processEvents();
+        QCOMPARE(value->fontInfo().pixelSize(), digits);
+        QCOMPARE(pinned.sizeHint().width(), hint);
+        QCOMPARE(pinned.minimumSizeHint().width(), least);
     }
 
     // The dialog of a form made before the resource offers the resource's list.

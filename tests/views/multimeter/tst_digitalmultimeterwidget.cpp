@@ -15,8 +15,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -611,14 +611,12 @@ private slots:
                                                  EvaluationFrequency, EvaluationRiseRate};
         form.setEvaluationTypes(types);
         form.setEvaluationValues(types, {{EvaluationMean, 2.5}});
-        auto *grid = qobject_cast<QGridLayout *>(
-                child<QWidget>(form, "measurementsGridWidget")->layout());
-        const QList<QPoint> cells = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}};
+        // The strip holds one button a type, in the types' order.
+        QLayout *strip = child<QWidget>(form, "measurementsGridWidget")->layout();
+        QCOMPARE(strip->count(), int(types.size()));
         QList<MeasurementsButton *> buttons;
-        for (const QPoint &cell : cells) {
-            QLayoutItem *item = grid->itemAtPosition(cell.x(), cell.y());
-            QVERIFY(item);
-            buttons << qobject_cast<MeasurementsButton *>(item->widget());
+        for (int i = 0; i < strip->count(); ++i) {
+            buttons << qobject_cast<MeasurementsButton *>(strip->itemAt(i)->widget());
             QVERIFY(buttons.last());
         }
         QCOMPARE(buttons.at(1)->measurementName(), QStringLiteral("Mean"));
@@ -641,7 +639,7 @@ private slots:
         // A shorter list rebuilds the panel; the old buttons go.
         form.setEvaluationValues({EvaluationRms}, {});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(grid->count(), 1);
+        QCOMPARE(strip->count(), 1);
     }
 
     // The theme's rules on the lists follow the form's enabled state at once.

@@ -18,8 +18,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QGridLayout>
 #include <QImage>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -37,6 +37,7 @@
 #include <csignal>
 
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -400,35 +401,31 @@ private slots:
     void stripLayout_data()
     {
         QTest::addColumn<std::vector<int>>("counts");
-        QTest::addColumn<QList<QPoint>>("cells"); // (row, column) of each button in order
-        QTest::newRow("3, 2, 1") << std::vector<int> {3, 2, 1}
-                                 << QList<QPoint> {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}};
-        QTest::newRow("4, 4, 0") << std::vector<int> {4, 4, 0}
-                                 << QList<QPoint> {{0, 0}, {1, 0}, {0, 1}, {1, 1},
-                                                   {0, 2}, {1, 2}, {0, 3}, {1, 3}};
+        QTest::newRow("3, 2, 1") << std::vector<int> {3, 2, 1};
+        QTest::newRow("4, 4, 0") << std::vector<int> {4, 4, 0};
     }
+    // The strip holds the buttons row after row in their order: the first row's first.
     void stripLayout()
     {
         QFETCH(std::vector<int>, counts);
-        QFETCH(QList<QPoint>, cells);
         DigitalOscilloscopeWidget panel;
         Lists types;
         for (int count : counts)
             types.push_back(std::vector<EvaluationType>(std::size_t(count), EvaluationMean));
         panel.setEvaluationValues(types, {});
         int n = 0;
+        QLayout *strip = nullptr;
         for (const auto &group : panel.measurementButtons()) {
             for (MeasurementsButton *button : group) {
-                auto *grid = qobject_cast<QGridLayout *>(button->parentWidget()->layout());
-                QVERIFY(grid);
-                int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
-                grid->getItemPosition(grid->indexOf(button), &row, &column, &rowSpan, &columnSpan);
-                QCOMPARE(QPoint(row, column), cells.value(n));
+                strip = button->parentWidget()->layout();
+                QVERIFY(strip);
+                QCOMPARE(strip->indexOf(button), n);
                 QCOMPARE(button->valueText().isEmpty(), false);
                 ++n;
             }
         }
-        QCOMPARE(n, cells.size());
+        QCOMPARE(n, std::accumulate(counts.begin(), counts.end(), 0));
+        QCOMPARE(strip->count(), n);
 
         // New kinds in equal counts relabel the same buttons.
         const auto before = panel.measurementButtons();

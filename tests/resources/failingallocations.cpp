@@ -1,6 +1,5 @@
-#pragma once
-
-// Included by exactly one file of a test executable: it defines the sanitizers' defaults.
+// Linked into the tests that store hostile values, and only into those: it sets the
+// sanitizers' defaults for the whole executable.
 //
 // A hostile stored value makes Qt ask for an impossible block; the sanitizers must let that
 // allocation fail as the plain allocator does, so the guard can meet the failure. Both are

@@ -1,0 +1,5 @@
+# The tests that meet an impossible allocation take the sanitizers' defaults that let it fail
+# (tests/app adds the same file to its options test).
+foreach(_test IN ITEMS tst_storefile tst_awgfiles)
+    target_sources(${_test} PRIVATE "${CMAKE_CURRENT_LIST_DIR}/failingallocations.cpp")
+endforeach()
