@@ -66,7 +66,10 @@ void CustomPlot::changeXZoom(int index)
     if (usableFactor(ratio) && usableFactor(xZoomFactor * ratio))
         xZoomFactor *= ratio;
     xZoomIndex = index;
-    keepSamplesInView();
+    // Without a record there is nothing to keep in view, and a place found for samples that
+    // do not exist would hold the first real record out of sight.
+    if (!isDataEmpty())
+        keepSamplesInView();
     placeTimeLine();
 }
 

@@ -85,6 +85,10 @@ void DigitalOscilloscopeWidget::setDefaultHorizontalIndex(int index)
     if (!applied)
         return;
     setHDivision(*applied);
+    // The plot takes the restored time base's period and span before it zooms: zoomed with
+    // the period of the time base it was built with, it would see a few samples, move its
+    // record out of sight to show more, and keep that place once the real period came.
+    emit timePlotParametersChanged({getPeriodValue(), spanTime(*applied)});
     if (m_plot)
         m_plot->setXZoom(*applied);
 }

@@ -29,6 +29,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <qwt_plot_curve.h>
+#include <qwt_scale_div.h>
+
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -148,6 +151,50 @@ bool folderWritable(const QString &folder)
         return false;
     probe.remove();
     return true;
+}
+
+// What a user sees of one run on the oscilloscope: how much of the time axis channel 1's
+// curve spans, what it measures, and where the time mark stands and goes.
+struct RunSeen
+{
+    double cover = 0.0;
+    double peakToPeak = 0.0;
+    double frequency = 0.0;
+    QPair<double, double> markScale;
+    // The mark's place on its strip at prehistories of two and four divisions.
+    QVector<int> markAt;
+    // The prehistory a drag of the mark to 4.4 divisions leaves.
+    double dragged = 0.0;
+};
+
+// The share of the visible time axis that channel 1's curve covers.
+double curveCover(CustomPlot *plot)
+{
+    QwtPlotCurve *curve = plot->curve(0);
+    if (!curve || !curve->isVisible() || curve->dataSize() < 2)
+        return 0.0;
+    const QRectF bounds = curve->boundingRect();
+    const QwtScaleDiv axis = plot->axisScaleDiv(QwtPlot::xBottom);
+    const double low = std::max(bounds.left(), axis.lowerBound());
+    const double high = std::min(bounds.right(), axis.upperBound());
+    return high > low ? (high - low) / axis.range() : 0.0;
+}
+
+MarkerCollectionWidget *stripOf(PlotArea *area, ValueMarker *mark)
+{
+    for (auto *candidate : area->findChildren<MarkerCollectionWidget *>()) {
+        if (candidate->markers().contains(mark))
+            return candidate;
+    }
+    return nullptr;
+}
+
+// Where the strip draws the mark now.
+int drawnAt(MarkerCollectionWidget *strip, ValueMarker *mark)
+{
+    QSignalSpy drawn(mark, &ValueMarker::positionChanged);
+    strip->repaint();
+    return drawn.isEmpty() ? -1 : drawn.last().first().toInt();
 }
 
 } // namespace
@@ -302,6 +349,124 @@ private slots:
         } else {
             QCOMPARE(mark->position(), chosen < scale.first + mark->eps() ? 2 : 1);
         }
+    }
+
+    void restartShowsTheWholeTimeBase_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("1 ms/div") << 18;
+        QTest::newRow("500 us/div") << 17;
+        QTest::newRow("200 us/div") << 16;
+        QTest::newRow("10 us/div") << 12;
+        QTest::newRow("1 us/div") << 9;
+    }
+    // A user leaves the oscilloscope at a time base and starts the program again: the plot,
+    // the measurements and the time mark are those of the run before, not of a part of it.
+    void restartShowsTheWholeTimeBase()
+    {
+        QFETCH(int, index);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("HX9_state.ini"));
+        const double division =
+                DigitalOscilloscopeWidget::horizontalDivisions.at(std::size_t(index));
+
+        const auto run = [&](bool restart, RunSeen &seen) {
+            DigitalOscilloscopeView view;
+            auto scope = std::make_shared<RecordingScope>();
+            if (restart)
+                scope->restoreState(loadStateFromFile(file));
+            std::shared_ptr<ResourceInterface> resource = scope;
+            // The shell builds the panel before the resource arrives.
+            DigitalOscilloscopeWidget *panel = panelOf(view);
+            view.resourceApplied(resource);
+            panel->resize(1024, 600);
+            panel->show();
+            QVERIFY(QTest::qWaitForWindowExposed(panel));
+            if (!restart) {
+                const char *name = index < panel->timeDivisionIndex() ? "timeDivDecreaseButton"
+                                                                      : "timeDivIncreaseButton";
+                while (panel->timeDivisionIndex() != index)
+                    panel->findChild<QToolButton *>(QLatin1String(name))->click();
+            }
+            QCOMPARE(panel->timeDivisionIndex(), index);
+            view.setEvaluationTypes({{EvaluationPeakToPeak, EvaluationFrequency}, {}, {}});
+            QTest::mouseClick(panel->findChild<QToolButton *>("startAutoModeButton"),
+                              Qt::LeftButton);
+
+            // What the instrument reads at this time base: two periods of a sine a division.
+            const double period = panel->getPeriodValue();
+            const int count = int(std::lround(panel->getScanTimeValue() / period));
+            QVector<QVector<double>> frame(3);
+            for (int i = 0; i < count; ++i)
+                frame[0].append(2.0 * std::sin(2.0 * M_PI * 2.0 / division * period * i));
+            frame[1] = frame[0];
+            emit scope->dataChanged(0.0, frame);
+            QCoreApplication::processEvents();
+            seen.cover = curveCover(panel->plot());
+            seen.peakToPeak = view.evaluationValues()[0].value(EvaluationPeakToPeak);
+            seen.frequency = view.evaluationValues()[0].value(EvaluationFrequency);
+
+            ValueMarker *mark = panel->plotArea()->timeMarker();
+            MarkerCollectionWidget *strip = stripOf(panel->plotArea(), mark);
+            QVERIFY(strip);
+            seen.markScale = mark->scale();
+            auto *prehistory = panel->findChild<VekDimensionSpinBox *>("prehistorySpinBox");
+            for (int divisions : {2, 4}) {
+                prehistory->setValue(divisions * division);
+                QCoreApplication::processEvents();
+                seen.markAt.append(drawnAt(strip, mark));
+            }
+            const int y = strip->height() / 2;
+            const int to = strip->positionScaled(mark, seen.markScale.first + 4.4 * division);
+            QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, QPoint(seen.markAt.last(), y));
+            QMouseEvent move(QEvent::MouseMove, QPointF(to, y), Qt::LeftButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(strip, &move);
+            QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, QPoint(to, y));
+            QCoreApplication::processEvents();
+            seen.dragged = panel->triggerParameters().prehistory;
+            QCOMPARE(scope->triggerParameters().prehistory, seen.dragged);
+            if (!restart)
+                saveStateToFile(scope->storeState(), file);
+        };
+
+        RunSeen before;
+        run(false, before);
+        if (QTest::currentTestFailed())
+            return;
+        RunSeen after;
+        run(true, after);
+        if (QTest::currentTestFailed())
+            return;
+
+        const auto describe = [](const RunSeen &seen) {
+            return QStringLiteral("cover %1, Pk-Pk %2 V, Freq %3 Hz, mark scale [%4, %5], "
+                                  "mark at %6 and %7, dragged to %8")
+                    .arg(seen.cover)
+                    .arg(seen.peakToPeak)
+                    .arg(seen.frequency)
+                    .arg(seen.markScale.first)
+                    .arg(seen.markScale.second)
+                    .arg(seen.markAt.value(0))
+                    .arg(seen.markAt.value(1))
+                    .arg(seen.dragged);
+        };
+        const QString both =
+                QStringLiteral("before: %1\nafter: %2").arg(describe(before), describe(after));
+        // The whole time base, and what a sine of two periods a division measures.
+        QVERIFY2(before.cover > 0.99, qPrintable(both));
+        QVERIFY2(std::abs(before.peakToPeak - 4.0) < 0.05, qPrintable(both));
+        QVERIFY2(std::abs(before.frequency * division - 2.0) < 0.02, qPrintable(both));
+        QVERIFY2(std::abs(before.dragged - 4.4 * division) <= 0.1 * division, qPrintable(both));
+        // And the same after the restart.
+        QVERIFY2(after.cover > 0.99, qPrintable(both));
+        QVERIFY2(std::abs(after.peakToPeak - before.peakToPeak) < 1e-9, qPrintable(both));
+        QVERIFY2(std::abs(after.frequency - before.frequency) <= 1e-6 * before.frequency,
+                 qPrintable(both));
+        QVERIFY2(after.markScale == before.markScale, qPrintable(both));
+        QVERIFY2(after.markAt == before.markAt, qPrintable(both));
+        QVERIFY2(after.dragged == before.dragged, qPrintable(both));
     }
 
     void firstStartPrehistoryLiesInsideTheRange_data()
