@@ -62,6 +62,8 @@ struct BenchSine
 };
 constexpr BenchSine Hx9Sine {1.5, 2000.0};
 constexpr BenchSine Hx2Sine {0.8, 1000.0};
+// The demonstration's sine of either model, sin(6280 t), under a noise of up to 0.1 V.
+constexpr BenchSine DemoSine {2.0, 6280.0 / (2.0 * M_PI)};
 
 // The simulated bench's steady multimeter reading per driver function code (frequency, period,
 // 4-wire and 2-wire resistance, AC and DC voltage, AC and DC current), with a ripple of 1e-4.
@@ -531,13 +533,12 @@ void TestBenchTasks::scopeAgrees(const QString &when)
              qPrintable(QStringLiteral("%1: channel 1's curve covers %2 % of the time axis")
                                 .arg(at)
                                 .arg(curveCover(scope->plot(), 0) * 100.0, 0, 'f', 1)));
-    if (!m_simulated)
-        return;
-    const BenchSine sine = scopeIsHx9() ? Hx9Sine : Hx2Sine;
+    const BenchSine sine = !m_simulated ? DemoSine : scopeIsHx9() ? Hx9Sine : Hx2Sine;
+    const double noise = m_simulated ? 0.05 : 0.1;
     auto amplitude = [&] { return measured(scope, 0, QStringLiteral("Ampl")); };
     auto frequency = [&] { return measured(scope, 0, QStringLiteral("Freq")); };
     const bool amplitudeAgrees =
-            eventually([&] { return near(amplitude(), 2.0 * sine.peak, 0.05); });
+            eventually([&] { return near(amplitude(), 2.0 * sine.peak, noise); });
     QVERIFY2(amplitudeAgrees,
              qPrintable(QStringLiteral("%1: Ampl shows %2 V for a sine of %3 V peak")
                                 .arg(at)
