@@ -16,6 +16,8 @@
 #include "ui/viewbase/viewinterface.h"
 #include "ui/viewselectionwidget.h"
 #include "views/oscilloscope/digitaloscilloscopewidget.h"
+#include "views/oscilloscope/plotarea.h"
+#include "views/oscilloscope/valuemarker.h"
 
 #include "simbench/simcontrol.h"
 #include "support/mainwindowchecks.h"
@@ -105,6 +107,8 @@ private:
     void supplyAgrees();
     void generatorAgrees();
     void scopeAgrees(const QString &when);
+    // Not a check: the window for a person to look at, when asked for.
+    void picture(const QString &moment);
 
     std::unique_ptr<PraluneWindow> m_window;
     bool m_simulated = true;
@@ -553,6 +557,15 @@ void TestBenchTasks::scopeAgrees(const QString &when)
                                 .arg(sine.frequency)));
 }
 
+void TestBenchTasks::picture(const QString &moment)
+{
+    const QString dir = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        window().grab().save(
+                QStringLiteral("%1/benchtask-%2-%3.png")
+                        .arg(dir, m_simulated ? "simulated" : "demonstration", moment));
+}
+
 void TestBenchTasks::oscilloscope()
 {
     QWidget *form = open(Scope);
@@ -707,6 +720,7 @@ void TestBenchTasks::workspace()
     scopeAgrees(QStringLiteral("before the restart"));
     if (QTest::currentTestFailed())
         return;
+    picture(QStringLiteral("before-restart"));
     auto *scope = qobject_cast<DigitalOscilloscopeWidget *>(scopeForm);
     const double amplitude = measured(scope, 0, QStringLiteral("Ampl"));
     const double frequency = measured(scope, 0, QStringLiteral("Freq"));
@@ -753,6 +767,7 @@ void TestBenchTasks::workspace()
 
     // The oscilloscope's curve and measurements as before the restart.
     scopeAgrees(QStringLiteral("after the restart"));
+    picture(QStringLiteral("after-restart"));
     scope = qobject_cast<DigitalOscilloscopeWidget *>(panel(Scope));
     const double amplitudeAfter = measured(scope, 0, QStringLiteral("Ampl"));
     const double frequencyAfter = measured(scope, 0, QStringLiteral("Freq"));
@@ -764,6 +779,27 @@ void TestBenchTasks::workspace()
              qPrintable(QStringLiteral("Freq %1 Hz before the restart, %2 Hz after")
                                 .arg(frequency)
                                 .arg(frequencyAfter)));
+
+    // The time mark after the restart: 800 us typed in the unit shown stands 1.6 divisions
+    // into the restored time base, on a whole block, and the instrument records from there.
+    constexpr double division = 500e-6;
+    constexpr double typed = 800e-6;
+    auto *prehistory = child<QWidget>(scope, "prehistorySpinBox");
+    auto *number = prehistory->findChild<QDoubleSpinBox *>();
+    QVERIFY(number);
+    const double shownPerSecond = number->value() / scope->triggerParameters().prehistory;
+    typeInto(number, QString::number(typed * shownPerSecond));
+    const double kept = scope->triggerParameters().prehistory;
+    QVERIFY2(std::fabs(kept - typed) <= 32.0 * scope->getPeriodValue(),
+             qPrintable(QStringLiteral("%1 s typed, %2 s kept").arg(typed).arg(kept)));
+    ValueMarker *mark = scope->plotArea()->timeMarker();
+    QCOMPARE(mark->value(), kept);
+    QCOMPARE(mark->scale(), qMakePair(0.0, 8.0 * division));
+    if (m_simulated) {
+        click(scope, "startNormalModeButton");
+        const char *time = scopeIsHx9() ? "zqhx9_configTime" : "zqhx2_configTime";
+        QTRY_VERIFY_WITH_TIMEOUT(near(lastCallArgument(time, 2), kept, 1e-9), settleMs);
+    }
 }
 
 QTEST_MAIN(TestBenchTasks)
