@@ -242,11 +242,7 @@ std::optional<FunctionGeneratorMode> restoredMode(const ResourceState &s)
     const std::optional<double> read = storedNumber(stored);
     if (read && (*read == 0.0 || *read == 1.0))
         return FunctionGeneratorMode(int(*read));
-    // Text counts as no key at all; any other number as the fresh resource's mode.
-    const std::optional<FunctionGeneratorMode> used = read
-            ? std::optional<FunctionGeneratorMode>(FunctionGeneratorMode::StandardFunctions)
-            : std::nullopt;
     reportRefusedValue(Owner, name, stored, QStringLiteral("one of its values"),
-                       used ? QStringLiteral("0") : QStringLiteral("the present mode"));
-    return used;
+                       QStringLiteral("0"));
+    return FunctionGeneratorMode::StandardFunctions;
 }

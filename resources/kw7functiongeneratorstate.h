@@ -8,8 +8,8 @@
 
 // The stored form of a generator's options: the keys of its INI state and how each is read
 // back. A restore takes the options as they stand and returns them with the stored values
-// read over them; a stored value the module cannot take gives fresh's value instead, and one
-// line on standard error names its key. Text that does not convert is taken as a missing key.
+// read over them; a stored value the module cannot take, text included, gives fresh's value
+// instead, and one line on standard error names its key.
 
 void storeChannelOptions(ResourceState &state, unsigned int ch,
                          const FunctionGeneratorChannelOptions &options);
@@ -36,5 +36,5 @@ FunctionGeneratorAWGOptions restoredAwgOptions(const ResourceState &state, unsig
                                                FunctionGeneratorAWGOptions options);
 FunctionGeneratorTriggerOptions restoredTriggerOptions(const ResourceState &state,
                                                        FunctionGeneratorTriggerOptions options);
-// None when the mode is to stay as it is: the state lacks the key, or holds text under it.
+// None when the mode is to stay as it is: an older state lacks the key.
 std::optional<FunctionGeneratorMode> restoredMode(const ResourceState &state);

@@ -48,14 +48,14 @@ double restoredListedNumber(const ResourceState &state, const QString &owner, co
                             double fresh, const std::function<bool(double)> &listed)
 {
     const QVariant stored = state.value(key);
+    if (!stored.isValid() && listed(0.0))
+        return 0.0;
     const std::optional<double> read = storedNumber(stored);
     if (read && std::isfinite(*read) && listed(*read))
         return *read;
-    const double used = !read && listed(0.0) ? 0.0 : fresh;
-    if (stored.isValid() || !listed(0.0))
-        reportRefusedValue(owner, key, stored, QStringLiteral("one of its values"),
-                           QString::number(used));
-    return used;
+    reportRefusedValue(owner, key, stored, QStringLiteral("one of its values"),
+                       QString::number(fresh));
+    return fresh;
 }
 
 bool restoredSwitch(const ResourceState &state, const QString &owner, const QString &key,

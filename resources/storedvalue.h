@@ -23,14 +23,14 @@ std::optional<double> storedNumber(const QVariant &value);
 double restoredNumber(const ResourceState &state, const QString &owner, const QString &key,
                       double fresh, double minimum, double maximum);
 
-// A whole number that is one of the key's values. A missing key, and text, read as 0, which
-// stands when it is listed (an older state lacks the key) and otherwise gives fresh; any other
-// number gives fresh. Each is named but a missing key whose 0 stands.
+// A whole number that is one of the key's values. A missing key reads as 0, which stands when it
+// is listed (an older state lacks the key) and otherwise gives fresh; any other number, and
+// text, gives fresh. Each is named but a missing key whose 0 stands.
 int restoredChoice(const ResourceState &state, const QString &owner, const QString &key, int fresh,
                    const std::function<bool(int)> &listed);
 
 // A finite number that listed accepts, for a key whose values are a list of numbers that are
-// not all whole. A missing key and text read as 0, as for restoredChoice.
+// not all whole. A missing key reads as 0, as for restoredChoice.
 double restoredListedNumber(const ResourceState &state, const QString &owner, const QString &key,
                             double fresh, const std::function<bool(double)> &listed);
 

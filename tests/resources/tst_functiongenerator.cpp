@@ -539,7 +539,7 @@ void TestFunctionGenerator::restorePartialState()
     QCOMPARE(r.outputOptions(0).impedance_limits.min, 25.0);
     QCOMPARE(r.outputOptions(0).offset, 0.0);
     QCOMPARE(r.standardFunction(0), F::Level);
-    QCOMPARE(r.standardFunction(1), F::Level);
+    QCOMPARE(r.standardFunction(1), F::Sine); // text is refused: a new generator's function
     QVERIFY(r.isChannelEnable(0));
     QVERIFY(!r.isChannelEnable(1));
     QCOMPARE(r.triggerOptions().delay, 0.0);
@@ -585,7 +585,7 @@ void TestFunctionGenerator::restoreKeepsValuesWithinLimits_data()
     row("phase deviation beyond its limit", "modulation_options.phase_deviation_0", "720", false);
     row("NaN trigger delay", "triggerOptions.delay", "nan", false);
     row("trigger delay in its limits", "triggerOptions.delay", "2.5", true);
-    // Text is no number: it reads as a missing key, not as an accepted 0.
+    // Text is no number, not even an accepted 0.
     row("text amplitude", "standardFunctionOptions.sineOptions.double_amplitude_0", "two volts",
         false);
     row("text offset", "outputOptions.offset_1", "zero", false);
@@ -623,9 +623,8 @@ void TestFunctionGenerator::restoreKeepsValuesWithinLimits()
 }
 
 // Whole numbers, choices and switches: only a value of the key's list is restored; any other
-// number gives the fresh resource's value and a line naming the key. Text is no number and
-// reads as a missing key: as 0 where 0 is listed, the mode as it is; a switch holds only true
-// or false (or 1 and 0), and any other text is refused as a number is.
+// number, and text, gives the fresh resource's value and a line naming the key. A switch holds
+// only true or false (or 1 and 0).
 void TestFunctionGenerator::restoreKeepsListedValues_data()
 {
     QTest::addColumn<QString>("key"); // %1: every channel's key
@@ -635,24 +634,22 @@ void TestFunctionGenerator::restoreKeepsListedValues_data()
     const struct
     {
         const char *key;
-        const char *fresh; // what a refused number gives
-        const char *text; // what text gives
+        const char *fresh; // what a refused value gives
         const char *listed;
     } keys[] = {
-            {"standardFunction_0", "1", "0", "3"},
-            {"modulationOptions.type_1", "0", "0", "4"},
-            {"triggerOptions.type", "0", "0", "1"},
-            {"mode", "0", "1", "1"}, // the resource holds the waveform mode before
-            {"outputOptions.sampling_frequency_%1", "1200", "1200", "600"},
-            {"outputOptions.range_0", "10", "10", "1"},
-            {"awgOptions.channel_1", "0", "0", "3"},
-            {"channelsEnable_%1", "true", "true", "false"},
+            {"standardFunction_0", "1", "3"},
+            {"modulationOptions.type_1", "0", "4"},
+            {"triggerOptions.type", "0", "1"},
+            {"mode", "0", "1"}, // the resource holds the waveform mode before
+            {"outputOptions.sampling_frequency_%1", "1200", "600"},
+            {"outputOptions.range_0", "10", "1"},
+            {"awgOptions.channel_1", "0", "3"},
+            {"channelsEnable_%1", "true", "false"},
     };
     for (const auto &k : keys) {
         const QString key = QString::fromLatin1(k.key);
-        for (const char *refused : {"-1000", "nan", "1e308", "2.5"})
+        for (const char *refused : {"-1000", "nan", "1e308", "2.5", "text"})
             QTest::addRow("%s = %s", k.key, refused) << key << refused << k.fresh << true;
-        QTest::addRow("%s = text", k.key) << key << "text" << k.text << true;
         QTest::addRow("%s listed", k.key) << key << k.listed << k.listed << false;
     }
     QTest::newRow("function the module lacks") << "standardFunction_1"

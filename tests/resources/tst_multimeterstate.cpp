@@ -111,8 +111,8 @@ void TestMultimeterState::roundTripThroughIniFile()
 }
 
 // A stored file can hold anything under a key: a value is restored only as one the module
-// and the view take; otherwise the fresh resource's value is, and one line names the key.
-// Text reads as a missing key: 0 where 0 is a value of the key.
+// and the view take; otherwise, text included, the fresh resource's value is, and one line
+// names the key.
 void TestMultimeterState::restoreRefusesHostileValues_data()
 {
     QTest::addColumn<QString>("key");
@@ -126,12 +126,13 @@ void TestMultimeterState::restoreRefusesHostileValues_data()
     };
     row("function beyond the list", "function", "200", "5", true);
     row("function NaN", "function", "nan", "5", true);
-    row("function as text", "function", "voltage", "0", true);
+    row("function as text", "function", "voltage", "5", true);
     row("function listed", "function", "3", "3", false);
     // The state's function is direct voltage.
     row("range of no function", "range", "200", "-1", true);
     row("range of another function", "range", "3", "-1", true);
     row("range infinite", "range", "inf", "-1", true);
+    row("range as text", "range", "auto", "-1", true);
     row("range listed", "range", "400", "400", false);
     row("range automatic", "range", "0", "0", false);
     row("range missing", "range", "", "0", false);

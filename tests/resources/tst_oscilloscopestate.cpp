@@ -304,8 +304,8 @@ void TestOscilloscopeState::restoreGoesThroughTheSetters()
 }
 
 // Channel states, filters, math operations, trigger modes and evaluations: only a value of the
-// key's list is restored; any other number gives the fresh resource's value and a line naming
-// the key. Text is no number and reads as a missing key, as 0.
+// key's list is restored; any other number, and text, gives the fresh resource's value and a
+// line naming the key.
 void TestOscilloscopeState::restoreKeepsListedValues_data()
 {
     QTest::addColumn<QString>("model");
@@ -340,7 +340,7 @@ void TestOscilloscopeState::restoreKeepsListedValues_data()
         row("fraction", "0.5", k.fresh, true);
         row("NaN", "nan", k.fresh, true);
         row("infinite", "inf", k.fresh, true);
-        row("text", "three", "0", true);
+        row("text", "three", k.fresh, true);
     }
 }
 
