@@ -68,15 +68,18 @@ struct FunctionGeneratorAwgFilesCollection::Internal
 
     bool valid(int index) const { return index >= 0 && index < files.size(); }
 
+    static SignalCollection read(const QString &path)
+    {
+        SignalCollection read;
+        read.columns = loadChannelsData(path, &read.names, &read.fields, &read.refusal);
+        return read;
+    }
+
     const SignalCollection &signalsOf(int index)
     {
         auto it = cache.find(index);
-        if (it == cache.end()) {
-            SignalCollection read;
-            read.columns =
-                    loadChannelsData(files.at(index), &read.names, &read.fields, &read.refusal);
-            it = cache.emplace(index, std::move(read)).first;
-        }
+        if (it == cache.end())
+            it = cache.emplace(index, read(files.at(index))).first;
         return it->second;
     }
 
@@ -148,7 +151,13 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath)
     if (!QFile::copy(sourcePath, target))
         return -1;
 
-    while (m_d->files.size() >= maxFiles) {
+    // The copy is judged before anything is evicted for it: one without a signal to play is
+    // dropped by its importer after the message, and must not have cost a listed file its place.
+    // Its signals are read here once, so the importer's judgement reads nothing again.
+    SignalCollection signalsRead = Internal::read(target);
+    const bool plays = std::any_of(signalsRead.fields.cbegin(), signalsRead.fields.cend(),
+                                   functionGeneratorPlayableFields);
+    while (plays && m_d->files.size() >= maxFiles) {
         const int before = m_d->files.size();
         removeOne();
         if (m_d->files.size() == before)
@@ -159,6 +168,7 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath)
     m_d->files.append(target);
     m_d->useOrder.append(index);
     m_d->pins.append(0);
+    m_d->cache.emplace(index, std::move(signalsRead));
     emit added(index);
     return index;
 }

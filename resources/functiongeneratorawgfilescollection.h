@@ -40,6 +40,8 @@ public:
     QString file(int index) const;
     int indexOf(const QString &path) const;
 
+    // A copy without a signal to play (functionGeneratorPlayableFields) evicts nothing: at the
+    // limit it is listed beyond it until its importer, which refuses it, removes it again.
     int addCopy(const QString &sourcePath);
     void remove(int index);
     void removeOne();

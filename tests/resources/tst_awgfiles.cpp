@@ -30,6 +30,7 @@ private slots:
     void naming();
     void refusesMissingOrEmptySource();
     void evictsLeastRecentlyUsedAtLimit();
+    void unplayableCopyEvictsNothing();
     void allPinnedRefusesWithoutCopy();
     void pinsKeepCache();
     void removeRenumbers();
@@ -126,6 +127,24 @@ void TestAwgFiles::evictsLeastRecentlyUsedAtLimit()
     QCOMPARE(collection.addCopy(source("newer.csv", "3\n")), 19);
     QCOMPARE(collection.indexOf(newest), -1);
     QVERIFY(!QFile::exists(newest));
+    QCOMPARE(collection.count(), 20);
+}
+
+// Its importer refuses a copy with nothing to play and removes it again; that must leave every
+// file that was listed before.
+void TestAwgFiles::unplayableCopyEvictsNothing()
+{
+    FunctionGeneratorAwgFilesCollection collection;
+    QStringList listed;
+    for (int i = 0; i < 20; ++i)
+        listed << collection.file(collection.addCopy(source(QStringLiteral("f%1.csv").arg(i))));
+    QSignalSpy removed(&collection, &FunctionGeneratorAwgFilesCollection::removed);
+    const int refused = collection.addCopy(source("alltext.csv", "name;value\nfoo;bar\n"));
+    QCOMPARE(refused, 20);
+    QCOMPARE(removed.size(), 0);
+    collection.remove(refused);
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(collection.file(i), listed.at(i));
     QCOMPARE(collection.count(), 20);
 }
 
@@ -228,6 +247,10 @@ void TestAwgFiles::updateDropsVanishedAndEmpty()
     collection.addCopy(source("blank.csv", "\n\n"));
     collection.addCopy(source("gone.csv"));
     collection.addCopy(source("unread.csv", "\n"));
+    // The import read the copy to judge it; a pin released drops what was read.
+    collection.lock(3);
+    collection.unlock(3);
+    QVERIFY(!collection.isCached(3));
     QFile::remove(collection.file(2));
     QCOMPARE(collection.countSignals(1), 0);
     collection.update();

@@ -81,6 +81,15 @@ private:
         return files().addCopy(write(name, content));
     }
 
+    // The collection's files in index order.
+    static QStringList listed()
+    {
+        QStringList paths;
+        for (int i = 0; i < files().count(); ++i)
+            paths << files().file(i);
+        return paths;
+    }
+
     static FunctionGeneratorWidget::Internal &state(FunctionGeneratorWidget &panel)
     {
         return *panel.d;
@@ -224,6 +233,7 @@ private slots:
     void fileFormat_data()
     {
         QTest::addColumn<bool>("importing");
+        QTest::addColumn<bool>("full"); // the list holds as many files as it keeps
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("signal"); // the one chosen for the channel; -1: file refused
         const struct
@@ -247,28 +257,41 @@ private slots:
                 {"half text", "1;2\nx;y\n", 0},
                 {"short column", "a;b\n1;2\n3;\n", 0},
         };
-        for (bool importing : {false, true})
+        const struct
+        {
+            const char *name;
+            bool importing;
+            bool full;
+        } ways[] = {{"selection", false, false},
+                    {"import", true, false},
+                    {"import into a full list", true, true}};
+        for (const auto &way : ways)
             for (const auto &c : cases)
-                QTest::addRow("%s, %s", importing ? "import" : "selection", c.name)
-                        << importing << QByteArray(c.content) << c.signal;
+                QTest::addRow("%s, %s", way.name, c.name)
+                        << way.importing << way.full << QByteArray(c.content) << c.signal;
     }
 
     // A file is judged column by column. Without a signal to play (another format, text only,
     // NaN or infinities in every column) it is dropped with its copy, whether it is chosen in
     // the selector or just imported; otherwise the channel starts at its first playable signal.
     // A file chosen in the selector replaces what the channel played even when refused; a
-    // refused import leaves the channel playing its own file.
+    // refused import leaves the channel playing its own file, and evicts nothing to make room.
     void fileFormat()
     {
         QFETCH(bool, importing);
+        QFETCH(bool, full);
         QFETCH(QByteArray, content);
         QFETCH(int, signal);
         const int otherRow = imported(QStringLiteral("other.csv"));
         const QString other = files().file(otherRow);
-        const QString copy =
-                QDir(FunctionGeneratorAwgFilesCollection::dataPath()).filePath("chosen.csv");
+        while (full && files().count() < FunctionGeneratorAwgFilesCollection::maxFiles)
+            imported(QStringLiteral("f%1.csv").arg(files().count()));
+        const QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
+        const QString copy = folder.filePath("chosen.csv");
         if (!importing)
             QCOMPARE(files().file(imported(QStringLiteral("chosen.csv"), content)), copy);
+        const QStringList listBefore = listed();
+        const QStringList folderBefore = folder.entryList(QDir::Files);
         FunctionGeneratorWidget panel;
         panel.setMode(FunctionGeneratorMode::ArbitraryWaveform);
         panel.setChannelEnable(0, true);
@@ -284,7 +307,7 @@ private slots:
         if (signal >= 0) {
             QCOMPARE(requests.count(), 1);
             QCOMPARE(modal.messageBoxes().size(), 0);
-            QCOMPARE(files().count(), 2);
+            QCOMPARE(files().count(), full ? FunctionGeneratorAwgFilesCollection::maxFiles : 2);
             QCOMPARE(requests.at(0).at(1).value<AwgOptions>(), awg(copy, unsigned(signal)));
             QCOMPARE(state(panel).channelOptions[0].awgOptions, awg(copy, unsigned(signal)));
             QCOMPARE(fileSelector(panel)->currentText(), QStringLiteral("chosen"));
@@ -295,8 +318,9 @@ private slots:
         QCOMPARE(modal.messageBoxes().first().text,
                  QStringLiteral("Error file format: chosen.csv"));
         QVERIFY(!QFile::exists(copy));
-        QCOMPARE(files().count(), 1);
         if (importing) {
+            QCOMPARE(listed(), listBefore);
+            QCOMPARE(folder.entryList(QDir::Files), folderBefore);
             QCOMPARE(requests.count(), 0);
             QCOMPARE(state(panel).channelOptions[0].awgOptions, awg(other));
             QCOMPARE(files().pinCount(files().indexOf(other)), 1);
@@ -305,6 +329,7 @@ private slots:
             QVERIFY(child<QCheckBox>(panel, "channel1CheckBox")->isChecked());
             return;
         }
+        QCOMPARE(files().count(), 1);
         QCOMPARE(requests.count(), 1);
         QCOMPARE(requests.at(0).at(1).value<AwgOptions>(), AwgOptions());
         QCOMPARE(fileSelector(panel)->currentIndex(), -1);
@@ -338,8 +363,12 @@ private slots:
         const int row = imported(QStringLiteral("chosen.csv"), content);
         QVERIFY(row >= 0);
         const QString copy = files().file(row);
-        if (size > 0)
+        if (size > 0) {
             QVERIFY(QFile(copy).resize(size)); // sparse: nothing is written
+            // The import read the small copy; a pin released drops what it read.
+            files().lock(row);
+            files().unlock(row);
+        }
         FunctionGeneratorWidget panel;
         panel.setMode(FunctionGeneratorMode::ArbitraryWaveform);
         ModalAnswers modal;
