@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -31,6 +32,17 @@ bool isInfinitySign(const QStringRef &field)
     return (signedField ? field.mid(1) : field) == QStringLiteral("∞");
 }
 
+// Spellings the C locale does not convert although they name a number: a NaN with a sign (what
+// the C library prints for a negative one), the long name of an infinity, and decimals beyond
+// the range of a double (1e309, -1e309, 1e-400). Read as text they would play 0 V.
+bool spellsUnconvertedNumber(const QStringRef &field)
+{
+    static const QRegularExpression pattern(
+            QStringLiteral("^[+-]?(nan|inf|infinity|(\\d+\\.?\\d*|\\.\\d+)(e[+-]?\\d+)?)$"),
+            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(field.trimmed()).hasMatch();
+}
+
 double toSample(const QStringRef &field, ChannelsDataFieldCounts &counts)
 {
     bool ok = false;
@@ -40,6 +52,11 @@ double toSample(const QStringRef &field, ChannelsDataFieldCounts &counts)
         if (!std::isfinite(value))
             ++counts.nonFinite;
         return value;
+    }
+    if (spellsUnconvertedNumber(field)) {
+        ++counts.numbers;
+        ++counts.nonFinite;
+        return std::numeric_limits<double>::quiet_NaN();
     }
     if (isInfinitySign(field))
         ++counts.nonFinite;

@@ -47,9 +47,12 @@ enum class ChannelsDataRefusal {
 // columns.
 struct ChannelsDataFieldCounts
 {
-    qint64 numbers = 0; // fields that converted, NaN and infinities included
+    qint64 numbers = 0; // fields that converted, NaN and infinities included, or spell a number
     qint64 texts = 0; // fields with text that did not convert
-    qint64 nonFinite = 0; // fields that converted to NaN or an infinity, or read "∞"
+    // Fields that converted to NaN or an infinity, read "∞", or spell what does not convert:
+    // "-nan", "Infinity", or a decimal beyond a double's range such as 1e309 or 1e-400 (these
+    // read as NaN).
+    qint64 nonFinite = 0;
 };
 
 // Reads the columns back. A first line holding any letter is a header: its fields go to *names

@@ -35,6 +35,8 @@ private slots:
     void loadCountsFields_data();
     void loadCountsFields();
     void loadCountsNaN();
+    void loadSpelledNonFinite_data();
+    void loadSpelledNonFinite();
     void loadUnreadable();
     void loadRefusesWhatNeverEnds_data();
     void loadRefusesWhatNeverEnds();
@@ -315,6 +317,34 @@ void TestChannelData::loadRefusesWhatNeverEnds()
     const QString link = m_dir.filePath(QStringLiteral("regular-link-%1.csv").arg(kind));
     QVERIFY(QFile::link(regular, link));
     QCOMPARE(loadChannelsData(link).size(), 2);
+}
+
+// Spellings the C locale does not convert, yet that name no level to play: read as 0 V they would
+// pass for a signal. Each counts as a non-finite number, as "nan" does; what stays text is text.
+void TestChannelData::loadSpelledNonFinite_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<bool>("nonFinite");
+    for (const char *field : {"-nan", "+NaN", "Infinity", "-infinity", "INF", "1e309", "-1e309",
+                              "1e-400", " 1e309", "1E+999"})
+        QTest::newRow(field) << QByteArray(field) << true;
+    for (const char *field : {"nano", "1e", "e5", "1.2.3", "1e309x", "--nan"})
+        QTest::newRow(field) << QByteArray(field) << false;
+}
+
+void TestChannelData::loadSpelledNonFinite()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(bool, nonFinite);
+    QVector<ChannelsDataFieldCounts> counts;
+    const Columns read = loadChannelsData(write("v;w\n1;2\n" + field + ";4\n"), nullptr, &counts);
+    QCOMPARE(read.size(), 2);
+    QCOMPARE(read.at(0).size(), 2);
+    QCOMPARE(counts.at(0).nonFinite, qint64(nonFinite ? 1 : 0));
+    QCOMPARE(counts.at(0).numbers, qint64(nonFinite ? 2 : 1));
+    QCOMPARE(counts.at(0).texts, qint64(nonFinite ? 0 : 1));
+    QCOMPARE(std::isfinite(read.at(0).at(1)), !nonFinite);
+    QCOMPARE(counts.at(1).nonFinite, qint64(0));
 }
 
 // Beyond the stated size the file is refused whole; the file is sparse, so the test writes

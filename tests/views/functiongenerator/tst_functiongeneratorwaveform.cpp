@@ -251,6 +251,8 @@ private slots:
                 {"no column playable", "a;b\nx;nan\ny;1\n", -1},
                 {"NaN cell in the first column", "1;2\nnan;4\n", 1},
                 {"infinite cell in another column", "1;2\n3;-inf\n", 0},
+                {"number beyond a double in the first column", "1;2\n1e309;4\n", 1},
+                {"negative NaN in every column", "a;b\n-nan;Infinity\n", -1},
                 {"infinity sign in another column", "1;2\n3;\xE2\x88\x9E\n", 0},
                 {"text column first", "name;value\nfoo;1.0\nbar;2.0\n", 1},
                 {"good file", "1.5;-2\n3;4e-3\n", 0},
