@@ -157,13 +157,9 @@ QVector<QVector<double>> loadChannelsData(const QString &fileName, QStringList *
     found.resize(columnCount);
     qint64 samples = 0;
 
-    if (headerPattern().match(first).hasMatch()) {
-        if (names) {
-            names->clear();
-            for (const QStringRef &field : firstFields)
-                names->append(field.toString());
-        }
-    } else {
+    // Names are handed over only with the columns: a file refused further down gives none.
+    const bool header = headerPattern().match(first).hasMatch();
+    if (!header) {
         appendSamples(columns, firstFields, found);
         samples += columnCount;
     }
@@ -182,6 +178,11 @@ QVector<QVector<double>> loadChannelsData(const QString &fileName, QStringList *
         if (samples > maxChannelsDataSamples)
             return refuse(ChannelsDataRefusal::TooManySamples);
         appendSamples(columns, line.splitRef(kSeparator, Qt::KeepEmptyParts), found);
+    }
+    if (header && names) {
+        names->clear();
+        for (const QStringRef &field : firstFields)
+            names->append(field.toString());
     }
     return columns;
 }

@@ -56,7 +56,8 @@ struct ChannelsDataFieldCounts
 };
 
 // Reads the columns back. A first line holding any letter is a header: its fields go to *names
-// (when names is not null) and it gives no samples. Reading ends at the first line whose field
+// (when names is not null, and only with columns: a refused file leaves *names as it was) and
+// it gives no samples. Reading ends at the first line whose field
 // count differs from the first line's. Empty result when the file cannot be read, is not a
 // regular file (a device or a pipe never ends), or its first line is empty, and when it is
 // beyond one of the bounds above; *refusal (when not null) then says which. *counts (when

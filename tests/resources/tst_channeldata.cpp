@@ -420,6 +420,13 @@ void TestChannelData::hostile_data()
             << QByteArray(atSamples).append(pair) << 0 << 0 << R::TooManySamples;
     QTest::newRow("beyond the samples after a header")
             << QByteArray("a;b\n").append(atSamples).append(pair) << 0 << 0 << R::TooManySamples;
+    const int rowsAtSamples = int(maxChannelsDataSamples / maxChannelsDataColumns);
+    QTest::newRow("widest header, one row beyond the samples")
+            << QByteArray("t")
+                       .append(QByteArray(";t").repeated(maxChannelsDataColumns - 1))
+                       .append('\n')
+                       .append(QByteArray(atBound).replace(';', "1;").repeated(rowsAtSamples + 1))
+            << 0 << 0 << R::TooManySamples;
     QTest::newRow("utf-8 bom before header")
             << QByteArray("\xEF\xBB\xBFt;u\n1;2\n") << 2 << 1 << R::None;
     QTest::newRow("utf-8 bom before data") << QByteArray("\xEF\xBB\xBF"
@@ -446,8 +453,12 @@ void TestChannelData::hostile()
     content.clear();
     QVector<ChannelsDataFieldCounts> counts;
     ChannelsDataRefusal why = ChannelsDataRefusal::None;
-    const Columns read = loadChannelsData(path, nullptr, &counts, &why);
+    QStringList names {"kept"};
+    const Columns read = loadChannelsData(path, &names, &counts, &why);
     QCOMPARE(why, refusal);
+    // Names come only with columns: a refused file's header reaches nobody.
+    if (read.isEmpty())
+        QCOMPARE(names, QStringList {"kept"});
     if (columns >= 0)
         QCOMPARE(read.size(), columns);
     QCOMPARE(counts.size(), read.size());
