@@ -990,6 +990,10 @@ Add file %2?</source>
         <source>File %1 is larger than %2</source>
         <translation>Файл %1 больше %2</translation>
     </message>
+    <message>
+        <source>File %1 has a line longer than %2 characters</source>
+        <translation>В файле %1 есть строка длиннее %2 символов</translation>
+    </message>
 </context>
 <context>
     <name>HX2Module</name>

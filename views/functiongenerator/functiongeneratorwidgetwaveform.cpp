@@ -45,24 +45,28 @@ int firstPlayableSignal(const FunctionGeneratorAwgDataListModel &model, int row)
 }
 
 // A file beyond the reader's bounds is named with the bound, so that it is not taken for one
-// in another format.
+// in another format. The bounds are written in the language's own digit grouping: a count of
+// seven digits is not read at a glance.
 QString unplayableFileText(const QString &path, ChannelsDataRefusal refusal)
 {
+    const QLocale locale;
     switch (refusal) {
     case ChannelsDataRefusal::TooManyColumns:
         return FunctionGeneratorWidget::tr("File %1 holds more than %2 signals")
-                .arg(fileName(path))
-                .arg(maxChannelsDataColumns);
+                .arg(fileName(path), locale.toString(maxChannelsDataColumns));
     case ChannelsDataRefusal::TooManySamples:
         return FunctionGeneratorWidget::tr("File %1 holds more than %2 samples")
-                .arg(fileName(path))
-                .arg(maxChannelsDataSamples);
+                .arg(fileName(path), locale.toString(maxChannelsDataSamples));
     case ChannelsDataRefusal::TooLarge:
         return FunctionGeneratorWidget::tr("File %1 is larger than %2")
-                .arg(fileName(path), QLocale().formattedDataSize(maxChannelsDataFileSize, 0));
-    default:
-        return FunctionGeneratorWidget::tr("Error file format: %1").arg(fileName(path));
+                .arg(fileName(path), locale.formattedDataSize(maxChannelsDataFileSize, 0));
+    case ChannelsDataRefusal::LineTooLong:
+        return FunctionGeneratorWidget::tr("File %1 has a line longer than %2 characters")
+                .arg(fileName(path), locale.toString(maxChannelsDataLineLength));
+    case ChannelsDataRefusal::None:
+        break;
     }
+    return FunctionGeneratorWidget::tr("Error file format: %1").arg(fileName(path));
 }
 
 void showError(const QString &text)

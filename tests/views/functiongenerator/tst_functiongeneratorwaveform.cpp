@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -339,29 +340,46 @@ private slots:
 
     void boundsAreNamed_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<qint64>("size"); // 0: as written
         QTest::addColumn<QString>("message");
+        const QByteArray wide = QByteArray(maxChannelsDataColumns, ';').append("\n");
+        const QByteArray tall = QByteArray("1\n").repeated(int(maxChannelsDataSamples) + 1);
+        const QByteArray longLine = QByteArray(maxChannelsDataLineLength + 1, '7').append("\n");
+        const QByteArray small("1;2\n");
+        const qint64 large = maxChannelsDataFileSize + 1;
         QTest::newRow("more signals than the bound")
-                << QByteArray(maxChannelsDataColumns, ';').append("\n") << qint64(0)
-                << QStringLiteral("File chosen.csv holds more than %1 signals")
-                           .arg(maxChannelsDataColumns);
+                << "en" << wide << qint64(0)
+                << QStringLiteral("File chosen.csv holds more than 1,024 signals");
         QTest::newRow("more samples than the bound")
-                << QByteArray("1\n").repeated(int(maxChannelsDataSamples) + 1) << qint64(0)
-                << QStringLiteral("File chosen.csv holds more than %1 samples")
-                           .arg(maxChannelsDataSamples);
+                << "en" << tall << qint64(0)
+                << QStringLiteral("File chosen.csv holds more than 4,194,304 samples");
         QTest::newRow("larger than the bound")
-                << QByteArray("1;2\n") << maxChannelsDataFileSize + 1
+                << "en" << small << large
                 << QStringLiteral("File chosen.csv is larger than 64 MiB");
+        QTest::newRow("a line longer than the bound")
+                << "en" << longLine << qint64(0)
+                << QStringLiteral("File chosen.csv has a line longer than 262,144 characters");
+        // The Russian grouping is a no-break space.
+        QTest::newRow("ru: more samples than the bound")
+                << "ru" << tall << qint64(0)
+                << QStringLiteral("В файле chosen.csv больше 4\u00a0194\u00a0304 отсчётов");
+        QTest::newRow("ru: a line longer than the bound")
+                << "ru" << longLine << qint64(0)
+                << QStringLiteral("В файле chosen.csv есть строка длиннее 262\u00a0144 символов");
     }
 
     // A file beyond the reader's bounds is dropped like one in another format, but the message
-    // names the bound, so that the user knows what to change.
+    // names the bound, so that the user knows what to change, in the numbers of the language.
     void boundsAreNamed()
     {
+        QFETCH(QString, language);
         QFETCH(QByteArray, content);
         QFETCH(qint64, size);
         QFETCH(QString, message);
+        TranslationLoader::instance()->load(language);
+        const auto english = qScopeGuard([] { TranslationLoader::instance()->load("en"); });
         const int row = imported(QStringLiteral("chosen.csv"), content);
         QVERIFY(row >= 0);
         const QString copy = files().file(row);
