@@ -9,8 +9,11 @@
 #include "resources/resourcecollection.h"
 #include "resources/resourcecreator.h"
 #include "resources/resourceinterface.h"
+#include "ui/activeviewcollection.h"
 #include "ui/instrumentscontentwidget.h"
+#include "ui/pinnedviewminiaturebutton.h"
 #include "ui/pralunewindow.h"
+#include "ui/viewselectionwidget.h"
 
 #include "simbench/simcontrol.h"
 
@@ -20,10 +23,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QImage>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
+#include <QTest>
 
 bool prepareWindowTests()
 {
@@ -97,6 +103,69 @@ ArrangementState arrangementOf(const QStringList &entries)
                                      maximized, entry);
     }
     return state;
+}
+
+const QColor toolBarBlue(0x21, 0x96, 0xF3);
+const QColor errorRed(0xF4, 0x43, 0x36);
+
+int possibleResources()
+{
+    ResourceCreator creator;
+    int count = 0;
+    for (const QString &type : creator.availableTypes())
+        count += creator.create(type).size();
+    return count;
+}
+
+void useOptions(bool autoInitialization, bool restoreArrangement)
+{
+    Options options = load_from_cache();
+    options.auto_initialization = autoInitialization;
+    options.restore_arrangement = restoreArrangement;
+    options.full_screen_on_start = false;
+    save_to_cache(options);
+}
+
+void openViews(PraluneWindow &window, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        // Cards of a rebuilt list go on the next turn of the event loop, before a person looks.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto *selection = window.findChild<ViewSelectionWidget *>();
+        const auto cards = selection->findChildren<PinnedViewMiniatureButton *>();
+        QVERIFY(!cards.isEmpty());
+        const unsigned active = instruments(window)->activeViews()->size();
+        QTest::mouseClick(cards.first(), Qt::LeftButton);
+        QCOMPARE(instruments(window)->activeViews()->size(), active + 1);
+        if (i + 1 < count) // back to the selection page for the next card
+            QTest::mouseClick(window.findChild<QPushButton *>("pinButton"), Qt::LeftButton);
+    }
+}
+
+QColor stripColour(PraluneWindow &window)
+{
+    auto *help = window.findChild<QPushButton *>("helpPushButton");
+    auto *strip = window.findChild<QFrame *>("centralTopFrame");
+    const QImage picture = strip->grab().toImage();
+    const QPoint gap = help->mapTo(strip, QPoint(-3, help->height() / 2));
+    return picture.pixelColor(gap);
+}
+
+void openWorkspace(PraluneWindow &window, const QStringList &entries)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window), reachTimeoutMs);
+    get_cache()->arrangements->setCurrentArrangement(arrangementOf(entries));
+    QCOMPARE(int(instruments(window)->activeViews()->size()), entries.size());
+    // The layouts settle over the posted requests of the views just shown.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+bool saveButtonsShown(PraluneWindow &window)
+{
+    const bool picture = window.findChild<QPushButton *>("pictureButton")->isVisible();
+    const bool data = window.findChild<QPushButton *>("dataButton")->isVisible();
+    return picture && data;
 }
 
 Look::Look(int theme, int font, const QString &language)

@@ -3,6 +3,7 @@
 #include "app/arrangementstate.h"
 #include "app/options.h"
 
+#include <QColor>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -53,6 +54,31 @@ QMap<QString, QList<std::shared_ptr<ResourceInterface>>> possibleByView();
 // An arrangement of real resources: each entry names a view type, a trailing '*' marks it
 // maximized; a view type named twice takes its next resource.
 ArrangementState arrangementOf(const QStringList &entries);
+
+// The strip behind the tool bar: its own colour, and the one an instrument's error gives it.
+extern const QColor toolBarBlue;
+extern const QColor errorRed;
+
+// What the modules found allow; the Instruments page offers a card for each.
+int possibleResources();
+
+// The next window's start: with or without automatic initialization and the stored arrangement,
+// never full screen, so that its size is the one a test gives it.
+void useOptions(bool autoInitialization, bool restoreArrangement = false);
+
+// Opens the candidate cards one after another, as a person clicks them on the selection page.
+void openViews(PraluneWindow &window, int count);
+
+// The colour of the strip where the tool bar leaves it uncovered: the gap before the help
+// button.
+QColor stripColour(PraluneWindow &window);
+
+// Waits for the Instruments page and opens the arrangement's views on it, as a restore does.
+// A failed check fails the test case; the caller stops on QTest::currentTestFailed().
+void openWorkspace(PraluneWindow &window, const QStringList &entries);
+
+// Whether the picture and data buttons a maximized oscilloscope brings to the tool bar show.
+bool saveButtonsShown(PraluneWindow &window);
 
 // Puts the shell into a colour theme, font size and language for one test, with automatic
 // initialization, and back into the light standard sheet and English afterwards.

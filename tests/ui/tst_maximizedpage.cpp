@@ -1,0 +1,244 @@
+#include "ui/activeviewcollection.h"
+#include "ui/instrumentscontentwidget.h"
+#include "ui/pinnedwrapframe.h"
+#include "ui/pralunewindow.h"
+#include "ui/viewbase/viewinterface.h"
+#include "ui/viewselectionwidget.h"
+
+#include "support/mainwindowchecks.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
+
+#include <climits>
+
+// The page that shows the maximized view, or the cards when none is, in windows smaller than
+// its form: what scrolls, how far, from where, and what shows where the form leaves it bare.
+
+namespace {
+
+// The first square of side tile in picture painted wholly in colour, as "x, y"; empty when
+// there is none.
+QString tileOf(const QImage &picture, const QColor &colour, int tile = 16)
+{
+    const QRgb wanted = colour.rgb();
+    for (int y = 0; y + tile <= picture.height(); y += tile) {
+        for (int x = 0; x + tile <= picture.width(); x += tile) {
+            bool whole = true;
+            for (int j = y; whole && j < y + tile; ++j) {
+                for (int i = x; whole && i < x + tile; ++i)
+                    whole = (picture.pixel(i, j) & 0xFFFFFF) == (wanted & 0xFFFFFF);
+            }
+            if (whole)
+                return QStringLiteral("%1, %2").arg(x).arg(y);
+        }
+    }
+    return QString();
+}
+
+// How far past the viewport of area, to the right and down, the visible controls of the
+// page lie at the area's current position; 0 or less where they all lie inside.
+QSize controlsPast(QScrollArea *area)
+{
+    QSize past(INT_MIN, INT_MIN);
+    for (QWidget *control : area->widget()->findChildren<QWidget *>()) {
+        if (!control->isVisibleTo(area)
+            || !(qobject_cast<QAbstractButton *>(control) || qobject_cast<QComboBox *>(control)
+                 || qobject_cast<QAbstractSpinBox *>(control) || qobject_cast<QLabel *>(control)))
+            continue;
+        const QRect place(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+        past = past.expandedTo(QSize(place.right() + 1 - area->viewport()->width(),
+                                     place.bottom() + 1 - area->viewport()->height()));
+    }
+    return past;
+}
+
+} // namespace
+
+class TestMaximizedPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void smallScreenScrollsToEveryControl_data();
+    void smallScreenScrollsToEveryControl();
+    void pageShowsTheThemesBackground_data();
+    void pageShowsTheThemesBackground();
+    void pageScrollsOnlyOverItsForm_data();
+    void pageScrollsOnlyOverItsForm();
+    void maximizedViewOpensAtTheTopLeft();
+};
+
+void TestMaximizedPage::initTestCase()
+{
+    QVERIFY(prepareWindowTests());
+}
+
+void TestMaximizedPage::cleanup()
+{
+    resetWindowTests();
+}
+
+void TestMaximizedPage::smallScreenScrollsToEveryControl_data()
+{
+    QTest::addColumn<int>("font");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("maximized");
+    const QString scope = QStringLiteral("Digital Oscilloscope");
+    const QString meter = QStringLiteral("Digital Multimeter");
+    const QString generator = QStringLiteral("Function Generator");
+    const QString supply = QStringLiteral("Power Supply");
+    QTest::newRow("instrument cards") << 0 << "en" << QString();
+    QTest::newRow("oscilloscope") << 0 << "en" << scope;
+    QTest::newRow("multimeter") << 0 << "en" << meter;
+    QTest::newRow("generator") << 0 << "en" << generator;
+    QTest::newRow("power supply") << 0 << "en" << supply;
+    QTest::newRow("instrument cards, large, ru") << 1 << "ru" << QString();
+    QTest::newRow("oscilloscope, large, ru") << 1 << "ru" << scope;
+    QTest::newRow("multimeter, large, ru") << 1 << "ru" << meter;
+    QTest::newRow("generator, large, ru") << 1 << "ru" << generator;
+    QTest::newRow("power supply, large, ru") << 1 << "ru" << supply;
+}
+
+// On an 800 x 600 screen the window keeps to the screen, smaller than the panels' minimum:
+// what does not fit scrolls, so that every control of the maximized view, and every card of
+// the Instruments page, can still be reached.
+void TestMaximizedPage::smallScreenScrollsToEveryControl()
+{
+    QFETCH(int, font);
+    QFETCH(QString, language);
+    QFETCH(QString, maximized);
+    const Look look(0, font, language);
+    QVERIFY(look.applied);
+    PraluneWindow window;
+    window.resize(800, 600);
+    openWorkspace(window, maximized.isEmpty() ? QStringList() : QStringList {maximized + "*"});
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(window.width() <= 800 && window.height() <= 600,
+             qPrintable(QStringLiteral("%1 x %2").arg(window.width()).arg(window.height())));
+
+    QWidget *page = window.findChild<ViewSelectionWidget *>();
+    if (!maximized.isEmpty())
+        page = instruments(window)->activeViews()->getMaximizedView()->fullScreenUserInterface();
+    QVERIFY(page && page->isVisible());
+    const QStringList out = controlsOutOfReach(window, page);
+    QVERIFY2(out.isEmpty(), qPrintable(out.join(QStringLiteral("; "))));
+}
+
+void TestMaximizedPage::pageShowsTheThemesBackground_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<QString>("maximized");
+    QTest::addColumn<QSize>("size");
+    for (const int theme : {0, 1}) {
+        const QString name = theme == 0 ? QStringLiteral("dark") : QStringLiteral("light");
+        for (const char *view :
+             {"Digital Oscilloscope", "Digital Multimeter", "Function Generator", "Power Supply"}) {
+            QTest::addRow("%s, %s", view, qPrintable(name))
+                    << theme << QString::fromLatin1(view) << QSize(1024, 768);
+        }
+        QTest::addRow("Digital Multimeter, %s, 800 x 600", qPrintable(name))
+                << theme << QStringLiteral("Digital Multimeter") << QSize(800, 600);
+    }
+}
+
+// Where the maximized view's form leaves its page uncovered, the page shows the theme's own
+// background, never the light default of a widget the theme's sheet does not reach.
+void TestMaximizedPage::pageShowsTheThemesBackground()
+{
+    QFETCH(int, theme);
+    QFETCH(QString, maximized);
+    QFETCH(QSize, size);
+    const Look look(theme, 0, QStringLiteral("en"));
+    QVERIFY(look.applied);
+    PraluneWindow window;
+    window.resize(size);
+    openWorkspace(window, {maximized + "*"});
+    if (QTest::currentTestFailed())
+        return;
+    auto *area = window.findChild<QScrollArea *>("fullScreenScrollArea");
+    QVERIFY(area && area->isVisible());
+    const QColor standard = QApplication::style()->standardPalette().color(QPalette::Window);
+    // Scrolled to its far corner too, where a small window leaves the page's foot.
+    for (const int end : {0, 1}) {
+        area->horizontalScrollBar()->setValue(end ? area->horizontalScrollBar()->maximum() : 0);
+        area->verticalScrollBar()->setValue(end ? area->verticalScrollBar()->maximum() : 0);
+        const QString tile = tileOf(area->grab().toImage(), standard);
+        QVERIFY2(tile.isEmpty(), qPrintable(QStringLiteral("%1 at %2").arg(standard.name(), tile)));
+    }
+}
+
+void TestMaximizedPage::pageScrollsOnlyOverItsForm_data()
+{
+    QTest::addColumn<QString>("maximized");
+    for (const char *view :
+         {"Digital Oscilloscope", "Digital Multimeter", "Function Generator", "Power Supply"})
+        QTest::newRow(view) << QString::fromLatin1(view);
+}
+
+// At 800 x 600 the maximized view's page scrolls only as far as its form needs: a scroll bar
+// shows only where a control lies past the window's edge, so scrolling always brings one in.
+void TestMaximizedPage::pageScrollsOnlyOverItsForm()
+{
+    QFETCH(QString, maximized);
+    useOptions(true);
+    PraluneWindow window;
+    window.resize(800, 600);
+    openWorkspace(window, {maximized + "*"});
+    if (QTest::currentTestFailed())
+        return;
+    auto *area = window.findChild<QScrollArea *>("fullScreenScrollArea");
+    QVERIFY(area && area->isVisible());
+    const QSize past = controlsPast(area);
+    const QString where = QStringLiteral("controls %1, %2 past the %3 x %4 viewport")
+                                  .arg(past.width())
+                                  .arg(past.height())
+                                  .arg(area->viewport()->width())
+                                  .arg(area->viewport()->height());
+    if (area->horizontalScrollBar()->isVisible())
+        QVERIFY2(past.width() > 0, qPrintable(where));
+    if (area->verticalScrollBar()->isVisible())
+        QVERIFY2(past.height() > 0, qPrintable(where));
+}
+
+// A view maximized after another opens at its page's top left, whatever position the page
+// was left at by the view before.
+void TestMaximizedPage::maximizedViewOpensAtTheTopLeft()
+{
+    useOptions(true);
+    PraluneWindow window;
+    window.resize(800, 600);
+    openWorkspace(window, {"Digital Multimeter*", "Function Generator"});
+    if (QTest::currentTestFailed())
+        return;
+    auto *area = window.findChild<QScrollArea *>("fullScreenScrollArea");
+    QVERIFY(area && area->isVisible());
+    QScrollBar *across = area->horizontalScrollBar();
+    QScrollBar *down = area->verticalScrollBar();
+    QVERIFY2(across->maximum() > 0 || down->maximum() > 0, "the multimeter's page fits");
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+
+    auto *frame = window.findChild<PinnedWrapFrame *>();
+    QVERIFY(frame);
+    QTest::mouseClick(frame->findChild<QPushButton *>("maximaizeButton"), Qt::LeftButton);
+    QCOMPARE(instruments(window)->activeViews()->getMaximizedView()->displayType(),
+             QStringLiteral("Function Generator"));
+    QCoreApplication::processEvents();
+    QCOMPARE(across->value(), 0);
+    QCOMPARE(down->value(), 0);
+}
+
+QTEST_MAIN(TestMaximizedPage)
+#include "tst_maximizedpage.moc"
