@@ -127,20 +127,13 @@ bool isEvaluationType(int type)
 // empty list, as an older state without evaluations had.
 std::vector<EvaluationType> restoredEvaluations(const ResourceState &state)
 {
-    const QString sizeKey = QStringLiteral("evaluation_size");
-    const QVariant stored = state.value(sizeKey);
-    const std::optional<double> size = storedNumber(stored);
-    const bool counted = size && *size >= 0.0 && *size <= ResourceRV38::MaximumEvaluationCount
-            && std::trunc(*size) == *size;
-    if (stored.isValid() && !counted) {
-        reportRefusedValue(
-                Owner, sizeKey, stored,
-                QStringLiteral("a count within 0 .. %1").arg(ResourceRV38::MaximumEvaluationCount),
-                QStringLiteral("the list of a new multimeter"));
+    const std::optional<int> size = restoredCount(state, Owner, QStringLiteral("evaluation_size"),
+                                                  ResourceRV38::MaximumEvaluationCount,
+                                                  QStringLiteral("the list of a new multimeter"));
+    if (!size)
         return ResourceRV38::DefaultEvaluations;
-    }
     std::vector<EvaluationType> evaluations;
-    for (int i = 0; i < (counted ? int(*size) : 0); ++i)
+    for (int i = 0; i < *size; ++i)
         evaluations.push_back(EvaluationType(restoredChoice(state, Owner, key("evaluation_%1", i),
                                                             EvaluationNone, isEvaluationType)));
     return evaluations;

@@ -23,16 +23,24 @@ std::optional<double> storedNumber(const QVariant &value)
     return ok ? std::optional<double>(read) : std::nullopt;
 }
 
+std::optional<double> numberWithin(const QVariant &value, double minimum, double maximum)
+{
+    const std::optional<double> read = storedNumber(value);
+    if (read && std::isfinite(*read) && *read >= minimum && *read <= maximum)
+        return read;
+    return std::nullopt;
+}
+
 double restoredNumber(const ResourceState &state, const QString &owner, const QString &key,
-                      double fresh, double minimum, double maximum)
+                      double fresh, double minimum, double maximum, MissingNumber missing)
 {
     const QVariant stored = state.value(key);
-    const std::optional<double> read = storedNumber(stored);
-    if (read && std::isfinite(*read) && *read >= minimum && *read <= maximum)
+    if (!stored.isValid() && missing == MissingNumber::ReadsAsZero && minimum <= 0.0
+        && maximum >= 0.0)
+        return 0.0;
+    if (const std::optional<double> read = numberWithin(stored, minimum, maximum))
         return *read;
-    reportRefusedValue(owner, key, stored,
-                       QStringLiteral("a number within %1 .. %2").arg(minimum).arg(maximum),
-                       QString::number(fresh));
+    reportRefusedNumber(owner, key, stored, minimum, maximum, fresh);
     return fresh;
 }
 
@@ -56,6 +64,20 @@ double restoredListedNumber(const ResourceState &state, const QString &owner, co
     reportRefusedValue(owner, key, stored, QStringLiteral("one of its values"),
                        QString::number(fresh));
     return fresh;
+}
+
+std::optional<int> restoredCount(const ResourceState &state, const QString &owner,
+                                 const QString &key, int maximum, const QString &fresh)
+{
+    const QVariant stored = state.value(key);
+    if (!stored.isValid())
+        return 0;
+    const std::optional<double> read = numberWithin(stored, 0.0, double(maximum));
+    if (read && std::trunc(*read) == *read)
+        return int(*read);
+    reportRefusedValue(owner, key, stored, QStringLiteral("a count within 0 .. %1").arg(maximum),
+                       fresh);
+    return std::nullopt;
 }
 
 bool restoredSwitch(const ResourceState &state, const QString &owner, const QString &key,
@@ -84,4 +106,12 @@ void reportRefusedValue(const QString &owner, const QString &key, const QVariant
             : QStringLiteral("is missing");
     reportStoreProblem(
             QStringLiteral("%1 state: %2 %3; %4 is used").arg(owner, key, problem, used));
+}
+
+void reportRefusedNumber(const QString &owner, const QString &key, const QVariant &stored,
+                         double minimum, double maximum, double used)
+{
+    reportRefusedValue(owner, key, stored,
+                       QStringLiteral("a number within %1 .. %2").arg(minimum).arg(maximum),
+                       QString::number(used));
 }

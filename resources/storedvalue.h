@@ -10,18 +10,29 @@
 
 // How the resources read a value of their stored state back. A state file may have been edited
 // by anyone: a value reaches a resource only as a number that converts and lies within the
-// module's limits, or as one of the key's listed values. Anything else gives the fresh
-// resource's value, and one line on standard error and in the trace names the key, as in
+// module's limits, or as one of the key's listed values. Anything else, text included, gives
+// the fresh resource's value, and one line on standard error and in the trace names the key, as
 //   generator state: outputOptions.offset_0 holds "zero", not a number within -10 .. 10; 0 is used
-// owner names the state in that line ("generator", "power supply", "oscilloscope").
+// owner names the state in that line ("generator", "power supply", "oscilloscope"). A key an
+// older state lacks is not refused alike: each reader below says what it reads as.
 
 // Text that does not convert is no number: none then. nan and inf are numbers here.
 std::optional<double> storedNumber(const QVariant &value);
 
-// A finite number within minimum .. maximum. Anything else, a missing key included, gives
-// fresh and is named.
+// A finite number within minimum .. maximum; none for anything else, a missing key included.
+std::optional<double> numberWithin(const QVariant &value, double minimum, double maximum);
+
+// How a number reads from a state that lacks its key.
+enum class MissingNumber {
+    GivesFresh, // fresh, and the key is named
+    ReadsAsZero, // 0, which stands within the limits (an older state lacks the key)
+};
+
+// A finite number within minimum .. maximum. Anything else, text included, gives fresh and is
+// named; a missing key as missing says.
 double restoredNumber(const ResourceState &state, const QString &owner, const QString &key,
-                      double fresh, double minimum, double maximum);
+                      double fresh, double minimum, double maximum,
+                      MissingNumber missing = MissingNumber::GivesFresh);
 
 // A whole number that is one of the key's values. A missing key reads as 0, which stands when it
 // is listed (an older state lacks the key) and otherwise gives fresh; any other number, and
@@ -34,6 +45,12 @@ int restoredChoice(const ResourceState &state, const QString &owner, const QStri
 double restoredListedNumber(const ResourceState &state, const QString &owner, const QString &key,
                             double fresh, const std::function<bool(double)> &listed);
 
+// The length of a stored list: a whole number within 0 .. maximum. A missing key reads as 0 (an
+// older state lacks the list); anything else gives none and is named, fresh saying what is
+// used instead.
+std::optional<int> restoredCount(const ResourceState &state, const QString &owner,
+                                 const QString &key, int maximum, const QString &fresh);
+
 // An on or off switch: true or false as the store writes them, or 1 and 0. A missing key reads
 // as off, which stands (an older state lacks the key); anything else gives fresh and is named.
 bool restoredSwitch(const ResourceState &state, const QString &owner, const QString &key,
@@ -43,3 +60,7 @@ bool restoredSwitch(const ResourceState &state, const QString &owner, const QStr
 // missing), what it should hold, and what is used instead.
 void reportRefusedValue(const QString &owner, const QString &key, const QVariant &stored,
                         const QString &wanted, const QString &used);
+
+// The same line for a number outside minimum .. maximum.
+void reportRefusedNumber(const QString &owner, const QString &key, const QVariant &stored,
+                         double minimum, double maximum, double used);
