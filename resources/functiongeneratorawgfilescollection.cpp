@@ -6,9 +6,11 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -59,12 +61,73 @@ bool functionGeneratorPlayableFields(const ChannelsDataFieldCounts &fields)
     return fields.numbers > 0 && fields.texts <= fields.numbers && fields.nonFinite == 0;
 }
 
+namespace {
+
+// A digest with the size and time of the file it was taken from: a file changed since has
+// another size or time, and is hashed again.
+struct KeptSignature
+{
+    qint64 size = -1;
+    QDateTime modified;
+    QByteArray digest;
+
+    // Size and time are taken before the hash: a file that changes while it is hashed then no
+    // longer matches its digest, and the next look hashes it again.
+    static KeptSignature take(const QString &path)
+    {
+        const QFileInfo info(path);
+        return {info.size(), info.lastModified(), createSignature(path)};
+    }
+
+    bool holdsFor(const QFileInfo &info) const
+    {
+        return !digest.isEmpty() && info.isFile() && info.size() == size
+                && info.lastModified() == modified;
+    }
+};
+
+} // namespace
+
 struct FunctionGeneratorAwgFilesCollection::Internal
 {
     std::map<int, SignalCollection> cache;
     QStringList files;
     QVector<int> useOrder;
     QVector<int> pins;
+    // Every import compares the new file with each listed one; hashing the whole list again each
+    // time froze the window for seconds with large files. By path of a listed file.
+    QHash<QString, KeptSignature> signatures;
+    // The file findByContent was last asked about: the import that follows copies it, and the
+    // copy takes this digest instead of being hashed again.
+    QString askedPath;
+    KeptSignature asked;
+
+    QByteArray signatureOf(const QString &path)
+    {
+        const QFileInfo info(path);
+        if (!info.isFile())
+            return {};
+        auto it = signatures.find(path);
+        if (it == signatures.end() || !it->holdsFor(info)) {
+            const KeptSignature taken = KeptSignature::take(path);
+            if (taken.digest.isEmpty()) {
+                signatures.remove(path);
+                return {};
+            }
+            it = signatures.insert(path, taken);
+        }
+        return it->digest;
+    }
+
+    // The copy of the file last asked about has its digest already, if neither has changed.
+    void keepAskedSignatureFor(const QString &sourcePath, const QString &copyPath)
+    {
+        const QFileInfo copy(copyPath);
+        if (askedPath != sourcePath || !asked.holdsFor(QFileInfo(sourcePath))
+            || copy.size() != asked.size)
+            return;
+        signatures.insert(copyPath, {copy.size(), copy.lastModified(), asked.digest});
+    }
 
     bool valid(int index) const { return index >= 0 && index < files.size(); }
 
@@ -169,6 +232,7 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath)
     m_d->useOrder.append(index);
     m_d->pins.append(0);
     m_d->cache.emplace(index, std::move(signalsRead));
+    m_d->keepAskedSignatureFor(sourcePath, target);
     emit added(index);
     return index;
 }
@@ -180,6 +244,7 @@ void FunctionGeneratorAwgFilesCollection::remove(int index)
 
     m_d->useOrder.removeOne(index);
     QFile::remove(m_d->files.at(index));
+    m_d->signatures.remove(m_d->files.at(index));
 
     for (int &entry : m_d->useOrder) {
         if (entry > index)
@@ -286,12 +351,13 @@ void FunctionGeneratorAwgFilesCollection::update()
 
 int FunctionGeneratorAwgFilesCollection::findByContent(const QString &path) const
 {
-    const QByteArray signature = createSignature(path);
+    m_d->askedPath = path;
+    m_d->asked = KeptSignature::take(path);
     // An unreadable file has no content to compare, so it is nobody's duplicate.
-    if (signature.isEmpty())
+    if (m_d->asked.digest.isEmpty())
         return -1;
     for (int index = 0; index < m_d->files.size(); ++index) {
-        if (createSignature(m_d->files.at(index)) == signature)
+        if (m_d->signatureOf(m_d->files.at(index)) == m_d->asked.digest)
             return index;
     }
     return -1;
@@ -314,6 +380,7 @@ void FunctionGeneratorAwgFilesCollection::restore()
     m_d->files.clear();
     m_d->useOrder.clear();
     m_d->pins.clear();
+    m_d->signatures.clear();
 
     const ResourceState state = loadStateFromFile(listFilePath());
     const QStringList stored = state[kListKey].toStringList();

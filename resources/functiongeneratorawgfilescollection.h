@@ -60,6 +60,7 @@ public:
     bool isPlayable(int index, int signal);
 
     void update();
+    // Each listed file is hashed once and its digest kept while its size and time stand.
     int findByContent(const QString &path) const;
 
     void store() const;

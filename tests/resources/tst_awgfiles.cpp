@@ -42,6 +42,8 @@ private slots:
     void restoreKeepsOnlyItsOwnFiles();
     void unreadableListIsMovedAside();
     void findByContent();
+    void findByContentFollowsChangedCopies_data();
+    void findByContentFollowsChangedCopies();
     void signature();
 
 private:
@@ -383,6 +385,46 @@ void TestAwgFiles::findByContent()
     QFile::remove(collection.file(0));
     QCOMPARE(collection.findByContent(m_sources.filePath("missing.csv")), -1);
     QCOMPARE(collection.findByContent(m_sources.path()), -1);
+}
+
+void TestAwgFiles::findByContentFollowsChangedCopies_data()
+{
+    QTest::addColumn<QByteArray>("rewritten");
+    QTest::addColumn<bool>("sameTime");
+    QTest::addColumn<bool>("matchesOld");
+    QTest::newRow("other size") << QByteArray("22\n") << false << false;
+    QTest::newRow("same size, later time") << QByteArray("3\n") << false << false;
+    // A copy is not hashed again while its size and time stand: each import compares with the
+    // digest kept, not with a new reading of every listed file.
+    QTest::newRow("same size and time") << QByteArray("3\n") << true << true;
+}
+
+// Each listed copy's digest is kept from one import to the next; a copy changed on disk since is
+// compared by what it holds now.
+void TestAwgFiles::findByContentFollowsChangedCopies()
+{
+    QFETCH(QByteArray, rewritten);
+    QFETCH(bool, sameTime);
+    QFETCH(bool, matchesOld);
+    FunctionGeneratorAwgFilesCollection collection;
+    collection.addCopy(source("one.csv", "1\n"));
+    // Asked about first, as an import does: the copy takes the digest already made.
+    const QString two = source("two.csv", "2\n");
+    QCOMPARE(collection.findByContent(two), -1);
+    QCOMPARE(collection.addCopy(two), 1);
+    QCOMPARE(collection.findByContent(source("same-as-two.csv", "2\n")), 1);
+
+    QFile copy(collection.file(1));
+    const QDateTime time = QFileInfo(copy).lastModified();
+    QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(copy.write(rewritten), qint64(rewritten.size()));
+    QVERIFY(copy.flush()); // before the time is set, or the write sets it again
+    QVERIFY(copy.setFileTime(sameTime ? time : time.addSecs(10),
+                             QFileDevice::FileModificationTime));
+    copy.close();
+
+    QCOMPARE(collection.findByContent(source("old.csv", "2\n")), matchesOld ? 1 : -1);
+    QCOMPARE(collection.findByContent(source("new.csv", rewritten)), matchesOld ? -1 : 1);
 }
 
 void TestAwgFiles::signature()
