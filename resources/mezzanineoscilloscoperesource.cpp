@@ -5,6 +5,7 @@
 #include "hardware/mathchannel.h"
 #include "hardware/moduleinterface.h"
 #include "hardware/oscilloscopetimebase.h"
+#include "resources/oscilloscopedivisions.h"
 #include "resources/resourcedependence.h"
 #include "resources/storedvalue.h"
 
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -34,6 +36,13 @@ constexpr int DefaultChannelState = 1;
 constexpr int DefaultFilter = 0;
 constexpr int DefaultTriggerMode = DigitalOscilloscopeEdge;
 constexpr int DefaultMathType = MathChannel::Sum;
+// The channel and math settings offer offsets up to 100 V either way, whatever the range.
+constexpr double LargestOffset = 100.0;
+// The trigger settings offer event times up to 1 s and keep 2 s for an impulse maximum that is
+// switched off.
+constexpr double LongestEventTime = 2.0;
+// A time record agrees with a time base this closely: as the view computed it, read back.
+constexpr double TimeBaseTolerance = 1e-9;
 
 const QString Owner = QStringLiteral("oscilloscope");
 
@@ -47,15 +56,37 @@ QString key(const char *pattern, int n, int m)
     return QString::fromLatin1(pattern).arg(n).arg(m);
 }
 
-quint8 readRange(const ResourceState &state, const QString &name)
-{
-    return quint8(std::min(state.value(name).toUInt(), 255u));
-}
-
-// The view switches a channel on and off as 1 and 0.
-bool isChannelState(int state)
+// The view switches a channel and the math channel on and off as 1 and 0.
+bool isSwitchState(int state)
 {
     return state == 0 || state == 1;
+}
+
+// The math operands and the trigger source are input channels.
+bool isInputChannel(int channel)
+{
+    return channel >= 0 && channel < 2;
+}
+
+bool isTimeIndex(int index)
+{
+    return index >= 0 && index < int(OscilloscopeDivisions::timeDivisions.size());
+}
+
+bool isVoltIndex(int index)
+{
+    return index >= 0 && index < int(OscilloscopeDivisions::voltDivisions.size());
+}
+
+// A number within -limit .. limit; a missing key reads as 0.
+double restoredSymmetric(const ResourceState &state, const QString &name, double limit)
+{
+    return restoredNumber(state, Owner, name, 0.0, -limit, limit, MissingNumber::ReadsAsZero);
+}
+
+bool near(double value, double wanted)
+{
+    return std::abs(value - wanted) <= TimeBaseTolerance * std::abs(wanted);
 }
 
 bool isMathType(int type)
@@ -68,16 +99,23 @@ bool isEvaluationType(int type)
     return type >= EvaluationNone && type <= EvaluationTypeLast;
 }
 
-// One list per data row, each as long as its stored size. An entry has no counterpart in a new
-// resource's lists once the lengths differ: one that cannot be used is no measurement.
+// One list per data row, each as long as its stored size; a size that is refused gives a new
+// resource's list. An entry has no counterpart in a new resource's lists once the lengths
+// differ: one that cannot be used is no measurement.
 Lists restoredEvaluations(const ResourceState &state, int rows, int maximumCount)
 {
     Lists lists(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
-        const int size = readCount(state, key("evaluation_size_%1", i), maximumCount);
         std::vector<EvaluationType> &list = lists[size_t(i)];
-        list.reserve(size_t(size));
-        for (int j = 0; j < size; ++j)
+        const std::optional<int> size =
+                restoredCount(state, Owner, key("evaluation_size_%1", i), maximumCount,
+                              QStringLiteral("the list of a new oscilloscope"));
+        if (!size) {
+            list = DefaultEvaluations;
+            continue;
+        }
+        list.reserve(size_t(*size));
+        for (int j = 0; j < *size; ++j)
             list.push_back(
                     EvaluationType(restoredChoice(state, Owner, key("evaluation_%1_%2", i, j),
                                                   EvaluationNone, isEvaluationType)));
@@ -97,6 +135,9 @@ struct MezzanineOscilloscopeResource::Internal
     Lists evaluations = Lists(RowCount, DefaultEvaluations);
     std::vector<int> yZooms = std::vector<int>(RowCount, DefaultYZoom);
     int xIndex = DefaultXIndex;
+    // What a new resource holds; a stored value that cannot be used gives these.
+    quint8 freshRange = 0;
+    DigitalOscilloscopeTimeParameters freshTime;
     // No start type until the first start; nothing reads it before then.
     DigitalOscilloscopeStartType startType = DigitalOscilloscopeStartType(0);
     std::atomic<bool> single {false};
@@ -154,6 +195,8 @@ void MezzanineOscilloscopeResource::setDefaultParameters(quint8 range, double pe
     m_d->trigger.prehistory = period * PrehistoryPeriods;
     m_d->math.type = DefaultMathType;
     m_d->evaluations.resize(RowCount);
+    m_d->freshRange = range;
+    m_d->freshTime = m_d->time;
 }
 
 bool MezzanineOscilloscopeResource::create()
@@ -412,50 +455,26 @@ ResourceState MezzanineOscilloscopeResource::storeState()
 
 void MezzanineOscilloscopeResource::restoreState(const ResourceState &state)
 {
-    const std::vector<std::pair<double, QString>> filters = supportedFilters();
-    const auto isFilter = [&](int code) {
-        return std::any_of(filters.begin(), filters.end(),
-                           [&](const std::pair<double, QString> &f) { return f.first == code; });
-    };
-    for (int i = 0; i < channelCount(); ++i) {
-        DigitalOscilloscopeChannelParameters channel;
-        channel.channel = i;
-        channel.state = restoredChoice(state, Owner, key("state_%1", i), DefaultChannelState,
-                                       isChannelState);
-        channel.range = readRange(state, key("range_%1", i));
-        channel.filter = restoredChoice(state, Owner, key("filter_%1", i), DefaultFilter, isFilter);
-        channel.impedance = storesImpedance() ? state.value(key("impedance_%1", i)).toBool() : true;
-        channel.offset = state.value(key("offset_%1", i)).toDouble();
-        channel.coupling = state.value(key("coupling_%1", i)).toBool();
+    std::vector<DigitalOscilloscopeChannelParameters> channels;
+    for (int i = 0; i < channelCount(); ++i)
+        channels.push_back(restoredChannel(state, i));
+    for (const DigitalOscilloscopeChannelParameters &channel : channels)
         configureChannelParameters(channel);
-    }
 
     DigitalOscilloscopeMathChannelParameters math;
-    math.state = state.value(QStringLiteral("math_state")).toInt();
+    math.state = restoredChoice(state, Owner, QStringLiteral("math_state"), 0, isSwitchState);
     math.type =
             restoredChoice(state, Owner, QStringLiteral("math_type"), DefaultMathType, isMathType);
-    math.offset = state.value(QStringLiteral("math_offset")).toDouble();
-    math.sourceA = state.value(QStringLiteral("math_sourceA")).toInt();
-    math.sourceB = state.value(QStringLiteral("math_sourceB")).toInt();
+    math.offset = restoredSymmetric(state, QStringLiteral("math_offset"), LargestOffset);
+    math.sourceA = restoredChoice(state, Owner, QStringLiteral("math_sourceA"), 0, isInputChannel);
+    math.sourceB = restoredChoice(state, Owner, QStringLiteral("math_sourceB"), 0, isInputChannel);
     configureMathChannelParameters(math);
 
-    DigitalOscilloscopeTriggerParameters trigger;
-    trigger.channel = state.value(QStringLiteral("trigger_channel")).toInt();
-    trigger.prehistory = state.value(QStringLiteral("trigger_prehistory")).toDouble();
-    const std::vector<DigitalOscilloscopeEventMode> modes = supportedEventModes();
-    trigger.mode = restoredChoice(
-            state, Owner, QStringLiteral("trigger_mode"), DefaultTriggerMode,
-            [&](int mode) { return std::find(modes.begin(), modes.end(), mode) != modes.end(); });
-    trigger.polarity = state.value(QStringLiteral("trigger_polarity")).toBool();
-    trigger.level1 = state.value(QStringLiteral("trigger_level1")).toDouble();
-    trigger.level2 = state.value(QStringLiteral("trigger_level2")).toDouble();
-    trigger.time1 = state.value(QStringLiteral("trigger_time1")).toDouble();
-    trigger.time2 = state.value(QStringLiteral("trigger_time2")).toDouble();
-    configureTriggerParameters(trigger);
-
-    DigitalOscilloscopeTimeParameters time;
-    time.period = state.value(QStringLiteral("period")).toDouble();
-    time.time = state.value(QStringLiteral("time")).toDouble();
+    // The prehistory lies within the frame, so the time base is read before the trigger.
+    const int xIndex = restoredChoice(state, Owner, QStringLiteral("horizontal_index"),
+                                      DefaultXIndex, isTimeIndex);
+    const DigitalOscilloscopeTimeParameters time = restoredTimeBase(state, xIndex);
+    configureTriggerParameters(restoredTrigger(state, channels, time.time));
     configureTimeParameters(time);
 
     configureEvaluationTypes(
@@ -463,7 +482,105 @@ void MezzanineOscilloscopeResource::restoreState(const ResourceState &state)
 
     std::vector<int> zooms;
     for (int i = 0; i < RowCount; ++i)
-        zooms.push_back(state.value(key("channel%1_zoom", i)).toInt());
-    configureChannelXIndex(state.value(QStringLiteral("horizontal_index")).toInt());
+        zooms.push_back(
+                restoredChoice(state, Owner, key("channel%1_zoom", i), DefaultYZoom, isVoltIndex));
+    configureChannelXIndex(xIndex);
     configureChannelYZooms(zooms);
+}
+
+DigitalOscilloscopeChannelParameters
+MezzanineOscilloscopeResource::restoredChannel(const ResourceState &state, int i) const
+{
+    const std::size_t rangeCount = supportedRanges().size();
+    const std::vector<std::pair<double, QString>> filters = supportedFilters();
+    const auto isFilter = [&](int code) {
+        return std::any_of(filters.begin(), filters.end(),
+                           [&](const std::pair<double, QString> &f) { return f.first == code; });
+    };
+    DigitalOscilloscopeChannelParameters channel;
+    channel.channel = i;
+    channel.state =
+            restoredChoice(state, Owner, key("state_%1", i), DefaultChannelState, isSwitchState);
+    channel.range = quint8(
+            restoredChoice(state, Owner, key("range_%1", i), m_d->freshRange, [&](int range) {
+                return range >= 0 && std::size_t(range) < rangeCount;
+            }));
+    channel.filter = restoredChoice(state, Owner, key("filter_%1", i), DefaultFilter, isFilter);
+    // The HX2 has only the first impedance and stores none.
+    channel.impedance =
+            !storesImpedance() || restoredSwitch(state, Owner, key("impedance_%1", i), true);
+    channel.offset = restoredSymmetric(state, key("offset_%1", i), LargestOffset);
+    channel.coupling = restoredSwitch(state, Owner, key("coupling_%1", i), false);
+    return channel;
+}
+
+// Levels within the input range of the source channel, as the trigger settings offer them.
+DigitalOscilloscopeTriggerParameters MezzanineOscilloscopeResource::restoredTrigger(
+        const ResourceState &state,
+        const std::vector<DigitalOscilloscopeChannelParameters> &channels, double scanTime) const
+{
+    DigitalOscilloscopeTriggerParameters trigger;
+    trigger.channel =
+            restoredChoice(state, Owner, QStringLiteral("trigger_channel"), 0, isInputChannel);
+    trigger.prehistory = restoredNumber(state, Owner, QStringLiteral("trigger_prehistory"),
+                                        m_d->freshTime.period * PrehistoryPeriods, 0.0, scanTime,
+                                        MissingNumber::ReadsAsZero);
+    const std::vector<DigitalOscilloscopeEventMode> modes = supportedEventModes();
+    trigger.mode = restoredChoice(
+            state, Owner, QStringLiteral("trigger_mode"), DefaultTriggerMode,
+            [&](int mode) { return std::find(modes.begin(), modes.end(), mode) != modes.end(); });
+    trigger.polarity = restoredSwitch(state, Owner, QStringLiteral("trigger_polarity"), false);
+    const double range = supportedRanges().at(channels.at(std::size_t(trigger.channel)).range);
+    trigger.level1 = restoredSymmetric(state, QStringLiteral("trigger_level1"), range);
+    trigger.level2 = restoredSymmetric(state, QStringLiteral("trigger_level2"), range);
+    const auto eventTime = [&](const QString &name) {
+        return restoredNumber(state, Owner, name, 0.0, 0.0, LongestEventTime,
+                              MissingNumber::ReadsAsZero);
+    };
+    trigger.time1 = eventTime(QStringLiteral("trigger_time1"));
+    trigger.time2 = eventTime(QStringLiteral("trigger_time2"));
+    return trigger;
+}
+
+// A period or scan time outside the module's limits is refused; a pair that is not what the
+// view sends for the time base gives the one it sends at first. A key an older state lacks
+// is not named.
+DigitalOscilloscopeTimeParameters
+MezzanineOscilloscopeResource::restoredTimeBase(const ResourceState &state, int timeIndex) const
+{
+    const QString periodKey = QStringLiteral("period");
+    const QString timeKey = QStringLiteral("time");
+    const QVariant storedPeriod = state.value(periodKey);
+    const QVariant storedTime = state.value(timeKey);
+    const double shortest = shortestPeriod();
+    const double longest = longestPeriod() * maximumFramePoints;
+    const std::optional<double> period = numberWithin(storedPeriod, shortest, longestPeriod());
+    const std::optional<double> time = numberWithin(storedTime, shortest, longest);
+    DigitalOscilloscopeTimeParameters restored {period.value_or(m_d->freshTime.period),
+                                                time.value_or(m_d->freshTime.time)};
+    if (!agreesWithTimeBase(restored, timeIndex))
+        restored = OscilloscopeDivisions::timeBase(
+                timeIndex, OscilloscopeDivisions::readPointLimits[0], roundPeriodFunction());
+    if (!period && storedPeriod.isValid())
+        reportRefusedNumber(Owner, periodKey, storedPeriod, shortest, longestPeriod(),
+                            restored.period);
+    if (!time && storedTime.isValid())
+        reportRefusedNumber(Owner, timeKey, storedTime, shortest, longest, restored.time);
+    return restored;
+}
+
+// What the view sends for the time base under one of its read-point limits. A new resource's
+// record belongs to no time base: its view sends one when it opens.
+bool MezzanineOscilloscopeResource::agreesWithTimeBase(
+        const DigitalOscilloscopeTimeParameters &time, int timeIndex) const
+{
+    if (time == m_d->freshTime)
+        return true;
+    const std::function<double(double, double)> rule = roundPeriodFunction();
+    return std::any_of(OscilloscopeDivisions::readPointLimits.begin(),
+                       OscilloscopeDivisions::readPointLimits.end(), [&](quint64 limit) {
+                           const DigitalOscilloscopeTimeParameters sent =
+                                   OscilloscopeDivisions::timeBase(timeIndex, limit, rule);
+                           return near(time.period, sent.period) && near(time.time, sent.time);
+                       });
 }

@@ -51,9 +51,11 @@ public:
     int channelXIndex() const override;
 
     ResourceState storeState() override;
-    // A channel state, filter, math operation, trigger mode or evaluation that is not one of the
-    // model's values gives a new resource's value and one line naming the key; text reads as a
-    // missing key, as 0. The other values are taken as read.
+    // Every value is restored only as one of the key's values or as a finite number within the
+    // model's limits; anything else, text included, gives a new resource's value and one line
+    // naming the key. A key an older state lacks reads as 0 (off, an empty list) where that is
+    // one of its values. A period and scan time that are neither what the view sends for the
+    // stored time base nor a new resource's are replaced by what it sends at first.
     void restoreState(const ResourceState &state) override;
 
 protected:
@@ -74,6 +76,9 @@ protected:
     // forced trigger has nothing to add to it.
     virtual DigitalOscilloscopeStartType freeRunStartType() const = 0;
     virtual bool storesImpedance() const = 0;
+    // The module's sampling periods lie within these.
+    virtual double shortestPeriod() const = 0;
+    virtual double longestPeriod() const = 0;
 
     DigitalOscilloscopeStartType startType() const;
     // The record's range index, clamped to a list of count ranges (count > 0): a stored state
@@ -93,6 +98,15 @@ private:
     struct Internal;
 
     void setDefaultParameters(quint8 range, double period);
+    DigitalOscilloscopeChannelParameters restoredChannel(const ResourceState &state,
+                                                         int channel) const;
+    DigitalOscilloscopeTriggerParameters
+    restoredTrigger(const ResourceState &state,
+                    const std::vector<DigitalOscilloscopeChannelParameters> &channels,
+                    double scanTime) const;
+    DigitalOscilloscopeTimeParameters restoredTimeBase(const ResourceState &state,
+                                                       int timeIndex) const;
+    bool agreesWithTimeBase(const DigitalOscilloscopeTimeParameters &time, int timeIndex) const;
     void startData();
     void halt();
     void apply();

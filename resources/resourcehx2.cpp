@@ -161,3 +161,13 @@ bool ResourceHX2::storesImpedance() const
 {
     return false;
 }
+
+double ResourceHX2::shortestPeriod() const
+{
+    return ShortPeriods[0];
+}
+
+double ResourceHX2::longestPeriod() const
+{
+    return LongestPeriod;
+}

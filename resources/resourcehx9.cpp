@@ -151,3 +151,13 @@ bool ResourceHX9::storesImpedance() const
 {
     return true;
 }
+
+double ResourceHX9::shortestPeriod() const
+{
+    return Periods[0];
+}
+
+double ResourceHX9::longestPeriod() const
+{
+    return LongestPeriod;
+}

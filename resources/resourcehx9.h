@@ -28,6 +28,8 @@ protected:
     void disconnectFrames() override;
     DigitalOscilloscopeStartType freeRunStartType() const override;
     bool storesImpedance() const override;
+    double shortestPeriod() const override;
+    double longestPeriod() const override;
 
 private:
     void configureChannels();

@@ -4,16 +4,6 @@
 
 #include <QSettings>
 
-#include <algorithm>
-
-int readCount(const ResourceState &state, const QString &key, int maximum)
-{
-    const double count = state.value(key).toDouble();
-    if (!(count > 0.0))
-        return 0;
-    return int(std::min(count, double(maximum)));
-}
-
 bool saveStateToFile(const ResourceState &state, const QString &fileName)
 {
     if (prepareStoreFile(fileName, StoreUse::Write) == StoreFileStatus::Refused)

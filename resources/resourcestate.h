@@ -38,10 +38,6 @@ private:
     mutable Map m_values;
 };
 
-// A stored count as far as it can be trusted: 0 when absent, negative or not a number, and
-// never above maximum, so that nothing is allocated from what a hostile file says.
-int readCount(const ResourceState &state, const QString &key, int maximum);
-
 // The INI form of a state: every key at top level. Keys the file holds and the state does
 // not keep their old values. A file that cannot be written, or whose lock cannot be had
 // within a few seconds, is left as it is, and the failure is reported; false then. A path that

@@ -148,6 +148,10 @@ private slots:
     void restoreGoesThroughTheSetters();
     void restoreKeepsListedValues_data();
     void restoreKeepsListedValues();
+    void restoreRefusesUnusableValues_data();
+    void restoreRefusesUnusableValues();
+    void timeBaseFollowsTheIndex_data();
+    void timeBaseFollowsTheIndex();
 };
 
 void TestOscilloscopeState::models_data()
@@ -185,12 +189,15 @@ void TestOscilloscopeState::roundTripThroughIniFile()
     source->configureChannelParameters({1, 0, quint8(hx9 ? 9 : 0), 1, !hx9, -0.125, true});
     source->configureChannelParameters({0, 1, 1, 0, true, 2.5e-3, false});
     source->configureMathChannelParameters({3, 1, 1.5, 1, 0});
-    source->configureTriggerParameters({1, 3.2e-7, 2, true, 0.25, -0.75, 1e-8, 2.5e-8});
-    source->configureTimeParameters({7.68e-8, 7.68e-8 * 16384});
+    // Levels within the 0.3 V of the HX2's lower range, the source channel's.
+    source->configureTriggerParameters({1, 3.2e-7, 2, true, 0.25, -0.125, 1e-8, 2.5e-8});
+    // What the view sends for 100 µs/div when it reads 100000 points, not its first limit.
+    source->configureTimeParameters(hx9 ? DigitalOscilloscopeTimeParameters {1e-8, 1.024e-3}
+                                        : DigitalOscilloscopeTimeParameters {6.4e-9, 8.192e-4});
     source->configureEvaluationTypes(
             {{EvaluationPeriod, EvaluationFallTime}, {}, {EvaluationCycleRms}});
-    source->configureChannelYZooms({1, 12, 3});
-    source->configureChannelXIndex(7);
+    source->configureChannelYZooms({1, 9, 3});
+    source->configureChannelXIndex(15);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -222,21 +229,23 @@ void TestOscilloscopeState::hostileStateFile()
               "trigger_prehistory=inf\n");
     out.close();
 
+    const auto fresh = make(model);
     const auto resource = make(model);
-    resource->restoreState(loadStateFromFile(file));
+    standardErrorOf([&] { resource->restoreState(loadStateFromFile(file)); });
     const auto channels = resource->channelParameters();
-    QCOMPARE(int(channels[0].range), 200); // kept as read; clamped only when programming
-    QCOMPARE(int(channels[1].range), 0);
+    QCOMPARE(channels[0].range, fresh->channelParameters()[0].range);
+    QCOMPARE(channels[1].range, fresh->channelParameters()[1].range);
     QCOMPARE(channels[0].state, 1);
-    QCOMPARE(resource->timeParameters().period, 0.0);
+    QCOMPARE(resource->triggerParameters().prehistory, fresh->triggerParameters().prehistory);
+    // A scan time without a period is none the view sends for the stored time base (none,
+    // read as index 0): the period and scan time it sends first at 1 ns/div.
+    const bool hx9 = model == "HX9";
+    QCOMPARE(resource->timeParameters().period, hx9 ? 2e-10 : 4e-10);
+    QCOMPARE(resource->timeParameters().time, hx9 ? 2.048e-6 : 4.096e-6);
+    // Refused lengths give a new resource's lists, however long the file says they are.
     const Lists lists = resource->evaluationTypes();
     QCOMPARE(int(lists.size()), 3);
-    QVERIFY(lists[0].empty());
-    QCOMPARE(int(lists[1].size()), MezzanineOscilloscopeResource::MaximumEvaluationCount);
-    QCOMPARE(lists[1].front(), EvaluationFrequency);
-    QCOMPARE(lists[1].back(), EvaluationNone);
-    QCOMPARE(int(lists[2].size()), MezzanineOscilloscopeResource::MaximumEvaluationCount);
-    QCOMPARE(lists[2].front(), EvaluationNone);
+    QCOMPARE(lists, fresh->evaluationTypes());
 
     // What was restored stores and restores again without growing.
     const auto again = make(model);
@@ -266,8 +275,8 @@ void TestOscilloscopeState::emptyStateZeroesEverything()
     QCOMPARE(resource->mathChannelParameters().sourceB, 0);
     QCOMPARE(resource->triggerParameters().prehistory, 0.0);
     QCOMPARE(resource->triggerParameters().polarity, false);
-    QCOMPARE(resource->timeParameters().period, 0.0);
-    QCOMPARE(resource->timeParameters().time, 0.0);
+    // No period is no time base: the time record stays a new resource's.
+    QCOMPARE(resource->timeParameters(), make(model)->timeParameters());
     QCOMPARE(resource->evaluationTypes(), Lists(3));
     QCOMPARE(resource->channelYZooms(), std::vector<int>({0, 0, 0}));
     QCOMPARE(resource->channelXIndex(), 0);
@@ -367,6 +376,147 @@ void TestOscilloscopeState::restoreKeepsListedValues()
     for (const auto &[name, value] : fresh)
         if (name != key)
             QCOMPARE(back.value(name).toString(), value.toString());
+}
+
+// Every other key: a value is restored only within the limits of the module and of the view's
+// settings; text, NaN, infinity and any number beyond them give the fresh resource's value
+// and one line naming the key.
+void TestOscilloscopeState::restoreRefusesUnusableValues_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("kept");
+    const struct
+    {
+        const char *model;
+        const char *key;
+        std::initializer_list<const char *> beyond; // numbers beyond the limits
+        const char *within; // a value at the limits, or "" for none that stands alone
+    } keys[] = {
+            {"HX2", "range_0", {"2", "-1", "0.5"}, "0"}, // two ranges
+            {"HX9", "range_1", {"10", "255"}, "9"}, // ten ranges
+            {"HX9", "impedance_0", {"2", "-1"}, "false"},
+            {"HX2", "offset_0", {"100.5", "-1e300"}, "-100"},
+            {"HX9", "offset_1", {"-250"}, "100"},
+            {"HX2", "coupling_1", {"2", "-1"}, "true"},
+            {"HX9", "math_state", {"2", "-1"}, "1"},
+            {"HX2", "math_offset", {"-100.001"}, "100"},
+            {"HX9", "math_sourceA", {"2", "-1"}, "1"},
+            {"HX2", "math_sourceB", {"3"}, "1"},
+            {"HX9", "trigger_channel", {"2", "-1"}, "1"},
+            // Within the frame: a new HX2 scans 16384 periods of 0.4 ns.
+            {"HX2", "trigger_prehistory", {"-1e-9", "1"}, "6.5536e-06"},
+            {"HX9", "trigger_polarity", {"2"}, "true"},
+            // Within the source channel's range: 1 V on a new HX2, 5 V on a new HX9.
+            {"HX2", "trigger_level1", {"1.5", "-1.01"}, "-1"},
+            {"HX9", "trigger_level2", {"5.5"}, "5"},
+            // Up to the 2 s of an impulse maximum that is off.
+            {"HX2", "trigger_time1", {"2.5", "-1e-9"}, "2"},
+            {"HX9", "trigger_time2", {"3"}, "1e-09"},
+            // Sampling periods of 0.4 ns .. 419.392 µs and 0.2 ns .. 1 µs.
+            {"HX2", "period", {"1e-3", "1e-11", "0"}, ""},
+            {"HX9", "period", {"2e-6", "1e-10"}, ""},
+            {"HX2", "time", {"0", "-1", "1e5"}, ""},
+            {"HX9", "time", {"1e-11", "1e3"}, ""},
+            {"HX2", "channel0_zoom", {"10", "-1"}, "9"},
+            {"HX9", "channel2_zoom", {"10", "1e10"}, "0"},
+            {"HX2", "horizontal_index", {"28", "-1", "3.5"}, "27"},
+            {"HX9", "evaluation_size_1", {"257", "-1", "2.5", "4294967297"}, ""},
+    };
+    for (const auto &k : keys) {
+        const auto row = [&](const char *stored, bool kept) {
+            QTest::addRow("%s %s = %s", k.model, k.key, stored)
+                    << k.model << k.key << stored << kept;
+        };
+        for (const char *refused : {"text", "nan", "inf", "-inf"})
+            row(refused, false);
+        for (const char *refused : k.beyond)
+            row(refused, false);
+        if (*k.within)
+            row(k.within, true);
+    }
+}
+
+void TestOscilloscopeState::restoreRefusesUnusableValues()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(bool, kept);
+    // As an INI file gives it back: every value as text.
+    const ResourceState fresh = make(model)->storeState();
+    ResourceState state;
+    for (const auto &[name, value] : fresh)
+        state[name] = name == key ? stored : value.toString();
+
+    const auto resource = make(model);
+    const QByteArray errors = standardErrorOf([&] { resource->restoreState(state); });
+    const ResourceState back = resource->storeState();
+    QCOMPARE(back.value(key).toString(), kept ? stored : fresh.value(key).toString());
+    QCOMPARE(errors.contains(key.toUtf8()), !kept);
+    QCOMPARE(int(errors.count('\n')), kept ? 0 : 1);
+    for (const auto &[name, value] : fresh)
+        if (name != key)
+            QCOMPARE(back.value(name).toString(), value.toString());
+}
+
+// The period and scan time are kept when they are what the view sends for the stored time base
+// under one of its read-point limits, or a new resource's record; any other pair gives the
+// one the view sends first, without a word: the view sends no time record while stopped, so
+// the program itself stores the time base of one moment with the record of another.
+void TestOscilloscopeState::timeBaseFollowsTheIndex_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("period"); // empty: the key is missing
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<double>("restoredPeriod");
+    QTest::addColumn<double>("restoredTime");
+    // 100 µs/div: 10240 points give HX2 periods of 12 quanta, 102400 one quantum.
+    QTest::newRow("HX2 sent at 10000 points") << "HX2" << 15 << "7.68e-08"
+                                              << "0.00098304" << 7.68e-8 << 9.8304e-4;
+    QTest::newRow("HX2 sent at 100000 points") << "HX2" << 15 << "6.4e-09"
+                                               << "0.0008192" << 6.4e-9 << 8.192e-4;
+    QTest::newRow("HX9 sent at 1000000 points") << "HX9" << 25 << "1e-06"
+                                                << "1.28" << 1e-6 << 1.28;
+    QTest::newRow("HX2 of another time base") << "HX2" << 25 << "6.4e-09"
+                                              << "0.0008192" << 1.562496e-4 << 1.99999488;
+    QTest::newRow("HX9 of another time base") << "HX9" << 15 << "1e-06"
+                                              << "0.0128" << 1e-7 << 1.024e-3;
+    QTest::newRow("HX9 scan time of another limit") << "HX9" << 25 << "1e-06"
+                                                    << "0.001024" << 1e-6 << 0.0128;
+    QTest::newRow("HX2 new resource's record") << "HX2" << 3 << "4e-10"
+                                               << "6.5536e-06" << 4e-10 << 6.5536e-6;
+    QTest::newRow("HX9 without a time record") << "HX9" << 7 << ""
+                                               << "" << 2e-10 << 3.2768e-6;
+    QTest::newRow("HX2 period without its scan time") << "HX2" << 15 << "6.4e-09"
+                                                      << "" << 7.68e-8 << 9.8304e-4;
+}
+
+void TestOscilloscopeState::timeBaseFollowsTheIndex()
+{
+    QFETCH(QString, model);
+    QFETCH(int, index);
+    QFETCH(QString, period);
+    QFETCH(QString, time);
+    QFETCH(double, restoredPeriod);
+    QFETCH(double, restoredTime);
+    const QMap<QString, QString> replaced {
+            {"horizontal_index", QString::number(index)}, {"period", period}, {"time", time}};
+    ResourceState state;
+    for (const auto &[name, value] : make(model)->storeState()) {
+        const QString text = replaced.contains(name) ? replaced[name] : value.toString();
+        if (!text.isEmpty())
+            state[name] = text;
+    }
+
+    const auto resource = make(model);
+    const QByteArray errors = standardErrorOf([&] { resource->restoreState(state); });
+    QVERIFY2(errors.isEmpty(), errors.constData());
+    QCOMPARE(resource->timeParameters().period, restoredPeriod);
+    QCOMPARE(resource->timeParameters().time, restoredTime);
+    QCOMPARE(resource->channelXIndex(), index);
 }
 
 QTEST_GUILESS_MAIN(TestOscilloscopeState)
