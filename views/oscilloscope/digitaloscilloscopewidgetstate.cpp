@@ -177,8 +177,12 @@ void DigitalOscilloscopeWidget::setPrehistory(double value)
 {
     const std::optional<double> quantized = quantizedPrehistory(
             ui->prehistorySpinBox->value(), value, prehistoryStep(getPeriodValue()));
-    if (quantized)
-        ui->prehistorySpinBox->setValue(*quantized);
+    if (!quantized)
+        return;
+    ui->prehistorySpinBox->setValue(*quantized);
+    // The box takes a prehistory longer than any of its units shows (999.99 s) without a word.
+    // Left unsent, the next step of the time base would send it although that step keeps it.
+    changePrehistory();
 }
 
 void DigitalOscilloscopeWidget::setDefaultTrigger(DigitalOscilloscopeTriggerParameters parameters)

@@ -483,6 +483,51 @@ private slots:
         }
     }
 
+    void stepKeepingThePrehistorySendsNothing_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<double>("kept");
+        // 500000 points and no period rule: 1 s/div has blocks of 0.5 s and 0.5 s/div blocks of
+        // 0.25 s, so a prehistory longer than the box's 999.99 s lies on both grids; so does
+        // 1320 us at 1 us/div and 0.5 us/div.
+        for (bool running : {false, true}) {
+            const char *state = running ? "running" : "stopped";
+            QTest::addRow("1320 s at 1 s/div, %s", state) << running << 27 << 1320.0;
+            QTest::addRow("1320 us at 1 us/div, %s", state) << running << 9 << 1320e-6;
+        }
+    }
+    // A record re-arms a running instrument: the dragged prehistory goes out once, at once, and
+    // a step of the time base that keeps it sends nothing more.
+    void stepKeepingThePrehistorySendsNothing()
+    {
+        QFETCH(bool, running);
+        QFETCH(int, start);
+        QFETCH(double, kept);
+        DigitalOscilloscopeWidget panel;
+        panel.setMaximumPointCount(500000);
+        panel.setSupportedRanges({1.0, 2.0});
+        panel.setDefaultChannels({channelRecord(0, 1), channelRecord(1, 0)});
+        panel.setDefaultTrigger(DigitalOscilloscopeTriggerParameters());
+        panel.setDefaultHorizontalIndex(start);
+        if (running)
+            emit child<QToolButton>(panel, "startAutoModeButton")->pressed();
+        auto *box = child<VekDimensionSpinBox>(panel, "prehistorySpinBox");
+        QSignalSpy trigger(&panel, &DigitalOscilloscopeWidget::triggerParametersChanged);
+        emit panel.plotArea()->pretimeChanged(kept);
+        QCOMPARE(box->value(), kept);
+        QCOMPARE(trigger.count(), 1);
+        QCOMPARE(trigger.first().first().value<DigitalOscilloscopeTriggerParameters>().prehistory,
+                 kept);
+        for (const char *button : {"timeDivDecreaseButton", "timeDivIncreaseButton"}) {
+            trigger.clear();
+            child<QToolButton>(panel, button)->click();
+            QCOMPARE(box->value(), kept);
+            QCOMPARE(trigger.count(), 0);
+        }
+        QCOMPARE(panel.timeDivisionIndex(), start);
+    }
+
     void singleStopsAfterFirstRegularFrame()
     {
         Panel f;
