@@ -91,10 +91,12 @@ private:
     void start(bool simulated);
     void restart();
     PraluneWindow &window() { return *m_window; }
+    // A view that is not there is told as a warning and answered with nullptr, for the caller
+    // to fail its row with and the table to go on with the next.
     QWidget *open(const QString &viewType);
     std::shared_ptr<ViewInterface> view(const QString &viewType);
-    QWidget *panel(const QString &viewType) { return view(viewType)->fullScreenUserInterface(); }
-    QWidget *miniature(const QString &viewType) { return view(viewType)->pinnedUserInterface(); }
+    QWidget *panel(const QString &viewType);
+    QWidget *miniature(const QString &viewType);
 
     void supply();
     void generatorStandard();
@@ -176,8 +178,20 @@ std::shared_ptr<ViewInterface> TestBenchTasks::view(const QString &viewType)
         if (views->at(i)->type() == viewType)
             return views->at(i);
     }
-    qFatal("no open view %s", qPrintable(viewType));
+    qWarning("no open view %s", qPrintable(viewType));
     return nullptr;
+}
+
+QWidget *TestBenchTasks::panel(const QString &viewType)
+{
+    const auto shown = view(viewType);
+    return shown ? shown->fullScreenUserInterface() : nullptr;
+}
+
+QWidget *TestBenchTasks::miniature(const QString &viewType)
+{
+    const auto shown = view(viewType);
+    return shown ? shown->pinnedUserInterface() : nullptr;
 }
 
 // Picks the view's card on the selection page (reached through the tool bar's pin button when
@@ -200,13 +214,17 @@ QWidget *TestBenchTasks::open(const QString &viewType)
     }
     QLayout *cards = window().findChild<ViewSelectionWidget *>()->layout();
     const int index = offered.indexOf(viewType);
-    if (index < 0 || index >= cards->count() || cards->count() != offered.size())
-        qFatal("no card for %s", qPrintable(viewType));
+    if (index < 0 || index >= cards->count() || cards->count() != offered.size()) {
+        qWarning("no card for %s", qPrintable(viewType));
+        return nullptr;
+    }
     QTest::mouseClick(qobject_cast<PinnedViewMiniatureButton *>(cards->itemAt(index)->widget()),
                       Qt::LeftButton);
     const auto maximized = content->activeViews()->getMaximizedView();
-    if (!maximized || maximized->type() != viewType)
-        qFatal("the card opened no %s", qPrintable(viewType));
+    if (!maximized || maximized->type() != viewType) {
+        qWarning("the card opened no %s", qPrintable(viewType));
+        return nullptr;
+    }
     QCoreApplication::processEvents();
     return maximized->fullScreenUserInterface();
 }
@@ -260,7 +278,10 @@ void TestBenchTasks::supplyAgrees()
     const double voltage = setting(SupplyResource, 0, "voltage");
     const double current = setting(SupplyResource, 0, "current");
     const bool enabled = setting(SupplyResource, 0, "enabled") == 1.0;
-    for (QWidget *shown : {panel(Supply), miniature(Supply)}) {
+    QWidget *form = panel(Supply);
+    QWidget *mini = miniature(Supply);
+    QVERIFY(form && mini);
+    for (QWidget *shown : {form, mini}) {
         QCOMPARE(child<QDoubleSpinBox>(shown, "voltageVekDoubleSpinBox")->value(), voltage);
         QCOMPARE(child<QDoubleSpinBox>(shown, "currentVekDoubleSpinBox")->value(), current);
         QCOMPARE(child<QAbstractButton>(shown, "stopStartModeToolButton")->isChecked(), enabled);
@@ -269,7 +290,7 @@ void TestBenchTasks::supplyAgrees()
     const double output = enabled ? std::min(voltage, current * SupplyLoadOhms) : 0.0;
     const QString readback = QString::number(output, 'f', 2);
     const QString currentReadback = QString::number(output / SupplyLoadOhms, 'f', 2);
-    for (QWidget *shown : {panel(Supply), miniature(Supply)}) {
+    for (QWidget *shown : {form, mini}) {
         QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(shown, "voltageViewLabel")->text(), readback,
                                   settleMs);
         QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(shown, "currentViewLabel")->text(), currentReadback,
@@ -280,6 +301,7 @@ void TestBenchTasks::supplyAgrees()
 void TestBenchTasks::supply()
 {
     QWidget *form = open(Supply);
+    QVERIFY(form);
     typeInto(form, "voltageVekDoubleSpinBox", "5.000");
     typeInto(form, "currentVekDoubleSpinBox", "0.500");
     click(form, "stopStartModeToolButton");
@@ -305,6 +327,7 @@ void TestBenchTasks::generatorAgrees()
     settle(600);
     QWidget *form = panel(Generator);
     QWidget *mini = miniature(Generator);
+    QVERIFY(form && mini);
     const auto halves = child<QWidget>(form, "channelMultiSwitch")->findChildren<QPushButton *>();
     QCOMPARE(halves.size(), 2);
     const auto module = simbench::settings(Carrier, GeneratorSlot);
@@ -378,6 +401,7 @@ void TestBenchTasks::generatorAgrees()
 void TestBenchTasks::generatorStandard()
 {
     QWidget *form = open(Generator);
+    QVERIFY(form);
     click(form, "immediateStartButton");
     QVERIFY(child<QAbstractButton>(form, "immediateStartButton")->isChecked());
     click(form, "sineToolButton");
@@ -475,6 +499,7 @@ void TestBenchTasks::generatorFile()
     const std::vector<double> second {-0.5, -0.4, -0.3, -0.2, -0.1};
 
     QWidget *form = open(Generator);
+    QVERIFY(form);
     click(form, "awgToolButton");
     {
         ModalAnswers modal;
@@ -569,6 +594,7 @@ void TestBenchTasks::picture(const QString &moment)
 void TestBenchTasks::oscilloscope()
 {
     QWidget *form = open(Scope);
+    QVERIFY(form);
     click(form, "startAutoModeButton");
     scopeAgrees(QStringLiteral("Auto"));
     // Down to time bases that show a few periods of the bench's sines, and a step each way.
@@ -640,6 +666,7 @@ void TestBenchTasks::oscilloscope()
 void TestBenchTasks::multimeter()
 {
     QWidget *form = open(Meter);
+    QVERIFY(form);
     click(form, "autoStartModeToolButton");
     struct Function
     {
@@ -655,6 +682,7 @@ void TestBenchTasks::multimeter()
                                   {"periodToolButton", 1},
                                   {"frequencyToolButton", 0}};
     QWidget *mini = miniature(Meter);
+    QVERIFY(mini);
     for (const Function &f : functions) {
         // Only the functions this model offers.
         if (!child<QAbstractButton>(form, f.button)->isVisible())
@@ -701,17 +729,21 @@ void TestBenchTasks::workspace()
 {
     // Supply, generator and multimeter set up and pinned, the oscilloscope maximized.
     QWidget *supplyForm = open(Supply);
+    QVERIFY(supplyForm);
     typeInto(supplyForm, "voltageVekDoubleSpinBox", "5");
     typeInto(supplyForm, "currentVekDoubleSpinBox", "0.5");
     click(supplyForm, "stopStartModeToolButton");
     QWidget *generatorForm = open(Generator);
+    QVERIFY(generatorForm);
     click(generatorForm, "immediateStartButton");
     typeInto(generatorForm, "frequencyDoubleSpinBox", "1500");
     typeInto(generatorForm, "dcOffsetDoubleSpinBox", "0.5");
     QWidget *meterForm = open(Meter);
+    QVERIFY(meterForm);
     click(meterForm, "alternatingVoltageToolButton");
     click(meterForm, "autoStartModeToolButton");
     QWidget *scopeForm = open(Scope);
+    QVERIFY(scopeForm);
     click(scopeForm, "startAutoModeButton");
     for (int i = 0; i < 8; ++i)
         click(scopeForm, "timeDivDecreaseButton");
@@ -745,16 +777,22 @@ void TestBenchTasks::workspace()
     // What the views show and what the instruments are told again, the oscilloscope running
     // again with Auto, the supply's output, the generator and the multimeter started again.
     // Each check on its own, so that one that fails leaves the others to be seen.
-    click(panel(Scope), "startAutoModeButton");
+    QWidget *scopePanel = panel(Scope);
+    QVERIFY(scopePanel);
+    click(scopePanel, "startAutoModeButton");
     [&] {
         const QStringList shownChanged = differences(shownBefore, shownState(views));
         QVERIFY2(shownChanged.isEmpty(), qPrintable(shownChanged.join(QLatin1String("; "))));
     }();
     if (m_simulated)
         [&] {
-            click(miniature(Supply), "stopStartModeToolButton");
-            click(miniature(Generator), "controlToolButton");
-            click(panel(Meter), "autoStartModeToolButton");
+            QWidget *supplyMini = miniature(Supply);
+            QWidget *generatorMini = miniature(Generator);
+            QWidget *meterPanel = panel(Meter);
+            QVERIFY(supplyMini && generatorMini && meterPanel);
+            click(supplyMini, "stopStartModeToolButton");
+            click(generatorMini, "controlToolButton");
+            click(meterPanel, "autoStartModeToolButton");
             settle();
             QVERIFY(!supplyBefore.isEmpty() && !generatorBefore.isEmpty()
                     && !meterBefore.isEmpty());
@@ -769,6 +807,7 @@ void TestBenchTasks::workspace()
     scopeAgrees(QStringLiteral("after the restart"));
     picture(QStringLiteral("after-restart"));
     scope = qobject_cast<DigitalOscilloscopeWidget *>(panel(Scope));
+    QVERIFY(scope);
     const double amplitudeAfter = measured(scope, 0, QStringLiteral("Ampl"));
     const double frequencyAfter = measured(scope, 0, QStringLiteral("Freq"));
     QVERIFY2(near(amplitudeAfter, amplitude, 0.05),
