@@ -81,8 +81,8 @@ protected:
     virtual double longestPeriod() const = 0;
 
     DigitalOscilloscopeStartType startType() const;
-    // The record's range index, clamped to a list of count ranges (count > 0): a stored state
-    // may hold any index.
+    // The record's range index, clamped to a list of count ranges (count > 0): a restored state
+    // holds only listed indexes, but a caller of configureChannelParameters may pass any.
     static int rangeIndex(quint8 range, std::size_t count);
     // False for a time base the module would refuse, such as one restored without a period.
     static bool usableTimeBase(const DigitalOscilloscopeTimeParameters &time);
