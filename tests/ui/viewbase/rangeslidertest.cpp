@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStyleOptionSlider>
@@ -443,10 +444,7 @@ private slots:
             const QImage picture = slider.grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QRect link = slider.d->linkRect;
             QVERIFY(!link.isEmpty());
-            const auto ink = [&picture](int x, int y) {
-                const QColor pixel = picture.pixelColor(x, y);
-                return pixel.red() > 100 && pixel.blue() > 100 && pixel.green() < 60;
-            };
+            const auto ink = [&picture](int x, int y) { return isInk(picture.pixelColor(x, y)); };
             // On the icon's row, the upper label shows whole, its ink ending more than two
             // pixels before the icon (drawn in the labels' colour too) begins.
             int left = picture.width();
@@ -471,10 +469,67 @@ private slots:
                      qPrintable(QStringLiteral("label ends at %1, icon starts at %2")
                                         .arg(right)
                                         .arg(link.left())));
+
+            // The lower label lies inside the slider: the lowest band of ink left of the icon
+            // is as wide and as high as the label's text drawn whole on a picture of its own,
+            // so no edge of the slider cuts it.
+            const QString lowerText = slider.d->labelText(lower);
+            // At the slider's resolution, which sizes the font's points as the slider does.
+            QImage alone(slider.fontMetrics().horizontalAdvance(lowerText) + 2 * line, 3 * line,
+                         QImage::Format_RGB32);
+            alone.setDotsPerMeterX(qRound(slider.logicalDpiX() / 0.0254));
+            alone.setDotsPerMeterY(qRound(slider.logicalDpiY() / 0.0254));
+            alone.fill(Qt::black);
+            {
+                QPainter painter(&alone);
+                painter.setFont(slider.font());
+                painter.setPen(Qt::magenta);
+                painter.drawText(alone.rect(), Qt::AlignCenter, lowerText);
+            }
+            const QRect drawn = inkIn(alone, alone.rect());
+            int bottom = picture.height() - 1;
+            while (bottom >= 0 && inkIn(picture, QRect(0, bottom, link.left(), 1)).isEmpty())
+                --bottom;
+            int top = bottom;
+            // Up to three rows with no ink, which part the lower label from the upper.
+            while (top > 0 && !inkIn(picture, QRect(0, top - 3, link.left(), 3)).isEmpty())
+                --top;
+            const QRect shown = inkIn(picture, QRect(0, top, link.left(), bottom - top + 1));
+            QVERIFY2(bottom >= 0 && std::abs(shown.width() - drawn.width()) <= 1
+                             && std::abs(shown.height() - drawn.height()) <= 1,
+                     qPrintable(QStringLiteral("\"%1\": %2 x %3 px of ink at %4, %5; %6 x %7 "
+                                               "drawn whole")
+                                        .arg(lowerText)
+                                        .arg(shown.width())
+                                        .arg(shown.height())
+                                        .arg(shown.x())
+                                        .arg(shown.y())
+                                        .arg(drawn.width())
+                                        .arg(drawn.height())));
         }
     }
 
 private:
+    // The labels' magenta, where the black around them leaves it clear enough to count.
+    static bool isInk(const QColor &pixel)
+    {
+        return pixel.red() > 100 && pixel.blue() > 100 && pixel.green() < 60;
+    }
+
+    // The bounding box of the labels' ink within area of picture; empty where there is none.
+    static QRect inkIn(const QImage &picture, const QRect &area)
+    {
+        QRect box;
+        const QRect inside = area & picture.rect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if (isInk(picture.pixelColor(x, y)))
+                    box |= QRect(x, y, 1, 1);
+            }
+        }
+        return box;
+    }
+
     void showAt(int lower, int upper)
     {
         m_slider->setSpan(lower, upper);
