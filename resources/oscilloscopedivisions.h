@@ -26,6 +26,18 @@ constexpr int minimumPointCount = 512;
 // The read-point limits the view's settings offer; a new view takes the first.
 constexpr std::array<quint64, 4> readPointLimits = {10000, 100000, 500000, 1000000};
 
+// Samples per frame a read-point limit allows: limit × 1024 / 1000, without overflow; past
+// that the count saturates.
+quint64 pointCountOf(quint64 readPointLimit);
+
+// The sample period for a visible span and a point count. A rule whose answer is not a
+// positive, finite number is ignored, so a faulty resource never stalls the time base.
+double periodOf(double span, quint64 pointCount, const std::function<double(double, double)> &rule);
+
+// The scan time of a period: whole frames of pointCount samples covering the span, at most
+// 1.25 frames, at least minimumPointCount samples; 0 for no period or no points.
+double scanTimeOf(double span, double period, quint64 pointCount);
+
 // The sample period and scan time the view sends for a time base (an index into
 // timeDivisions) under a read-point limit, with the resource's period rule. All zero for an
 // index outside the table.

@@ -1,5 +1,6 @@
 #include "views/oscilloscope/digitaloscilloscopesettings.h"
 
+#include "resources/oscilloscopedivisions.h"
 #include "resources/resourcestate.h"
 
 #include <QDir>
@@ -15,7 +16,9 @@ const QString fileName = QStringLiteral("DigitalOscilloscopeCommonSettings.ini")
 struct DigitalOscilloscopeSettings::Internal
 {
     int index = 0;
-    std::vector<uint64_t> pointCounts {10000, 100000, 500000, 1000000};
+    // The limits a stored oscilloscope state is held against.
+    std::vector<uint64_t> pointCounts {OscilloscopeDivisions::readPointLimits.begin(),
+                                       OscilloscopeDivisions::readPointLimits.end()};
 
     bool valid(int value) const { return value >= 0 && size_t(value) < pointCounts.size(); }
 };

@@ -37,13 +37,7 @@ constexpr double pinchStepRatio = 1.5;
 
 quint64 maximumPointCount(quint64 pointLimit)
 {
-    // limit = 1000 q + r: q × 1024 + r × 1024 / 1000 is the same quotient without the overflow
-    // of limit × 1024; past that the count saturates.
-    const quint64 q = pointLimit / 1000;
-    const quint64 r = pointLimit % 1000;
-    if (q > std::numeric_limits<quint64>::max() / 1024 - 2)
-        return std::numeric_limits<quint64>::max();
-    return q * 1024 + r * 1024 / 1000;
+    return OscilloscopeDivisions::pointCountOf(pointLimit);
 }
 
 double spanTime(int timeIndex)
@@ -55,31 +49,13 @@ double spanTime(int timeIndex)
 
 double periodValue(int timeIndex, quint64 pointCount, const RoundPeriodFunction &rule)
 {
-    const double span = spanTime(timeIndex);
-    const double coarsest = span / minimumPointCount;
-    if (!rule)
-        return coarsest;
-    const double period = rule(span / double(pointCount), coarsest);
-    return positiveFinite(period) ? period : coarsest;
+    return OscilloscopeDivisions::periodOf(spanTime(timeIndex), pointCount, rule);
 }
 
 double scanTimeValue(int timeIndex, quint64 pointCount, const RoundPeriodFunction &rule)
 {
-    const double period = periodValue(timeIndex, pointCount, rule);
-    if (!positiveFinite(period) || pointCount == 0)
-        return 0.0;
-    const double points = double(pointCount);
-    const double blocks = std::ceil(spanTime(timeIndex) / period / points);
-    const double longest = 1.25 * points * period;
-    // A count past 64 bits takes the same branch as one past 1.25 frames.
-    if (!std::isfinite(blocks) || blocks > double(std::numeric_limits<qint64>::max()) / points)
-        return longest;
-    const qint64 count = qint64(blocks) * qint64(pointCount);
-    if (count < 0 || double(count) > 1.25 * points)
-        return longest;
-    if (count < minimumPointCount)
-        return minimumPointCount * period;
-    return double(count) * period;
+    return OscilloscopeDivisions::scanTimeOf(spanTime(timeIndex),
+                                             periodValue(timeIndex, pointCount, rule), pointCount);
 }
 
 bool timeIncreaseEnabled(int timeIndex)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/oscilloscopedivisions.h"
+
 #include <QColor>
 #include <QString>
 #include <QtGlobal>
@@ -13,13 +15,10 @@
 // by case. Times are seconds, voltages volts.
 namespace OscilloscopeScales {
 
-// Times per division, 1 ns to 1 s in 1-2-5 steps.
-constexpr std::array<double, 28> horizontalDivisions = {
-        1e-9, 2e-9, 5e-9, 1e-8, 2e-8, 5e-8, 1e-7, 2e-7, 5e-7, 1e-6, 2e-6, 5e-6, 1e-5, 2e-5,
-        5e-5, 1e-4, 2e-4, 5e-4, 1e-3, 2e-3, 5e-3, 1e-2, 2e-2, 5e-2, 0.1,  0.2,  0.5,  1.0};
-// Volts per division, 5 mV to 5 V.
-constexpr std::array<double, 10> verticalDivisions = {0.005, 0.01, 0.02, 0.05, 0.1,
-                                                      0.2,   0.5,  1.0,  2.0,  5.0};
+// Times per division, 1 ns to 1 s in 1-2-5 steps, and volts per division, 5 mV to 5 V: the
+// tables the resource keeps indices into.
+inline constexpr const auto &horizontalDivisions = OscilloscopeDivisions::timeDivisions;
+inline constexpr const auto &verticalDivisions = OscilloscopeDivisions::voltDivisions;
 // Channel rows: channel 1, channel 2, math channel.
 constexpr int channelCount = 3;
 
@@ -28,9 +27,9 @@ constexpr int lastVoltDivisionIndex = int(verticalDivisions.size()) - 1;
 constexpr int defaultTimeDivisionIndex = 25;
 constexpr int defaultVoltDivisionIndex = 6;
 // Horizontal divisions of the visible span.
-constexpr int spanDivisions = 8;
+using OscilloscopeDivisions::spanDivisions;
 // Fewest samples per frame for which a faster time base is still offered.
-constexpr int minimumPointCount = 512;
+using OscilloscopeDivisions::minimumPointCount;
 // The prehistory moves in blocks of this many samples.
 constexpr int prehistoryBlock = 32;
 // The read-point limit the panel assumes until the view hands over its own.
