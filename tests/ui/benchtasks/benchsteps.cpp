@@ -6,7 +6,6 @@
 #include "ui/activeviewcollection.h"
 #include "ui/viewbase/measurementsbutton.h"
 #include "ui/viewbase/viewinterface.h"
-#include "views/oscilloscope/customplot.h"
 #include "views/oscilloscope/digitaloscilloscopewidget.h"
 
 #include <QAbstractButton>
@@ -22,9 +21,6 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
-
-#include <qwt_plot_curve.h>
-#include <qwt_scale_div.h>
 
 #include <algorithm>
 #include <cmath>
@@ -151,18 +147,6 @@ void settle(int ms)
 bool scopeIsHx9()
 {
     return !simbench::callLog("zqhx9_readWaveform").empty();
-}
-
-double curveCover(CustomPlot *plot, int channel)
-{
-    QwtPlotCurve *curve = plot->curve(channel);
-    if (!curve || !curve->isVisible() || curve->dataSize() < 2)
-        return 0.0;
-    const QRectF bounds = curve->boundingRect();
-    const QwtScaleDiv axis = plot->axisScaleDiv(QwtPlot::xBottom);
-    const double low = std::max(bounds.left(), axis.lowerBound());
-    const double high = std::min(bounds.right(), axis.upperBound());
-    return high > low ? (high - low) / axis.range() : 0.0;
 }
 
 double measured(DigitalOscilloscopeWidget *scope, std::size_t channel, const QString &name)

@@ -9,7 +9,6 @@
 #include <string>
 
 class ActiveViewCollection;
-class CustomPlot;
 class DigitalOscilloscopeWidget;
 class QAbstractSpinBox;
 class QCheckBox;
@@ -54,8 +53,6 @@ double shownNumber(const QString &text);
 // The frequency a box shows, in hertz, by the unit in the list beside it.
 double shownHertz(const QDoubleSpinBox *box, const QComboBox *units);
 bool near(double a, double b, double relative, double absolute = 1e-9);
-// How much of the visible time axis a channel's curve covers, 0 to 1.
-double curveCover(CustomPlot *plot, int channel);
 // The value a measurement of a channel (0, 1; 2 the math channel) shows; NaN when not shown.
 double measured(DigitalOscilloscopeWidget *scope, std::size_t channel, const QString &name);
 // What the open views show in their boxes, lists, switches and labels, by view, form and name.

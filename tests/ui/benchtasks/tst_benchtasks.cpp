@@ -22,6 +22,7 @@
 #include "simbench/simcontrol.h"
 #include "support/mainwindowchecks.h"
 #include "tests/views/functiongenerator/support/generatortesthelpers.h"
+#include "tests/views/oscilloscope/support/curvecover.h"
 #include "tests/views/support/modalanswers.h"
 
 #include <QAbstractButton>

@@ -2,6 +2,7 @@
 #include "resources/resourcehx9.h"
 #include "resources/resourcerv38.h"
 #include "resources/resourcestate.h"
+#include "support/curvecover.h"
 #include "support/screenshotstyles.h"
 #include "tests/views/support/modalanswers.h"
 #include "ui/viewbase/measurementsbutton.h"
@@ -28,9 +29,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-
-#include <qwt_plot_curve.h>
-#include <qwt_scale_div.h>
 
 #include <sys/fsuid.h>
 #include <sys/resource.h>
@@ -166,19 +164,6 @@ struct RunSeen
     // The prehistory a drag of the mark to 4.4 divisions leaves.
     double dragged = 0.0;
 };
-
-// The share of the visible time axis that channel 1's curve covers.
-double curveCover(CustomPlot *plot)
-{
-    QwtPlotCurve *curve = plot->curve(0);
-    if (!curve || !curve->isVisible() || curve->dataSize() < 2)
-        return 0.0;
-    const QRectF bounds = curve->boundingRect();
-    const QwtScaleDiv axis = plot->axisScaleDiv(QwtPlot::xBottom);
-    const double low = std::max(bounds.left(), axis.lowerBound());
-    const double high = std::min(bounds.right(), axis.upperBound());
-    return high > low ? (high - low) / axis.range() : 0.0;
-}
 
 MarkerCollectionWidget *stripOf(PlotArea *area, ValueMarker *mark)
 {
@@ -403,7 +388,7 @@ private slots:
             frame[1] = frame[0];
             emit scope->dataChanged(0.0, frame);
             QCoreApplication::processEvents();
-            seen.cover = curveCover(panel->plot());
+            seen.cover = curveCover(panel->plot(), 0);
             seen.peakToPeak = view.evaluationValues()[0].value(EvaluationPeakToPeak);
             seen.frequency = view.evaluationValues()[0].value(EvaluationFrequency);
 
