@@ -36,9 +36,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -607,6 +609,30 @@ void TestBenchTasks::oscilloscope()
     scopeAgrees(QStringLiteral("a step down"));
     click(form, "timeDivIncreaseButton");
     scopeAgrees(QStringLiteral("a step up"));
+
+    // A measurement the person chooses: the period of channel 1's sine joins the strip.
+    clickIntoModal(form, "showMeasurementsSettingsToolButton", [](QWidget *dialog) {
+        QWidget *page = child<QStackedWidget>(dialog, "channelSettingsStackedWidget")->widget(0);
+        QToolButton *period = nullptr;
+        for (QToolButton *button : page->findChildren<QToolButton *>()) {
+            if (button->text() == QLatin1String("Period"))
+                period = button;
+        }
+        if (period && !period->isChecked())
+            QTest::mouseClick(period, Qt::LeftButton);
+        dialog->close();
+    });
+    {
+        const BenchSine sine = scopeIsHx9() ? Hx9Sine : Hx2Sine;
+        auto *scope = qobject_cast<DigitalOscilloscopeWidget *>(form);
+        auto shown = [scope] { return measured(scope, 0, QStringLiteral("Period")); };
+        const bool periodAgrees =
+                eventually([&] { return near(shown(), 1.0 / sine.frequency, 0.02); });
+        QVERIFY2(periodAgrees,
+                 qPrintable(QStringLiteral("channel 1's Period shows %1 s for a sine of %2 Hz")
+                                    .arg(shown())
+                                    .arg(sine.frequency)));
+    }
 
     // An edge, then a window: what the trigger dialog shows is what the module got.
     const char *events = scopeIsHx9() ? "zqhx9_configEvents" : "zqhx2_configEvents";
