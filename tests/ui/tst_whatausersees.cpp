@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +33,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QVector>
 
 #include <memory>
 
@@ -126,6 +128,68 @@ QPoint lightDefaultTile(QWidget &window)
     return QPoint();
 }
 
+// Where the layouts have put every visible widget, and what its labels say: equal twice running
+// once nothing is left to arrive.
+QVector<QRect> placement(QWidget &window)
+{
+    QVector<QRect> out;
+    for (QWidget *widget : window.findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(&window))
+            continue;
+        out << QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            out << QRect(0, 0, int(qHash(label->text())), 0);
+    }
+    return out;
+}
+
+// The extent of the ink a button draws inside its frame, its icon and its text together: the
+// size of the glyphs a person sees on it.
+QSize inkOf(QAbstractButton *button)
+{
+    constexpr int frame = 2;
+    const QImage image = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    if (image.width() <= 2 * frame || image.height() <= 2 * frame)
+        return QSize();
+    const QRgb ground = image.pixel(frame, frame);
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = frame; y < image.height() - frame; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = frame; x < image.width() - frame; ++x) {
+            if (line[x] == ground)
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+        }
+    }
+    return right < 0 ? QSize() : QSize(right - left + 1, bottom - top + 1);
+}
+
+// The glyphs of the visible buttons of a window, each under the names of its widget and of the
+// widgets around it; a reading's button is left out, its text is the instrument's.
+QHash<QString, QSize> glyphsOf(QWidget &window)
+{
+    QHash<QString, QSize> out;
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(&window) || qobject_cast<MeasurementsButton *>(button)
+            || (button->text().isEmpty() && button->icon().isNull()))
+            continue;
+        QString path;
+        for (QWidget *widget = button; widget && widget != &window; widget = widget->parentWidget())
+            path.prepend(QLatin1Char('/')
+                         + (widget->objectName().isEmpty()
+                                    ? QString::fromLatin1(widget->metaObject()->className())
+                                    : widget->objectName()));
+        QString key = path;
+        for (int twin = 2; out.contains(key); ++twin)
+            key = path + QLatin1Char('#') + QString::number(twin);
+        out.insert(key, inkOf(button));
+    }
+    return out;
+}
+
 // Posted layout requests climb one nesting level a pass; the views just closed go too.
 void settle()
 {
@@ -178,6 +242,10 @@ private slots:
     void cleanup();
     void whatAUserSees_data();
     void whatAUserSees();
+
+private:
+    void walk(int theme, int font, const QString &language, QHash<QString, QSize> &standardGlyphs,
+              QStringList &faults);
 };
 
 void TestWhatAUserSees::initTestCase()
@@ -193,31 +261,42 @@ void TestWhatAUserSees::cleanup()
 void TestWhatAUserSees::whatAUserSees_data()
 {
     QTest::addColumn<int>("theme");
-    QTest::addColumn<int>("font");
     QTest::addColumn<QString>("language");
     for (const int theme : {0, 1}) {
-        for (const int font : {0, 1}) {
-            for (const char *language : {"en", "ru"})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
-                                                 .arg(theme == 0 ? "dark" : "light",
-                                                      font == 0 ? "standard" : "large",
-                                                      QLatin1String(language))))
-                        << theme << font << QString::fromLatin1(language);
-        }
+        for (const char *language : {"en", "ru"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(theme == 0 ? "dark" : "light",
+                                                                  QLatin1String(language))))
+                    << theme << QString::fromLatin1(language);
     }
 }
 
-// The real window in demonstration mode, as a person meets it: for each kind of view, at the
-// first-start and a small screen's size, maximized, pinned from the Instruments page, pinned by
-// maximizing another miniature, after a language change and with every measurement chosen,
-// every visible label and button shows its text whole, every control can be scrolled into
-// view, and the dark theme leaves no part of the window in the light default colour. One
-// window a look keeps the walk short.
+// The real window in demonstration mode, as a person meets it, in the standard font and then
+// in the large one: for each kind of view, at the first-start and a small screen's size,
+// maximized, pinned from the Instruments page, pinned by maximizing another miniature, after a
+// language change and with every measurement chosen, every visible label and button shows its
+// text whole, every control can be scrolled into view, the dark theme leaves no part of the
+// window in the light default colour, and no button draws its icon or text smaller in the large
+// font than in the standard one. One window a font keeps the walk short.
 void TestWhatAUserSees::whatAUserSees()
 {
     QFETCH(int, theme);
-    QFETCH(int, font);
     QFETCH(QString, language);
+    QStringList faults;
+    QHash<QString, QSize> standardGlyphs;
+    for (const int font : {0, 1}) {
+        walk(theme, font, language, standardGlyphs, faults);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // One line each: a long message would be cut.
+    for (const QString &fault : faults)
+        qInfo().noquote() << fault;
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+}
+
+void TestWhatAUserSees::walk(int theme, int font, const QString &language,
+                             QHash<QString, QSize> &standardGlyphs, QStringList &faults)
+{
     const Look look(theme, font, language);
     QVERIFY(look.applied);
     const QStringList kinds = {"Digital Oscilloscope", "Digital Multimeter", "Function Generator",
@@ -241,7 +320,6 @@ void TestWhatAUserSees::whatAUserSees()
         settle();
     };
 
-    QStringList faults;
     const auto faultsShown = [&] {
         QStringList found = textsCut(window);
         for (const QString &control : controlsOutOfReach(window, window.centralWidget()))
@@ -254,13 +332,41 @@ void TestWhatAUserSees::whatAUserSees()
         return found;
     };
     const auto look_at = [&](const QString &state) {
-        settle();
+        // A miniature fills in once its simulated instrument has answered: the look waits
+        // until the window has stopped changing.
+        QVector<QRect> before;
+        int still = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    settle();
+                    const QVector<QRect> now = placement(window);
+                    still = now == before ? still + 1 : 0;
+                    before = now;
+                    return still >= 3;
+                }(),
+                reachTimeoutMs);
         QStringList found = faultsShown();
-        // A miniature fills in once its simulated instrument has answered: look again then.
-        if (!found.isEmpty()) {
-            QTest::qWait(300);
-            settle();
-            found = faultsShown();
+        const QString where = QStringLiteral("%1|%2 x %3|%4")
+                                      .arg(kind)
+                                      .arg(window.width())
+                                      .arg(window.height())
+                                      .arg(state);
+        const QHash<QString, QSize> glyphs = glyphsOf(window);
+        for (auto it = glyphs.cbegin(); it != glyphs.cend(); ++it) {
+            const QString key = where + QLatin1Char('|') + it.key();
+            if (font == 0) {
+                standardGlyphs.insert(key, it.value());
+                continue;
+            }
+            const QSize standard = standardGlyphs.value(key);
+            if (it.value().width() < standard.width() || it.value().height() < standard.height())
+                found << QStringLiteral("%1 draws %2 x %3 in the large font, %4 x %5 in the "
+                                        "standard one")
+                                 .arg(it.key())
+                                 .arg(it.value().width())
+                                 .arg(it.value().height())
+                                 .arg(standard.width())
+                                 .arg(standard.height());
         }
         // Not a check: the picture for a person to look at, when asked for.
         const QString dir = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");
@@ -272,8 +378,8 @@ void TestWhatAUserSees::whatAUserSees()
                                        .arg(window.height())
                                        .arg(state.section(' ', 0, 1).replace(' ', '-')));
         for (const QString &fault : found)
-            faults << QStringLiteral("%1, %2 x %3, %4: %5")
-                              .arg(kind)
+            faults << QStringLiteral("%1, %2, %3 x %4, %5: %6")
+                              .arg(font == 0 ? "standard" : "large", kind)
                               .arg(window.width())
                               .arg(window.height())
                               .arg(state, fault);
@@ -319,10 +425,6 @@ void TestWhatAUserSees::whatAUserSees()
             }
         }
     }
-    // One line each: a long message would be cut.
-    for (const QString &fault : faults)
-        qInfo().noquote() << fault;
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
 }
 
 QTEST_MAIN(TestWhatAUserSees)
