@@ -29,6 +29,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
@@ -128,17 +131,14 @@ QPoint lightDefaultTile(QWidget &window)
     return QPoint();
 }
 
-// Where the layouts have put every visible widget, and what its labels say: equal twice running
-// once nothing is left to arrive.
+// Where the layouts have put every visible widget: equal on successive looks once nothing is
+// left to arrive that moves them.
 QVector<QRect> placement(QWidget &window)
 {
     QVector<QRect> out;
     for (QWidget *widget : window.findChildren<QWidget *>()) {
-        if (!widget->isVisibleTo(&window))
-            continue;
-        out << QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
-        if (auto *label = qobject_cast<QLabel *>(widget))
-            out << QRect(0, 0, int(qHash(label->text())), 0);
+        if (widget->isVisibleTo(&window))
+            out << QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
     }
     return out;
 }
@@ -242,6 +242,7 @@ private slots:
     void cleanup();
     void whatAUserSees_data();
     void whatAUserSees();
+    void generatorPageKeepsItsRoomUnderModulation();
 
 private:
     void walk(int theme, int font, const QString &language, QHash<QString, QSize> &standardGlyphs,
@@ -425,6 +426,39 @@ void TestWhatAUserSees::walk(int theme, int font, const QString &language,
             }
         }
     }
+}
+
+// The generator's options under a modulation take no more height than the page has where it
+// fitted without one: no scroll bar comes, and the right column does not move aside for one.
+void TestWhatAUserSees::generatorPageKeepsItsRoomUnderModulation()
+{
+    const Look look(1, 1, QStringLiteral("ru"));
+    QVERIFY(look.applied);
+    PraluneWindow window;
+    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window), reachTimeoutMs);
+    window.resize(1280, 800);
+    get_cache()->arrangements->setCurrentArrangement(
+            arrangementOf({"Function Generator*", "Power Supply"}));
+    settle();
+    auto *area = window.findChild<QScrollArea *>(QStringLiteral("fullScreenScrollArea"));
+    auto *right = window.findChild<QWidget *>(QStringLiteral("rightSideWidget"));
+    auto *amplitude = window.findChild<QRadioButton *>(QStringLiteral("amplitudeModulationButton"));
+    QVERIFY(area && right && amplitude);
+    QTRY_VERIFY(right->isVisible() && amplitude->isVisible());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    const int x = right->mapTo(&window, QPoint(0, 0)).x();
+
+    QTest::mouseClick(amplitude, Qt::LeftButton);
+    settle();
+    QVERIFY(amplitude->isChecked());
+    // Not a check: the picture for a person to look at, when asked for.
+    const QString dir = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        window.grab().save(dir
+                           + QStringLiteral("/generator-amplitude-modulation-light-large-ru.png"));
+    QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    QCOMPARE(right->mapTo(&window, QPoint(0, 0)).x(), x);
 }
 
 QTEST_MAIN(TestWhatAUserSees)
