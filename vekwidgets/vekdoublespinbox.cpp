@@ -135,6 +135,17 @@ void VekDoubleSpinBox::dropEditsIn(const QWidget *widget)
         box->dropEdit();
 }
 
+bool VekDoubleSpinBox::event(QEvent *event)
+{
+    // The spin box writes its value into its line edit only when shown or given a new value,
+    // and this box drops a repeat of its value. A box left at its value and drawn without ever
+    // being shown, as a card draws the miniature of a view, would show an empty field. Every
+    // show and every render polishes the box first.
+    if (event->type() == QEvent::Polish && !d->typed)
+        QDoubleSpinBox::setValue(value());
+    return QDoubleSpinBox::event(event);
+}
+
 void VekDoubleSpinBox::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

@@ -38,6 +38,7 @@ public slots:
     virtual void setValue(double value);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 

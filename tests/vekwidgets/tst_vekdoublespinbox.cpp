@@ -61,6 +61,8 @@ private slots:
     void groupingIsNeverShown();
     void typedUntilShownAgain_data();
     void typedUntilShownAgain();
+    void drawnUnshownShowsItsValue_data();
+    void drawnUnshownShowsItsValue();
 };
 
 void TestVekDoubleSpinBox::eitherMarkIsTheDecimalMark_data()
@@ -281,6 +283,34 @@ void TestVekDoubleSpinBox::typedUntilShownAgain()
     QTest::keyClicks(box, QStringLiteral("8"));
     box->setValue(6);
     QVERIFY(!box->isTyped());
+}
+
+void TestVekDoubleSpinBox::drawnUnshownShowsItsValue_data()
+{
+    QTest::addColumn<bool>("setAgain");
+    QTest::addColumn<double>("minimum");
+    QTest::newRow("left as made") << false << 0.0;
+    QTest::newRow("set to the value it holds") << true << 0.0;
+    QTest::newRow("range around the value") << false << -5.0;
+}
+
+// A box drawn into a picture without ever being shown, as a card draws a view's miniature,
+// shows the value it holds, though nothing gave it a new one.
+void TestVekDoubleSpinBox::drawnUnshownShowsItsValue()
+{
+    QFETCH(bool, setAgain);
+    QFETCH(double, minimum);
+    // No locale of its own: setting one rebuilds the text and would hide the fault.
+    VekDoubleSpinBox box;
+    box.setMinimum(minimum);
+    if (setAgain)
+        box.setValue(box.value());
+    box.resize(100, 24);
+    box.grab();
+    QVERIFY(!box.isVisible());
+    QCOMPARE(editOf(box)->text(), box.textFromValue(0.0));
+    QVERIFY(!editOf(box)->text().isEmpty());
+    QVERIFY(!box.isTyped());
 }
 
 QTEST_MAIN(TestVekDoubleSpinBox)
