@@ -66,6 +66,19 @@ int PinnedViewMiniatureButton::pinnedWidgetPixmapHeight() const
     return m_pixmapHeight;
 }
 
+QRect PinnedViewMiniatureButton::pictureRect() const
+{
+    const QRect t = contentsRect().adjusted(itemSpacing, itemSpacing, -itemSpacing, -itemSpacing);
+    const QString name = m_view ? m_view->displayType() : QString();
+    const int h1 = fontMetrics().size(Qt::TextShowMnemonic, name).height();
+    return QRect(t.left(), t.top() + h1 + itemSpacing, qMax(1, t.width()), qMax(1, m_pixmapHeight));
+}
+
+const std::shared_ptr<ViewInterface> &PinnedViewMiniatureButton::view() const
+{
+    return m_view;
+}
+
 int PinnedViewMiniatureButton::pinnedWidgetHintHeight() const
 {
     QWidget *pinned = m_view ? m_view->pinnedUserInterface() : nullptr;
@@ -104,8 +117,8 @@ void PinnedViewMiniatureButton::paintEvent(QPaintEvent *event)
     if (!m_view)
         return;
 
-    const QRect cr = contentsRect();
-    QPixmap pixmap(qMax(1, cr.width() - 8), qMax(1, m_pixmapHeight));
+    const QRect picture = pictureRect();
+    QPixmap pixmap(picture.size());
     pixmap.fill(Qt::transparent);
     if (QWidget *pinned = m_view->pinnedUserInterface()) {
         pinned->resize(pixmap.size());
@@ -121,14 +134,10 @@ void PinnedViewMiniatureButton::paintEvent(QPaintEvent *event)
     QStylePainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
-    const QRect t = cr.adjusted(itemSpacing, itemSpacing, -itemSpacing, -itemSpacing);
-    const QString name = m_view->displayType();
-    const int h1 = fontMetrics().size(Qt::TextShowMnemonic, name).height();
+    const QRect t = contentsRect().adjusted(itemSpacing, itemSpacing, -itemSpacing, -itemSpacing);
     const int h2 = fontMetrics().size(Qt::TextShowMnemonic, m_caption).height();
-    painter.drawItemText(t, textFlags, palette(), true, name);
-    QRect pixmapRect(t.left(), t.top() + h1 + itemSpacing, t.width(), m_pixmapHeight);
-    painter.drawItemPixmap(pixmapRect, textFlags, pixmap);
-    const QRect captionRect(t.left(), pixmapRect.top() + m_pixmapHeight + itemSpacing, t.width(),
-                            h2);
+    painter.drawItemText(t, textFlags, palette(), true, m_view->displayType());
+    painter.drawItemPixmap(picture, textFlags, pixmap);
+    const QRect captionRect(t.left(), picture.top() + m_pixmapHeight + itemSpacing, t.width(), h2);
     painter.drawItemText(captionRect, textFlags, palette(), true, m_caption);
 }

@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +60,46 @@ QString cardCut(PinnedViewMiniatureButton *card, const std::shared_ptr<ViewInter
             .arg(wanted.height());
 }
 
+// What is wrong with the digits of a number box in a picture of its card; empty when they show.
+// The ink is what differs clearly from the field's commonest colour, its background.
+QString digitsMissing(const QImage &card, const QRect &field, const QString &text,
+                      const QFontMetrics &metrics)
+{
+    if (!card.rect().contains(field))
+        return QStringLiteral("the field lies outside the card");
+    QHash<QRgb, int> counts;
+    for (int y = field.top(); y <= field.bottom(); ++y) {
+        for (int x = field.left(); x <= field.right(); ++x)
+            ++counts[card.pixel(x, y)];
+    }
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    int left = field.right() + 1;
+    int right = field.left() - 1;
+    for (int y = field.top(); y <= field.bottom(); ++y) {
+        for (int x = field.left(); x <= field.right(); ++x) {
+            if (std::abs(qGray(card.pixel(x, y)) - qGray(background)) > 64) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    // A line or a lone mark is no number: the ink must span most of the text's width.
+    const int wanted = metrics.horizontalAdvance(text) * 2 / 3;
+    if (right - left + 1 < wanted)
+        return QStringLiteral("ink %1 px wide, \"%2\" wants %3 px")
+                .arg(std::max(0, right - left + 1))
+                .arg(text)
+                .arg(wanted);
+    return QString();
+}
+
 } // namespace
 
 class TestWindowWorkspace : public QObject
@@ -76,6 +118,8 @@ private slots:
     void miniatureRangeBoxIsWhole_data();
     void miniatureRangeBoxIsWhole();
     void generatorCardKeepsItsFrequencyBoxes();
+    void cardsShowTheirNumbers_data();
+    void cardsShowTheirNumbers();
 };
 
 void TestWindowWorkspace::initTestCase()
@@ -449,6 +493,55 @@ void TestWindowWorkspace::generatorCardKeepsItsFrequencyBoxes()
     QVERIFY2(
             card.first() * 10 >= pinned.first() * 9,
             qPrintable(QStringLiteral("card %1, pinned %2").arg(card.first()).arg(pinned.first())));
+}
+
+void TestWindowWorkspace::cardsShowTheirNumbers_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::newRow("dark") << 0;
+    QTest::newRow("light") << 1;
+}
+
+// Every number box in the picture of every card on the Instruments page shows its number, the
+// boxes of a miniature no resource has filled yet included.
+void TestWindowWorkspace::cardsShowTheirNumbers()
+{
+    QFETCH(int, theme);
+    const Look look(theme, 0, QStringLiteral("en"));
+    QVERIFY(look.applied);
+    PraluneWindow window;
+    window.resize(1024, 768);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window), reachTimeoutMs);
+    QCoreApplication::processEvents();
+    const auto cards = window.findChildren<PinnedViewMiniatureButton *>();
+    QCOMPARE(cards.size(), possibleResources());
+    QStringList missing;
+    int boxes = 0;
+    for (PinnedViewMiniatureButton *card : cards) {
+        QVERIFY(card->isVisible() && card->view());
+        // Painting the card lays its miniature out at the picture's size.
+        const QImage picture = card->grab().toImage();
+        QWidget *pinned = card->view()->pinnedUserInterface();
+        QVERIFY(pinned);
+        for (QDoubleSpinBox *box : pinned->findChildren<QDoubleSpinBox *>()) {
+            if (!box->isVisibleTo(pinned))
+                continue;
+            ++boxes;
+            const QLineEdit *edit = box->findChild<QLineEdit *>();
+            // Inside the line edit's own two pixels of margin, clear of the box's frame.
+            const QRect field = QRect(edit->mapTo(pinned, QPoint(0, 0)), edit->size())
+                                        .translated(card->pictureRect().topLeft())
+                                        .adjusted(2, 2, -2, -2);
+            const QString text = box->prefix() + box->textFromValue(box->value()) + box->suffix();
+            const QString cut = digitsMissing(picture, field, text, edit->fontMetrics());
+            if (!cut.isEmpty())
+                missing << QStringLiteral("%1 on %2: %3")
+                                   .arg(box->objectName(), card->view()->displayType(), cut);
+        }
+    }
+    QVERIFY(boxes > 0);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestWindowWorkspace)
