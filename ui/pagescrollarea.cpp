@@ -1,6 +1,8 @@
 #include "ui/pagescrollarea.h"
 
 #include <QEvent>
+#include <QScrollBar>
+#include <QVariant>
 
 PageScrollArea::PageScrollArea(QWidget *parent)
     : QScrollArea(parent)
@@ -10,6 +12,9 @@ PageScrollArea::PageScrollArea(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
+    // The room kept for the vertical bar lies outside the viewport: the sheet gives it the
+    // page's colour.
+    setProperty("main", QVariant(true));
 }
 
 QSize PageScrollArea::sizeHint() const
@@ -30,7 +35,36 @@ bool PageScrollArea::eventFilter(QObject *watched, QEvent *event)
 {
     const bool handled = QScrollArea::eventFilter(watched, event);
     // The page's hints changed (a view came or went, its form grew): the window follows them.
-    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
+        // A wider minimum leaves less spare width to keep for the bar.
+        keepRoomForTheBar();
+    }
     return handled;
+}
+
+bool PageScrollArea::viewportEvent(QEvent *event)
+{
+    // The viewport narrows or widens when a scroll bar comes or goes.
+    if (event->type() == QEvent::Resize)
+        keepRoomForTheBar();
+    return QScrollArea::viewportEvent(event);
+}
+
+void PageScrollArea::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    keepRoomForTheBar();
+}
+
+void PageScrollArea::keepRoomForTheBar()
+{
+    int room = 0;
+    if (widget() && !verticalScrollBar()->isVisibleTo(this)) {
+        // Never so much that the room alone would call for a horizontal bar.
+        const int spare = contentsRect().width() - minimumSizeHint().width();
+        room = qBound(0, spare, verticalScrollBar()->sizeHint().width());
+    }
+    if (viewportMargins().right() != room)
+        setViewportMargins(0, 0, room, 0);
 }

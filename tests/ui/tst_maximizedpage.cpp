@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -77,6 +78,8 @@ private slots:
     void pageScrollsOnlyOverItsForm_data();
     void pageScrollsOnlyOverItsForm();
     void maximizedViewOpensAtTheTopLeft();
+    void rightColumnStaysWhenTheBarComes_data();
+    void rightColumnStaysWhenTheBarComes();
 };
 
 void TestMaximizedPage::initTestCase()
@@ -238,6 +241,70 @@ void TestMaximizedPage::maximizedViewOpensAtTheTopLeft()
     QCoreApplication::processEvents();
     QCOMPARE(across->value(), 0);
     QCOMPARE(down->value(), 0);
+}
+
+void TestMaximizedPage::rightColumnStaysWhenTheBarComes_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::newRow("dark") << 0;
+    QTest::newRow("light") << 1;
+}
+
+// A window a few pixels lower than the generator's page, in the large Russian face with an
+// amplitude modulation chosen: the page scrolls, and the right column stays where it stood
+// when the page fitted, rather than moving aside for the scroll bar.
+void TestMaximizedPage::rightColumnStaysWhenTheBarComes()
+{
+    QFETCH(int, theme);
+    const Look look(theme, 1, QStringLiteral("ru"));
+    QVERIFY(look.applied);
+    PraluneWindow window;
+    window.resize(1280, 800);
+    openWorkspace(window, {"Function Generator*", "Power Supply"});
+    if (QTest::currentTestFailed())
+        return;
+    auto *area = window.findChild<QScrollArea *>("fullScreenScrollArea");
+    auto *right = window.findChild<QWidget *>("rightSideWidget");
+    auto *amplitude = window.findChild<QRadioButton *>("amplitudeModulationButton");
+    QVERIFY(area && right && amplitude);
+    QTRY_VERIFY(right->isVisible() && amplitude->isVisible());
+    QTest::mouseClick(amplitude, Qt::LeftButton);
+    QVERIFY(amplitude->isChecked());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    const int spare = area->viewport()->height() - area->widget()->minimumSizeHint().height();
+    QVERIFY2(spare >= 0, qPrintable(QString::number(spare)));
+    const int fits = window.height() - spare;
+    const QString dir = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");
+    const QString name = theme == 0 ? QStringLiteral("dark") : QStringLiteral("light");
+    QScrollBar *down = area->verticalScrollBar();
+    int fitting = -1;
+    // Lower by a pixel, by a few and then back: the bar comes and goes at the page's height.
+    for (const int lower : {0, 1, 4, 0}) {
+        window.resize(1280, fits - lower);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QString at = QStringLiteral("%1 px lower").arg(lower);
+        // Not a check: the picture for a person to look at, when asked for.
+        if (!dir.isEmpty())
+            window.grab().save(
+                    QStringLiteral("%1/generator-%2-lower-%3.png").arg(dir, name).arg(lower));
+        QVERIFY2(down->isVisible() == (lower > 0), qPrintable(at));
+        // It scrolls by what the window lacks, never over room kept aside.
+        QVERIFY2(down->maximum() == lower, qPrintable(at));
+        QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(at));
+        const int x = right->mapTo(&window, QPoint(0, 0)).x();
+        if (fitting < 0)
+            fitting = x;
+        QVERIFY2(x == fitting,
+                 qPrintable(QStringLiteral("%1: at %2, not %3").arg(at).arg(x).arg(fitting)));
+        const QStringList out = controlsOutOfReach(
+                window,
+                instruments(window)->activeViews()->getMaximizedView()->fullScreenUserInterface());
+        QVERIFY2(out.isEmpty(),
+                 qPrintable(at + QStringLiteral(": ") + out.join(QStringLiteral("; "))));
+    }
 }
 
 QTEST_MAIN(TestMaximizedPage)
