@@ -125,6 +125,28 @@ public:
     }
 };
 
+// A fresh resource's state, as an INI file gives it back (every value as text), with key
+// holding stored: restored, it reads back as restored, with one line naming the key when named,
+// and every other value as it was.
+void restoreOneKey(const QString &model, const QString &key, const QString &stored,
+                   const QString &restored, bool named)
+{
+    const ResourceState fresh = make(model)->storeState();
+    ResourceState state;
+    for (const auto &[name, value] : fresh)
+        state[name] = name == key ? stored : value.toString();
+
+    const auto resource = make(model);
+    const QByteArray errors = standardErrorOf([&] { resource->restoreState(state); });
+    const ResourceState back = resource->storeState();
+    QCOMPARE(back.value(key).toString(), restored);
+    QCOMPARE(errors.contains(key.toUtf8()), named);
+    QCOMPARE(int(errors.count('\n')), named ? 1 : 0);
+    for (const auto &[name, value] : fresh)
+        if (name != key)
+            QCOMPARE(back.value(name).toString(), value.toString());
+}
+
 } // namespace
 
 // The oscilloscope resources' settings as a stored state and back, also through INI files.
@@ -360,22 +382,7 @@ void TestOscilloscopeState::restoreKeepsListedValues()
     QFETCH(QString, stored);
     QFETCH(QString, restored);
     QFETCH(bool, named);
-    // As an INI file gives it back: every value as text.
-    const ResourceState fresh = make(model)->storeState();
-    ResourceState state;
-    for (const auto &[name, value] : fresh)
-        state[name] = name == key ? stored : value.toString();
-
-    const auto resource = make(model);
-    const QByteArray errors = standardErrorOf([&] { resource->restoreState(state); });
-    const ResourceState back = resource->storeState();
-    QCOMPARE(back.value(key).toString(), restored);
-    QCOMPARE(errors.contains(key.toUtf8()), named);
-    QCOMPARE(int(errors.count('\n')), named ? 1 : 0);
-    // The other values are those stored.
-    for (const auto &[name, value] : fresh)
-        if (name != key)
-            QCOMPARE(back.value(name).toString(), value.toString());
+    restoreOneKey(model, key, stored, restored, named);
 }
 
 // Every other key: a value is restored only within the limits of the module and of the view's
@@ -444,21 +451,8 @@ void TestOscilloscopeState::restoreRefusesUnusableValues()
     QFETCH(QString, key);
     QFETCH(QString, stored);
     QFETCH(bool, kept);
-    // As an INI file gives it back: every value as text.
-    const ResourceState fresh = make(model)->storeState();
-    ResourceState state;
-    for (const auto &[name, value] : fresh)
-        state[name] = name == key ? stored : value.toString();
-
-    const auto resource = make(model);
-    const QByteArray errors = standardErrorOf([&] { resource->restoreState(state); });
-    const ResourceState back = resource->storeState();
-    QCOMPARE(back.value(key).toString(), kept ? stored : fresh.value(key).toString());
-    QCOMPARE(errors.contains(key.toUtf8()), !kept);
-    QCOMPARE(int(errors.count('\n')), kept ? 0 : 1);
-    for (const auto &[name, value] : fresh)
-        if (name != key)
-            QCOMPARE(back.value(name).toString(), value.toString());
+    const QString fresh = make(model)->storeState().value(key).toString();
+    restoreOneKey(model, key, stored, kept ? stored : fresh, !kept);
 }
 
 // The period and scan time are kept when they are what the view sends for the stored time base
