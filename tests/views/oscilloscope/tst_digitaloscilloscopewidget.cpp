@@ -143,6 +143,22 @@ QVector<int> walkSteps(Walk walk, int start)
     return steps;
 }
 
+// A panel filled as the view fills it, at the time base start, and started with Auto when
+// running: where a walk of the time base begins.
+void fillForWalk(DigitalOscilloscopeWidget &panel, quint64 limit, bool rule, int start,
+                 bool running)
+{
+    panel.setMaximumPointCount(limit);
+    if (rule)
+        panel.setRoundPeriodFunction(gridPeriod);
+    panel.setSupportedRanges({1.0, 2.0});
+    panel.setDefaultChannels({channelRecord(0, 1), channelRecord(1, 0)});
+    panel.setDefaultTrigger(DigitalOscilloscopeTriggerParameters());
+    panel.setDefaultHorizontalIndex(start);
+    if (running)
+        emit child<QToolButton>(panel, "startAutoModeButton")->pressed();
+}
+
 } // namespace
 
 class TestDigitalOscilloscopeWidget : public QObject
@@ -415,15 +431,7 @@ private slots:
         QFETCH(double, share);
         QFETCH(int, walk);
         DigitalOscilloscopeWidget panel;
-        panel.setMaximumPointCount(limit);
-        if (rule)
-            panel.setRoundPeriodFunction(gridPeriod);
-        panel.setSupportedRanges({1.0, 2.0});
-        panel.setDefaultChannels({channelRecord(0, 1), channelRecord(1, 0)});
-        panel.setDefaultTrigger(DigitalOscilloscopeTriggerParameters());
-        panel.setDefaultHorizontalIndex(start);
-        if (running)
-            emit child<QToolButton>(panel, "startAutoModeButton")->pressed();
+        fillForWalk(panel, limit, rule, start, running);
         auto *box = child<VekDimensionSpinBox>(panel, "prehistorySpinBox");
         const auto bounds = [&panel] {
             const double step = 32.0 * panel.getPeriodValue();
@@ -505,13 +513,7 @@ private slots:
         QFETCH(int, start);
         QFETCH(double, kept);
         DigitalOscilloscopeWidget panel;
-        panel.setMaximumPointCount(500000);
-        panel.setSupportedRanges({1.0, 2.0});
-        panel.setDefaultChannels({channelRecord(0, 1), channelRecord(1, 0)});
-        panel.setDefaultTrigger(DigitalOscilloscopeTriggerParameters());
-        panel.setDefaultHorizontalIndex(start);
-        if (running)
-            emit child<QToolButton>(panel, "startAutoModeButton")->pressed();
+        fillForWalk(panel, 500000, false, start, running);
         auto *box = child<VekDimensionSpinBox>(panel, "prehistorySpinBox");
         QSignalSpy trigger(&panel, &DigitalOscilloscopeWidget::triggerParametersChanged);
         emit panel.plotArea()->pretimeChanged(kept);
