@@ -32,6 +32,7 @@
 
 #include "simbench/simcontrol.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -205,6 +206,15 @@ QHash<QString, QSize> glyphsOf(QWidget &window)
         out.insert(key, inkOf(button));
     }
     return out;
+}
+
+// Whether a miniature of the window is still on its way into the pinned row.
+bool animating(QWidget &window)
+{
+    const auto animations = window.findChildren<QAbstractAnimation *>();
+    return std::any_of(animations.cbegin(), animations.cend(), [](const QAbstractAnimation *a) {
+        return a->state() == QAbstractAnimation::Running;
+    });
 }
 
 // Posted layout requests climb one nesting level a pass; the views just closed go too.
@@ -607,8 +617,9 @@ void TestWhatAUserSees::walk(int theme, int font, const QString &language,
         const WidestReadings readings = showWidestReadings(window, *views);
         // A miniature fills in once its simulated instrument has answered, and the
         // multimeter's draws its reading on its display timer: the look waits until every fed
-        // reading shows and the window has kept its layout, polled often, for a tenth of a
-        // second on end.
+        // reading shows, no miniature is still being pinned, and the window has kept its
+        // layout, polled often, for a tenth of a second on end. A slow build can keep still
+        // that long in the middle of a pinning animation, so the animation is asked directly.
         constexpr int quietMs = 100;
         constexpr int pollMs = 10;
         const QDeadlineTimer deadline(reachTimeoutMs);
@@ -624,7 +635,8 @@ void TestWhatAUserSees::walk(int theme, int font, const QString &language,
                 before = now;
                 quiet.restart();
             }
-            if (quiet.elapsed() >= quietMs && readingsNotShown(window, readings).isEmpty())
+            if (quiet.elapsed() >= quietMs && !animating(window)
+                && readingsNotShown(window, readings).isEmpty())
                 break;
             if (deadline.hasExpired()) {
                 QFAIL(qPrintable(QStringLiteral("%1: the window never kept still with the widest "
