@@ -182,6 +182,18 @@ int KT220Resource::stop()
     return module ? module->setEnabled(false) : 0;
 }
 
+void KT220Resource::stopOutputs()
+{
+    bool running = false;
+    {
+        QWriteLocker locker(&m_lock);
+        running = !m_stopped;
+        m_options.enabled = false;
+    }
+    if (running)
+        stop();
+}
+
 ResourceState KT220Resource::storeState()
 {
     const PowerSupplyOutputOptions options = outputOptions(0);

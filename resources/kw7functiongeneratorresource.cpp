@@ -515,6 +515,12 @@ void KW7FunctionGeneratorResource::forceTrigger()
     m_d->call([&] { return zqkw7_prog_start(vi); });
 }
 
+void KW7FunctionGeneratorResource::stopOutputs()
+{
+    if (state() != FunctionGeneratorStartType::Stopped)
+        stop();
+}
+
 ResourceState KW7FunctionGeneratorResource::storeState()
 {
     ResourceState s;

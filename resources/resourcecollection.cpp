@@ -55,6 +55,7 @@ void ResourceCollection::remove(const std::shared_ptr<ResourceInterface> &resour
         return;
     // Saved while the resource still holds its modules: nothing can take them in between.
     storeResourceState(resource);
+    resource->stopOutputs();
     ResourceManager::instance()->release(resource);
     m_resources.removeAt(index);
 }

@@ -31,6 +31,10 @@ public:
     ResourceState storeState() override;
     void restoreState(const ResourceState &state) override;
     virtual bool isError() const;
+    // The resource leaves the workspace, its state stored: what it drives on its own stops, as
+    // the program's close stops it, since the stored state comes back with it stopped and the
+    // next view must not show off what is still on. Nothing by default.
+    virtual void stopOutputs();
 
     // The resource's own tree, shared, not a copy of it.
     std::shared_ptr<ResourceDependence> getDependencies() const;

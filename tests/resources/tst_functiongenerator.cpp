@@ -42,6 +42,8 @@ private slots:
     void retry_data();
     void retry();
     void stopFailureKeepsState();
+    void leavingStopsTheOutput_data();
+    void leavingStopsTheOutput();
     void tickBatchesWhileRunning();
     void tickRestartsOnModeOrFile();
     void nothingSentWhileStopped();
@@ -270,6 +272,31 @@ void TestFunctionGenerator::stopFailureKeepsState()
     m_resource->stop();
     QCOMPARE(simbench::callLog("zqkw7_stop").size(), size_t(2));
     QCOMPARE(m_resource->state(), S::Immediate);
+}
+
+// Leaving the workspace stops a generator that plays, in whatever start, once, and leaves a
+// stopped one alone: the state it stores comes back stopped.
+void TestFunctionGenerator::leavingStopsTheOutput_data()
+{
+    QTest::addColumn<S>("started");
+    QTest::addColumn<size_t>("stops");
+    QTest::newRow("stopped") << S::Stopped << size_t(0);
+    QTest::newRow("immediate") << S::Immediate << size_t(1);
+    QTest::newRow("delayed") << S::Delayed << size_t(1);
+    QTest::newRow("on a trigger") << S::Trigger << size_t(1);
+}
+
+void TestFunctionGenerator::leavingStopsTheOutput()
+{
+    QFETCH(S, started);
+    QFETCH(size_t, stops);
+    m_resource->start(started);
+    QCOMPARE(m_resource->state(), started);
+    simbench::clearCallLog();
+    m_resource->stopOutputs();
+    QCOMPARE(simbench::callLog("zqkw7_stop").size(), stops);
+    QCOMPARE(m_resource->state(), S::Stopped);
+    QVERIFY(simbench::callLog("zqkw7_start").empty());
 }
 
 void TestFunctionGenerator::tickBatchesWhileRunning()
