@@ -517,7 +517,10 @@ void KW7FunctionGeneratorResource::forceTrigger()
 
 void KW7FunctionGeneratorResource::stopOutputs()
 {
-    if (state() != FunctionGeneratorStartType::Stopped)
+    // At the program's close the modules close before the workspace lets its resources go; a
+    // closed module stopped its output itself and has no session left to call.
+    if (state() != FunctionGeneratorStartType::Stopped && m_d->module
+        && m_d->module->state() != ModuleInterface::NotInitialized)
         stop();
 }
 

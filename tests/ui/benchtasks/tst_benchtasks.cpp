@@ -175,6 +175,20 @@ void TestBenchTasks::restart()
     QVERIFY(m_window->close());
     Startup::writeOptionsBack();
     m_window.reset();
+    // A closed module is called no more until it is opened again: its session is gone.
+    if (m_simulated) {
+        QStringList closed;
+        for (const simbench::CallRecord &call : simbench::callLog()) {
+            const QString function = QString::fromStdString(call.function);
+            const QString library = function.section(QLatin1Char('_'), 0, 0);
+            if (function.endsWith(QLatin1String("_init")))
+                closed.removeAll(library);
+            QVERIFY2(!closed.contains(library),
+                     qPrintable(QStringLiteral("%1 called after %2_close").arg(function, library)));
+            if (function.endsWith(QLatin1String("_close")))
+                closed << library;
+        }
+    }
     readOptionsBackAsAtStart();
     // A new process finds instruments that know nothing of the last run.
     if (m_simulated)
