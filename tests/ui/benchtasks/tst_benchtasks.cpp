@@ -128,10 +128,15 @@ private:
 
     std::unique_ptr<PraluneWindow> m_window;
     bool m_simulated = true;
+    // The home of this run: its settings and the waveform files it imports, which a run before
+    // (or one of another build at the same time) would otherwise leave or take away.
+    QTemporaryDir m_home;
 };
 
 void TestBenchTasks::initTestCase()
 {
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
     QVERIFY(prepareWindowTests());
 }
 
@@ -529,11 +534,12 @@ void TestBenchTasks::generatorStandard()
     const double high = *std::max_element(table.begin(), table.end());
     const double highShare =
             double(std::count(table.begin(), table.end(), high)) / double(table.size());
-    QVERIFY2(near(highShare * 100.0, child<QDoubleSpinBox>(form, "dutyCycleDoubleSpinBox")->value(),
-                  0.05),
-             qPrintable(QStringLiteral("duty shows %1 %, the module's table is high for %2 %")
-                                .arg(child<QDoubleSpinBox>(form, "dutyCycleDoubleSpinBox")->value())
-                                .arg(highShare * 100.0)));
+    QVERIFY2(near(highShare * 100.0,
+                  shownValue(child<QDoubleSpinBox>(form, "dutyCycleDoubleSpinBox")), 0.05),
+             qPrintable(
+                     QStringLiteral("duty shows %1 %, the module's table is high for %2 %")
+                             .arg(shownValue(child<QDoubleSpinBox>(form, "dutyCycleDoubleSpinBox")))
+                             .arg(highShare * 100.0)));
     generatorAgrees();
 
     // An offset typed on one page, then the other page: the offset the output gets is the one
@@ -1117,7 +1123,10 @@ void TestBenchTasks::workspace()
     auto *prehistory = child<QWidget>(scope, "prehistorySpinBox");
     auto *number = prehistory->findChild<QDoubleSpinBox *>();
     QVERIFY(number);
-    const double shownPerSecond = number->value() / scope->triggerParameters().prehistory;
+    auto *unit = prehistory->findChild<QComboBox *>();
+    QVERIFY(unit);
+    // The unit beside the number, as a person reads it: "ms" is a thousandth of a second.
+    const double shownPerSecond = 1.0 / shownNumber(QStringLiteral("1 ") + unit->currentText());
     typeInto(number, QString::number(typed * shownPerSecond));
     const double kept = scope->triggerParameters().prehistory;
     QVERIFY2(std::fabs(kept - typed) <= 32.0 * scope->getPeriodValue(),
