@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+class ThreadHandOver;
+
 // Common base of every module object: the carrier, the mezzanine modules and the stand-alone
 // instruments. The non-virtual operations keep the module state in step with the results of
 // the perform hooks, which the concrete classes implement with their driver libraries.
@@ -79,6 +81,7 @@ public slots:
     void setPosition(int position);
 
 signals:
+    // On the module's own thread, also for an init or self test run on a pool thread.
     void stateChanged(ModuleInterface::ModuleState state);
     void nameChanged(const QString &name);
     void baseChanged(const QString &base);
@@ -104,6 +107,9 @@ protected:
 private:
     Q_DISABLE_COPY(ModuleInterface)
 
+    // init and selftest run on pool threads; the state goes to the module's own thread.
+    void reportState();
+
     int m_id = -1;
     QString m_name;
     ModuleTypes m_type = ModuleTypeNone;
@@ -119,4 +125,5 @@ private:
     ModuleState m_state = NotReached;
     bool m_demoMode = false;
     QMutex m_mutex {QMutex::Recursive};
+    ThreadHandOver *m_handOver;
 };
