@@ -86,6 +86,8 @@ int ModuleInterface::close()
 
 void ModuleInterface::errorMessage(int status)
 {
+    m_repeatedFailure = status == m_lastFailure;
+    m_lastFailure = status;
     performErrorMessage(status);
 }
 
