@@ -95,6 +95,8 @@ void ModuleInterface::reportState()
 
 void ModuleInterface::errorMessage(int status)
 {
+    m_repeatedFailure = status == m_lastFailure;
+    m_lastFailure = status;
     performErrorMessage(status);
 }
 

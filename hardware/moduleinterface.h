@@ -40,6 +40,8 @@ public:
     int reset();
     int stop();
     int close();
+    // Every failure reaches the module's error text and error signal; only the first of a run
+    // of failures of one kind reaches the logs (see isRepeatedFailure).
     void errorMessage(int status);
 
     // Emits errorOccured for a real failure; warnings and demonstration runs stay silent.
@@ -59,6 +61,10 @@ public:
     QString selfTestMessage() const { return m_selfTestMessage; }
     int selfTestResultCode() const { return m_selfTestResultCode; }
     bool demoMode() const { return m_demoMode; }
+    // Whether the failure being reported has the status of the one before it: a fault that
+    // persists fails the same call at every polling cycle, and a line for each would bury the
+    // line that says when it began. A new kind of failure is a new line.
+    bool isRepeatedFailure() const { return m_repeatedFailure; }
 
     // For callers that hold the module across a sequence of driver calls; it is recursive,
     // so the module's own operations may lock it again inside.
@@ -122,6 +128,8 @@ private:
     quint32 m_handle = 0;
     quint32 m_mainHandle = 0;
     qint32 m_status = 0;
+    qint32 m_lastFailure = 0;
+    bool m_repeatedFailure = false;
     ModuleState m_state = NotReached;
     bool m_demoMode = false;
     QMutex m_mutex {QMutex::Recursive};
