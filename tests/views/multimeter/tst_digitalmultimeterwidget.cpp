@@ -620,6 +620,17 @@ private slots:
             QVERIFY(buttons.last());
         }
         QCOMPARE(buttons.at(1)->measurementName(), QStringLiteral("Mean"));
+        // In pairs, one above the other: the second below the first, the third beside it,
+        // the fifth in the third pair.
+        strip->setGeometry(QRect(0, 0, 2000, 200));
+        const auto at = [&](int i) { return buttons.at(i)->geometry(); };
+        QCOMPARE(at(1).left(), at(0).left());
+        QVERIFY(at(1).top() > at(0).top());
+        QCOMPARE(at(2).top(), at(0).top());
+        QVERIFY(at(2).left() > at(0).left());
+        QCOMPARE(at(3).left(), at(2).left());
+        QCOMPARE(at(4).top(), at(0).top());
+        QVERIFY(at(4).left() > at(2).left());
         // A type without a value shows 0.
         MeasurementsButton zero;
         zero.setUnits(QStringLiteral("V"));
