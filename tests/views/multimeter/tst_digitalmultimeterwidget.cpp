@@ -18,8 +18,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -568,6 +571,54 @@ private slots:
         QCOMPARE(changed.count(), emitted);
         if (emitted)
             QCOMPARE(changed.at(0).at(0).value<std::vector<EvaluationType>>(), result);
+    }
+
+    // The range box shows each range whole, in whatever language and font, at the form's
+    // least width: a resistance range's unit is the longest.
+    void rangeTextsWhole_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("light") << 1 << false << "en";
+        QTest::newRow("light large ru") << 1 << true << "ru";
+        QTest::newRow("dark large ru") << 0 << true << "ru";
+        QTest::newRow("dark large") << 0 << true << "en";
+    }
+    void rangeTextsWhole()
+    {
+        QFETCH(int, theme);
+        QFETCH(bool, large);
+        QFETCH(QString, language);
+        QVERIFY(applyScreenshotLook({theme, large, language, QString()}));
+        const auto reset = qScopeGuard([] { resetScreenshotLook(); });
+        DigitalMultimeterWidget form;
+        form.resize(1024, 768);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        DigitalGeneratorMainParameters resistance = dcvRecord();
+        resistance.function = FunctionTwoWireResistance;
+        resistance.ranges = rangeSettings.value(FunctionTwoWireResistance);
+        resistance.range = resistance.ranges.last();
+        form.setMainParameters(resistance);
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::processEvents();
+        auto *box = child<QComboBox>(form, "rangeFuctionsComboBox");
+        QVERIFY(box->count() > 1);
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.frame = box->hasFrame();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, box);
+        QStringList cut;
+        for (int i = 0; i < box->count(); ++i) {
+            const QString text = box->itemText(i);
+            const QFontMetrics metrics = box->fontMetrics();
+            if (std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width())
+                > field.width())
+                cut << QStringLiteral("\"%1\" in %2 px").arg(text).arg(field.width());
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 
     void overRangeAndContinuity()
