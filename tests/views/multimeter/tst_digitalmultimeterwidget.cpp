@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -621,6 +622,43 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 
+    // In continuity a reading above 100 ohms puts the blue frame round the reading, drawn in
+    // either theme; a reading at or below it takes the frame away.
+    void continuityFrameDrawn_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("dark") << 0;
+        QTest::newRow("light") << 1;
+    }
+    void continuityFrameDrawn()
+    {
+        QFETCH(int, theme);
+        QVERIFY(applyScreenshotLook({theme, false, QStringLiteral("en"), QString()}));
+        const auto reset = qScopeGuard([] { resetScreenshotLook(); });
+        DigitalMultimeterWidget form;
+        form.resize(1024, 600);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        DigitalGeneratorMainParameters continuity = dcvRecord(1, 0.001);
+        continuity.function = FunctionContinuity;
+        continuity.ranges = rangeSettings.value(FunctionContinuity);
+        form.setMainParameters(continuity);
+        auto *value = child<QLabel>(form, "currentValueCentralViewLabel");
+        const auto frameShown = [&](double reading, double time) {
+            form.setDigitalMultimeterData(time, {reading});
+            QTimerEvent tick(0);
+            QCoreApplication::sendEvent(&form, &tick);
+            QCoreApplication::processEvents();
+            // The frame's left and top edges, half its width in.
+            const QImage picture = value->grab().toImage();
+            const QColor blue(0x90, 0xCA, 0xF9);
+            return picture.pixelColor(2, picture.height() / 2) == blue
+                    && picture.pixelColor(picture.width() / 2, 2) == blue;
+        };
+        QVERIFY2(frameShown(1000.2, 1.0), "no frame at 1000.2 ohms");
+        QVERIFY2(!frameShown(50.0, 2.0), "a frame at 50 ohms");
+    }
+
     void overRangeAndContinuity()
     {
         DigitalMultimeterWidget form;
@@ -633,7 +671,7 @@ private slots:
         QCOMPARE(int(historyCurve(form)->dataSize()), 10);
         QCOMPARE(historyCurve(form)->sample(9).y(), 11.0);
         auto *value = child<QLabel>(form, "currentValueCentralViewLabel");
-        QVERIFY(value->styleSheet().endsWith(".QLabel{border: none; font-size: 48px;}"));
+        QVERIFY(value->styleSheet().endsWith("{border: none; font-size: 48px;}"));
 
         DigitalGeneratorMainParameters continuity = dcvRecord(1, 0.001);
         continuity.function = FunctionContinuity;
@@ -645,11 +683,10 @@ private slots:
         QVERIFY(!value->styleSheet().contains("#90CAF9"));
         form.setDigitalMultimeterData(4.0, {100.5});
         QCoreApplication::sendEvent(&form, &tick);
-        QVERIFY(value->styleSheet().endsWith(
-                ".QLabel{border: 5px solid #90CAF9; font-size: 48px;}"));
+        QVERIFY(value->styleSheet().endsWith("{border: 5px solid #90CAF9; font-size: 48px;}"));
         form.setDigitalMultimeterData(5.0, {50.0});
         QCoreApplication::sendEvent(&form, &tick);
-        QVERIFY(value->styleSheet().endsWith(".QLabel{border: none; font-size: 48px;}"));
+        QVERIFY(value->styleSheet().endsWith("{border: none; font-size: 48px;}"));
         form.setOverData(6.0, 1);
         QVERIFY(value->styleSheet().contains("#90CAF9"));
     }
