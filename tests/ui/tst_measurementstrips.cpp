@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -34,6 +35,7 @@ namespace {
 
 const QString scopeType = QStringLiteral("Digital Oscilloscope");
 const QString supplyType = QStringLiteral("Power Supply");
+const QString meterType = QStringLiteral("Digital Multimeter");
 // What the plot had on the road through a miniature before the strip reflowed its buttons.
 constexpr int usablePlotHeight = 165;
 
@@ -103,6 +105,8 @@ private slots:
     void cleanup() { resetWindowTests(); }
     void scopeStripKeepsItsRowsAndThePlotItsRoom_data();
     void scopeStripKeepsItsRowsAndThePlotItsRoom();
+    void meterStripTakesOnlyItsRows_data();
+    void meterStripTakesOnlyItsRows();
 };
 
 void TestMeasurementStrips::scopeStripKeepsItsRowsAndThePlotItsRoom_data()
@@ -197,10 +201,77 @@ void TestMeasurementStrips::scopeStripKeepsItsRowsAndThePlotItsRoom()
         faults << QStringLiteral("the last button ends at %1 in a widget %2 px high")
                           .arg(places.last().bottom())
                           .arg(strip->widget()->height());
+    // No taller than its rows: the height it does not need is the plot's.
+    int rowsBottom = 0;
+    for (const QRect &place : places)
+        rowsBottom = std::max(rowsBottom, place.bottom() + 1);
+    const int bar =
+            strip->horizontalScrollBar()->isVisible() ? strip->horizontalScrollBar()->height() : 0;
+    if (strip->height() > rowsBottom + bar + 2 * strip->frameWidth())
+        faults << QStringLiteral("the strip is %1 px high for rows %2 px high")
+                          .arg(strip->height())
+                          .arg(rowsBottom);
     if (form->plot()->height() < usablePlotHeight)
         faults << QStringLiteral("the plot keeps %1 px").arg(form->plot()->height());
     faults.removeDuplicates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+void TestMeasurementStrips::meterStripTakesOnlyItsRows_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QSize>("size");
+    for (const QSize &size : {QSize(800, 600), QSize(1280, 781)}) {
+        for (const char *road :
+             {"restored by an arrangement", "maximized from a miniature", "after a font change"}) {
+            QTest::addRow("%s, %d x %d", road, size.width(), size.height())
+                    << QString::fromLatin1(road) << size;
+        }
+    }
+}
+
+// The multimeter's eight measurements lie in two rows under its history plot: the strip is as
+// high as those rows, and the form's height it does not need stays with the plot, on every road
+// that lays the page out again.
+void TestMeasurementStrips::meterStripTakesOnlyItsRows()
+{
+    QFETCH(QString, road);
+    QFETCH(QSize, size);
+    const Look look(0, 0, QStringLiteral("en"));
+    QVERIFY(look.applied);
+    PraluneWindow window;
+    window.resize(size);
+    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window), reachTimeoutMs);
+    arrange({meterType + "*", supplyType});
+    if (road == "maximized from a miniature") {
+        for (const QString &type : {supplyType, meterType}) {
+            const auto view = viewOf(window, type);
+            QVERIFY(view);
+            QPushButton *maximize = maximizeButtonOf(*view);
+            QVERIFY(maximize);
+            QTest::mouseClick(maximize, Qt::LeftButton);
+            settle();
+        }
+    } else if (road == "after a font change") {
+        QVERIFY(applyThemeStyleSheet(0, 1));
+    }
+    settle();
+    const auto view = viewOf(window, meterType);
+    QVERIFY(view);
+    QCOMPARE(instruments(window)->activeViews()->getMaximizedView(), view);
+    QWidget *form = view->fullScreenUserInterface();
+    QVERIFY(form && form->isVisible());
+
+    auto *strip = form->findChild<MeasurementsStrip *>();
+    QVERIFY(strip);
+    QLayout *grid = strip->widget()->layout();
+    QVERIFY(grid->count() > 2);
+    int rowsBottom = 0;
+    for (int i = 0; i < grid->count(); ++i)
+        rowsBottom = std::max(rowsBottom, grid->itemAt(i)->widget()->geometry().bottom() + 1);
+    QVERIFY2(!strip->horizontalScrollBar()->isVisible() && !strip->verticalScrollBar()->isVisible(),
+             "the strip scrolls");
+    QCOMPARE(strip->height(), rowsBottom + 2 * strip->frameWidth());
 }
 
 QTEST_MAIN(TestMeasurementStrips)

@@ -87,6 +87,7 @@ int FlowGridLayout::heightForWidth(int width) const
 void FlowGridLayout::setGeometry(const QRect &rect)
 {
     const int columns = m_columns;
+    m_width = rect.width();
     QLayout::setGeometry(rect);
     doLayout(geometry(), false);
     // Another column count is another size hint: the layouts and the scroll area around ask
@@ -205,7 +206,7 @@ int FlowGridLayout::effectiveSpacing() const
 
 int FlowGridLayout::updateColumnsCount() const
 {
-    const int columns = bestColumnsCount(geometry().width());
+    const int columns = bestColumnsCount(m_width);
     if (columns != m_columns) {
         m_columns = columns;
         m_sizeHint = QSize(-1, -1);
@@ -250,5 +251,5 @@ int FlowGridLayout::doLayout(const QRect &rect, bool testOnly) const
             m_items.at(index)->setGeometry(QRect(x, y, itemWidth, itemHeight));
         }
     }
-    return top + rows * (cellHeight + spacing) + rect.top() + margins.bottom();
+    return margins.top() + rows * cellHeight + (rows - 1) * spacing + margins.bottom();
 }

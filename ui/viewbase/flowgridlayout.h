@@ -57,6 +57,11 @@ private:
     // The placement pass runs from const heightForWidth too, and the column count it finds
     // persists between passes, as do the lazily rebuilt caches.
     mutable int m_columns;
+    // The width of the last setGeometry. geometry() is emptied by every invalidation, and the
+    // layout is invalidated each time it is activated (its page shown, a font or its items
+    // changed): a hint asked before the next placement would then be one column as tall as all
+    // the items, and the layouts around would keep it. The width stays.
+    int m_width = 0;
     int m_minimumColumns;
     int m_maximumColumns;
     int m_itemsPerColumn = 1;

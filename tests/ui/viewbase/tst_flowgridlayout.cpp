@@ -62,21 +62,21 @@ private slots:
         QTest::addColumn<int>("height");
         QTest::newRow("exact fit: three columns")
                 << 3 << QRect(0, 0, 330, 60)
-                << Rects {{5, 5, 100, 50}, {115, 5, 100, 50}, {225, 5, 100, 50}} << 70;
+                << Rects {{5, 5, 100, 50}, {115, 5, 100, 50}, {225, 5, 100, 50}} << 60;
         QTest::newRow("one pixel less: two columns, two rows, stretched")
                 << 3 << QRect(0, 0, 329, 115)
-                << Rects {{5, 5, 154, 50}, {169, 5, 154, 50}, {5, 65, 154, 50}} << 130;
+                << Rects {{5, 5, 154, 50}, {169, 5, 154, 50}, {5, 65, 154, 50}} << 120;
         QTest::newRow("one item keeps its width, centred")
-                << 1 << QRect(0, 0, 300, 60) << Rects {{99, 5, 100, 50}} << 70;
+                << 1 << QRect(0, 0, 300, 60) << Rects {{99, 5, 100, 50}} << 60;
         QTest::newRow("too narrow: the minimum, cells keep the item width")
                 << 3 << QRect(0, 0, 150, 115)
-                << Rects {{5, 5, 100, 50}, {115, 5, 100, 50}, {5, 65, 100, 50}} << 130;
+                << Rects {{5, 5, 100, 50}, {115, 5, 100, 50}, {5, 65, 100, 50}} << 120;
         QTest::newRow("wide: the maximum, cells share the width")
                 << 4 << QRect(0, 0, 1000, 115)
                 << Rects {{5, 5, 323, 50}, {338, 5, 323, 50}, {671, 5, 323, 50}, {5, 65, 323, 50}}
-                << 130;
+                << 120;
         QTest::newRow("offset geometry") << 2 << QRect(20, 30, 230, 60)
-                                         << Rects {{27, 35, 100, 50}, {142, 35, 100, 50}} << 70;
+                                         << Rects {{27, 35, 100, 50}, {142, 35, 100, 50}} << 60;
     }
     void placement()
     {
@@ -106,9 +106,24 @@ private slots:
         auto layout = makeLayout(2, 3, 3);
         layout->setGeometry(QRect(0, 0, 330, 60));
         // Three columns from the last geometry, whatever width is asked.
-        QCOMPARE(layout->heightForWidth(200), 70);
+        QCOMPARE(layout->heightForWidth(200), 60);
         layout->setGeometry(QRect(0, 0, 200, 115));
-        QCOMPARE(layout->heightForWidth(2000), 130);
+        QCOMPARE(layout->heightForWidth(2000), 120);
+    }
+
+    // An invalidation (a font, a language, the items changed) empties the layout's geometry
+    // until the next placement; the hints asked meanwhile keep the columns of the last width,
+    // as the layouts around cache them.
+    void hintsKeepTheColumnsThroughAnInvalidation()
+    {
+        auto layout = makeLayout(1, 32, 8);
+        layout->setItemsPerColumn(2);
+        layout->setGeometry(QRect(0, 0, 450, 1000));
+        const QSize hint(5 + 4 * 100 + 3 * 10 + 5, 5 + 2 * 60 - 10 + 5);
+        QCOMPARE(layout->sizeHint(), hint);
+        layout->invalidate();
+        QCOMPARE(layout->sizeHint(), hint);
+        QCOMPARE(layout->heightForWidth(450), hint.height());
     }
 
     void sizeHintUsesTheLargestItem()
@@ -164,7 +179,7 @@ private slots:
         layout->setGeometry(QRect(0, 0, 50, 115));
         QCOMPARE(layout->bestColumnsCount(50), 1);
         QCOMPARE(geometries(*layout).at(1).top(), 65);
-        QCOMPARE(layout->heightForWidth(50), 130);
+        QCOMPARE(layout->heightForWidth(50), 120);
     }
 
     void itemsAddedAfterFewItemsReachTheMinimum()
@@ -188,7 +203,7 @@ private slots:
         layout->setGeometry(QRect(0, 0, 450, 8 * 60 + 10));
         // Four columns, two rows at the top; the rest of the rectangle stays empty.
         QCOMPARE(geometries(*layout).at(4), QRect(5, 65, 102, 50));
-        QCOMPARE(layout->heightForWidth(450), 130);
+        QCOMPARE(layout->heightForWidth(450), 120);
         for (const QRect &place : geometries(*layout))
             QVERIFY2(place.top() == 5 || place.top() == 65,
                      qPrintable(QString::number(place.top())));
@@ -230,7 +245,7 @@ private slots:
         const int rows = 1 + std::max_element(cells.begin(), cells.end(), [](auto a, auto b) {
                                  return a.y() < b.y();
                              })->y();
-        QCOMPARE(layout->heightForWidth(width), 5 + rows * 60 + 5);
+        QCOMPARE(layout->heightForWidth(width), 5 + rows * 60 - 10 + 5);
         QCOMPARE(layout->sizeHint().height(), 5 + rows * 60 - 10 + 5);
     }
 
