@@ -80,6 +80,8 @@ private slots:
     void maximizedViewOpensAtTheTopLeft();
     void rightColumnStaysWhenTheBarComes_data();
     void rightColumnStaysWhenTheBarComes();
+    void pageStandsBetweenEqualMargins_data();
+    void pageStandsBetweenEqualMargins();
 };
 
 void TestMaximizedPage::initTestCase()
@@ -305,6 +307,51 @@ void TestMaximizedPage::rightColumnStaysWhenTheBarComes()
         QVERIFY2(out.isEmpty(),
                  qPrintable(at + QStringLiteral(": ") + out.join(QStringLiteral("; "))));
     }
+}
+
+void TestMaximizedPage::pageStandsBetweenEqualMargins_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<QString>("maximized");
+    for (const int theme : {0, 1}) {
+        for (const char *view :
+             {"Digital Oscilloscope", "Digital Multimeter", "Function Generator", "Power Supply"}) {
+            QTest::addRow("%s, %s", view, theme == 0 ? "dark" : "light")
+                    << theme << QString::fromLatin1(view);
+        }
+    }
+}
+
+// A maximized page with width to spare, no scroll bar shown: whatever room is kept for the bar
+// at its right is kept at its left too, in the same colour, so that no band of another colour
+// stands between the page and the window's right edge.
+void TestMaximizedPage::pageStandsBetweenEqualMargins()
+{
+    QFETCH(int, theme);
+    QFETCH(QString, maximized);
+    const Look look(theme, 0, QStringLiteral("en"));
+    QVERIFY(look.applied);
+    PraluneWindow window;
+    window.resize(1280, 800);
+    openWorkspace(window, {maximized + "*"});
+    if (QTest::currentTestFailed())
+        return;
+    QCoreApplication::processEvents();
+    auto *area = window.findChild<QScrollArea *>("fullScreenScrollArea");
+    QVERIFY(area && area->isVisible());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QWidget *page = area->widget();
+    const int left = page->mapTo(&window, QPoint(0, 0)).x();
+    const int right = window.width() - (left + page->width());
+    QVERIFY2(left == right,
+             qPrintable(QStringLiteral("%1 px at the left, %2 at the right").arg(left).arg(right)));
+    if (left == 0)
+        return;
+    const QImage picture = window.grab().toImage();
+    const int y = page->mapTo(&window, QPoint(0, page->height() / 2)).y();
+    QCOMPARE(picture.pixelColor(window.width() - 1 - right / 2, y),
+             picture.pixelColor(left / 2, y));
 }
 
 QTEST_MAIN(TestMaximizedPage)
