@@ -20,6 +20,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QUrl>
+#include <QWindowStateChangeEvent>
 
 #include <initializer_list>
 
@@ -68,6 +69,10 @@ void PraluneWindow::restoreOptions()
     if (!restoreGeometry(options.mainwindow_geometry) && screen())
         resize(firstStartSize.boundedTo(screen()->availableGeometry().size()));
     setFullScreenMode(options.full_screen_on_start);
+    // A geometry stored on a larger screen. The frame the window manager puts around the
+    // window may come only after it is shown; it is kept inside again then (moveEvent).
+    m_frameUnknown = true;
+    keepInsideTheScreen();
 }
 
 void PraluneWindow::storeOptions()
@@ -271,9 +276,67 @@ void PraluneWindow::boundMinimumSize()
     setMinimumSize(bound);
 }
 
+void PraluneWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_backToNormal || m_frameUnknown) {
+        m_backToNormal = false;
+        keepInsideTheScreenLater();
+    }
+}
+
+void PraluneWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    // Framed by the window manager, the window is moved.
+    if (m_frameUnknown)
+        keepInsideTheScreenLater();
+}
+
+void PraluneWindow::keepInsideTheScreenLater()
+{
+    if (m_keepInsidePending)
+        return;
+    m_keepInsidePending = true;
+    QMetaObject::invokeMethod(this, &PraluneWindow::keepInsideTheScreen, Qt::QueuedConnection);
+}
+
+void PraluneWindow::keepInsideTheScreen()
+{
+    m_keepInsidePending = false;
+    const QScreen *own = screen();
+    if (!own
+        || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    const QRect frame = frameGeometry();
+    if (frame != geometry()) {
+        // The minimum was bounded to the screen without the frame.
+        if (m_frameUnknown)
+            boundMinimumSize();
+        m_frameUnknown = false;
+    }
+    const QRect kept = keptInside(frame, own->availableGeometry());
+    if (kept == frame)
+        return;
+    const QRect inner = geometry();
+    setGeometry(kept.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
+                              inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+}
+
 void PraluneWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        const Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
+        // Back from maximized or full screen the window takes its normal geometry, which the
+        // minimum of the pages shown meanwhile may have made taller than the room below it.
+        // The platform may tell of the new state before or after it sets that geometry.
+        if ((change->oldState() & large) && !(windowState() & large)) {
+            m_backToNormal = true;
+            keepInsideTheScreenLater();
+        }
+    }
     if (event->type() == QEvent::LanguageChange) {
         setWindowTitle(tr("Pralune"));
         retranslateScreenModeTip();

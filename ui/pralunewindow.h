@@ -41,6 +41,8 @@ protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void restoreOptions();
@@ -53,6 +55,10 @@ private:
     void setTopFrameStyle(bool error);
     void retranslateScreenModeTip();
     void boundMinimumSize();
+    // A normal window's frame moved, then shrunk, into its screen's available area, once the
+    // events now queued have been handled.
+    void keepInsideTheScreenLater();
+    void keepInsideTheScreen();
 
     enum class Mode { Initialization, Instruments, Settings };
 
@@ -64,5 +70,10 @@ private:
     InstrumentsContentWidget *m_instrumentsContent = nullptr;
     InstrumentsToolBarWidget *m_instrumentsToolBar = nullptr;
     bool m_error = false;
+    bool m_keepInsidePending = false;
+    // Left maximized or full screen; the normal geometry may still be on its way.
+    bool m_backToNormal = false;
+    // Restored, and not yet seen with a frame around it.
+    bool m_frameUnknown = false;
     Mode m_mode = Mode::Initialization;
 };
