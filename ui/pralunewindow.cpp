@@ -20,6 +20,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QUrl>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <initializer_list>
@@ -70,8 +71,10 @@ void PraluneWindow::restoreOptions()
         resize(firstStartSize.boundedTo(screen()->availableGeometry().size()));
     setFullScreenMode(options.full_screen_on_start);
     // A geometry stored on a larger screen. The frame the window manager puts around the
-    // window may come only after it is shown; it is kept inside again then (moveEvent).
+    // window may be known only once the window is on the screen; it is kept inside again then.
     m_frameUnknown = true;
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(this);
     keepInsideTheScreen();
 }
 
@@ -285,12 +288,11 @@ void PraluneWindow::resizeEvent(QResizeEvent *event)
     }
 }
 
-void PraluneWindow::moveEvent(QMoveEvent *event)
+bool PraluneWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    QMainWindow::moveEvent(event);
-    // Framed by the window manager, the window is moved.
-    if (m_frameUnknown)
+    if (m_frameUnknown && watched == windowHandle() && event->type() == QEvent::Expose)
         keepInsideTheScreenLater();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void PraluneWindow::keepInsideTheScreenLater()
@@ -309,12 +311,14 @@ void PraluneWindow::keepInsideTheScreen()
         || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
         return;
     const QRect frame = frameGeometry();
-    if (frame != geometry()) {
-        // The minimum was bounded to the screen without the frame.
-        if (m_frameUnknown)
-            boundMinimumSize();
+    if (frame != geometry() && m_frameUnknown) {
         m_frameUnknown = false;
+        if (QWindow *handle = windowHandle())
+            handle->removeEventFilter(this);
     }
+    // The minimum was bounded to the screen with the frame the window had then: none before
+    // the window manager framed it, a thinner one while it was maximized.
+    boundMinimumSize();
     const QRect kept = keptInside(frame, own->availableGeometry());
     if (kept == frame)
         return;
