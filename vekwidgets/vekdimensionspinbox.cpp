@@ -43,7 +43,7 @@ public:
     void show(double number)
     {
         showSilently(number);
-        spin->dropEdit();
+        spin->keepValue();
         shownNumber = spin->value();
     }
 

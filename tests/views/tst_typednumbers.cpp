@@ -407,14 +407,18 @@ private slots:
                                "trigger max time"};
         for (const char *box : boxes) {
             for (const char *language : {"en", "ru"}) {
-                for (const char *edit : {"typed back, Enter", "emptied, Enter", "emptied, left"})
+                for (const char *edit : {"typed back, Enter", "emptied, Enter", "emptied, left",
+                                         "emptied key by key, Enter", "emptied key by key, Tab",
+                                         "emptied key by key, a click elsewhere"})
                     QTest::addRow("%s, %s, %s", box, language, edit) << box << language << edit;
             }
         }
     }
 
     // The text a box shows, typed back, is the value it shows, in either language; a box
-    // emptied goes back to its value and sends nothing, on Enter as on leaving it.
+    // emptied goes back to its value, on Enter as on leaving it. Emptied all at once it sends
+    // nothing; emptied key by key, a box that follows the keyboard sent the numbers left on the
+    // way (200, 20, 2), and then sends its value again: box and instrument end on it.
     void shownTextMeansWhatIsShown()
     {
         QFETCH(QString, box);
@@ -439,6 +443,22 @@ private slots:
             w.apply();
             QCOMPARE(w.box->value(), before);
             // A box that follows the keyboard has sent each number on the way.
+            if (!w.sent->isEmpty())
+                QCOMPARE(w.sent->last(), before * w.scale);
+        } else if (edit.startsWith(QLatin1String("emptied key by key"))) {
+            QTest::keyClick(w.box, Qt::Key_End);
+            for (int i = 0; i < 30 && w.box->text() != w.box->suffix(); ++i)
+                QTest::keyClick(w.box, Qt::Key_Backspace);
+            QCOMPARE(w.box->text(), w.box->suffix());
+            if (edit.endsWith(QLatin1String("Enter")))
+                QTest::keyClick(w.box, Qt::Key_Return);
+            else if (edit.endsWith(QLatin1String("Tab")))
+                QTest::keyClick(w.box, Qt::Key_Tab);
+            else
+                QTest::mouseClick(other, Qt::LeftButton);
+            QTRY_VERIFY(edit.endsWith(QLatin1String("Enter")) || !w.box->hasFocus());
+            w.apply();
+            QCOMPARE(w.box->value(), before);
             if (!w.sent->isEmpty())
                 QCOMPARE(w.sent->last(), before * w.scale);
         } else {
