@@ -249,9 +249,15 @@ void VekDimensionSpinBox::setValue(double requested)
     const double value = d->inRange(requested, Rounding::Nearest);
     const int index = d->unitReadingBack(value);
     if (d->dimensions.isEmpty() || index < 0) {
-        // Keep the unit shown: clearing it would reinterpret the number the box shows.
+        // Keep the unit shown: clearing it would reinterpret the number the box shows. The
+        // value is reported all the same: kept unreported, it would reach whoever follows the
+        // box only with a later change that keeps it (a prehistory past 999.99 s, say, sent
+        // again by a step of the time base).
+        const bool changed = !VekStepGrid::samePoint(value, d->value, d->step);
         d->value = value;
         d->show(value / d->multiplier());
+        if (changed)
+            emit valueChanged(d->value);
         return;
     }
     // The unit changes silently, so only the final value is reported and the old number is

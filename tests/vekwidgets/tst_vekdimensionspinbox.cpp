@@ -135,7 +135,8 @@ void TestVekDimensionSpinBox::noneHasNoUnits()
     QSignalSpy spy(&box, &VekDimensionSpinBox::valueChanged);
     box.setValue(3.0);
     QCOMPARE(box.value(), 3.0);
-    QCOMPARE(spy.count(), 0);
+    // Without units as with them, a new value is reported.
+    QCOMPARE(spy.count(), 1);
 }
 
 void TestVekDimensionSpinBox::snapping_data()
@@ -333,9 +334,13 @@ void TestVekDimensionSpinBox::valueFittingNoUnitKeepsUnit()
     QSignalSpy spy(&box, &VekDimensionSpinBox::valueChanged);
     box.setValue(0.0);
     QCOMPARE(comboOf(box)->currentText(), QString("ms"));
-    QCOMPARE(spy.count(), 0);
+    // The new value is reported like any other.
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.last().first().toDouble(), 0.0);
     QCOMPARE(box.value(), 0.0);
     QCOMPARE(spinOf(box)->value(), 0.0);
+    box.setValue(0.0);
+    QCOMPARE(spy.count(), 1);
 }
 
 void TestVekDimensionSpinBox::setValueKeepsInsideTheRange_data()
