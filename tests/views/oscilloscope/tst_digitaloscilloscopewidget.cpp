@@ -17,6 +17,7 @@
 #include "views/oscilloscope/triggerpanelsettingswidget.h"
 #include "views/oscilloscope/valuemarker.h"
 
+#include "support/curvecover.h"
 #include "support/screenshotstyles.h"
 
 #include <QApplication>
@@ -518,6 +519,54 @@ private slots:
             else
                 QVERIFY2(std::abs(box->value() - maximum) <= slack, qPrintable(where));
         }
+    }
+
+    void restoredTimeBaseKeepsTheRecordInView_data()
+    {
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("restored");
+        QTest::newRow("200 ms/div, restored 1 ms/div") << 25 << 18;
+        QTest::newRow("1 ms/div, restored 200 ms/div") << 18 << 25;
+        QTest::newRow("10 us/div, restored 1 us/div") << 12 << 9;
+        QTest::newRow("1 us/div, restored 10 us/div") << 9 << 12;
+    }
+    // A stored time base restored while the plot still holds a record of the time base shown
+    // before: the plot takes the restored period and span before it zooms, and the first record
+    // of the restored time base fills the screen. Zoomed with the old period, it would see a few
+    // samples, move the record out of sight to show more, and keep that place.
+    void restoredTimeBaseKeepsTheRecordInView()
+    {
+        QFETCH(int, shown);
+        QFETCH(int, restored);
+        DigitalOscilloscopeWidget panel;
+        panel.setMaximumPointCount(10000);
+        panel.setSupportedRanges({1.0, 2.0});
+        panel.setDefaultChannels({channelRecord(0, 1), channelRecord(1, 0)});
+        panel.setDefaultTrigger(DigitalOscilloscopeTriggerParameters());
+        panel.setDefaultHorizontalIndex(shown);
+        panel.resize(1024, 600);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const auto frame = [&panel] {
+            const int count = int(std::lround(panel.getScanTimeValue() / panel.getPeriodValue()));
+            QVector<QVector<double>> rows(3);
+            for (int i = 0; i < count; ++i)
+                rows[0].append(std::sin(0.01 * i));
+            rows[1] = rows[0];
+            return rows;
+        };
+        emit child<QToolButton>(panel, "startAutoModeButton")->pressed();
+        QVector<QVector<double>> before = frame();
+        panel.setOscilloscopeData(0.0, before);
+        QCoreApplication::processEvents();
+        QVERIFY(curveCover(panel.plot(), 0) > 0.99);
+
+        panel.setDefaultHorizontalIndex(restored);
+        QVector<QVector<double>> first = frame();
+        panel.setOscilloscopeData(0.0, first);
+        QCoreApplication::processEvents();
+        QVERIFY2(curveCover(panel.plot(), 0) > 0.99,
+                 qPrintable(QString::number(curveCover(panel.plot(), 0))));
     }
 
     void stepKeepingThePrehistorySendsNothing_data()
