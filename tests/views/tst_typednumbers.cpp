@@ -111,6 +111,19 @@ FunctionGeneratorStartardFunctionOptions generatorFunction()
     options.sineOptions.double_amplitude_limits = limits(0, 10, 3, 0.001);
     options.sineOptions.frequency = 1000;
     options.sineOptions.frequency_limits = limits(0.1, 1e8, 1, 0.1);
+    // A 25 % pulse and a triangle of symmetry 50 %.
+    options.rectangularOptions.double_amplitude = 2;
+    options.rectangularOptions.double_amplitude_limits = limits(0, 10, 3, 0.001);
+    options.rectangularOptions.frequency = 1000;
+    options.rectangularOptions.frequency_limits = limits(0.1, 1e8, 1, 0.1);
+    options.rectangularOptions.duty_cycle = 25;
+    options.rectangularOptions.duty_cycle_limits = limits(1, 99, 1, 0.1);
+    options.triangluarOptions.double_amplitude = 2;
+    options.triangluarOptions.double_amplitude_limits = limits(0, 10, 3, 0.001);
+    options.triangluarOptions.frequency = 1000;
+    options.triangluarOptions.frequency_limits = limits(0.1, 1e8, 1, 0.1);
+    options.triangluarOptions.symmetry = 50;
+    options.triangluarOptions.symmetry_limits = limits(0, 100, 1, 0.1);
     return options;
 }
 
@@ -137,7 +150,13 @@ Wired generatorPanel(const char *box, FunctionGeneratorMode mode)
     modulation.modulation_index_limits = limits(0, 100, 1, 0.1);
     panel->setSupportedRanges({1, 10});
     panel->setChannelEnable(0, true);
-    panel->setStandardFunction(0, FunctionGeneratorStandardFunction::Sine);
+    const QString name = QString::fromLatin1(box);
+    panel->setStandardFunction(0,
+                               name == QLatin1String("dutyCycleDoubleSpinBox")
+                                       ? FunctionGeneratorStandardFunction::Rectangular
+                                       : name == QLatin1String("triangularSymmetryDoubleSpinBox")
+                                       ? FunctionGeneratorStandardFunction::Triangular
+                                       : FunctionGeneratorStandardFunction::Sine);
     panel->setStandardFunctionOptions(0, generatorFunction());
     panel->setOutputOptions(0, generatorOutput());
     panel->setModulationOptions(0, modulation);
@@ -146,9 +165,22 @@ Wired generatorPanel(const char *box, FunctionGeneratorMode mode)
     child<QComboBox>(panel, "modulatingFrequencyUnitsComboBox")->setCurrentIndex(0);
     w.box = child<QDoubleSpinBox>(panel, box);
     using W = FunctionGeneratorWidget;
-    const QString name = QString::fromLatin1(box);
-    if (name == QLatin1String("frequencyDoubleSpinBox")
-        || name == QLatin1String("amplitudeDoubleSpinBox")) {
+    if (name == QLatin1String("dutyCycleDoubleSpinBox")
+        || name == QLatin1String("triangularSymmetryDoubleSpinBox")) {
+        const bool duty = name == QLatin1String("dutyCycleDoubleSpinBox");
+        QObject::connect(
+                panel, &W::standardFuntionOptionsChanged,
+                [sent = w.sent, duty](size_t, const FunctionGeneratorStartardFunctionOptions &o) {
+                    *sent << (duty ? o.rectangularOptions.duty_cycle
+                                   : o.triangluarOptions.symmetry);
+                });
+    } else if (name == QLatin1String("modulationIndexDoubleSpinBox")) {
+        QObject::connect(panel, &W::modulationOptionsChanged,
+                         [sent = w.sent](size_t, const FunctionGeneratorModulationOptions &o) {
+                             *sent << o.modulation_index;
+                         });
+    } else if (name == QLatin1String("frequencyDoubleSpinBox")
+               || name == QLatin1String("amplitudeDoubleSpinBox")) {
         const bool frequency = name == QLatin1String("frequencyDoubleSpinBox");
         QObject::connect(panel, &W::standardFuntionOptionsChanged,
                          [sent = w.sent,
@@ -253,6 +285,14 @@ Wired wired(const QString &name)
         return generatorPanel("amplitudeDoubleSpinBox", FunctionGeneratorMode::StandardFunctions);
     if (name == QLatin1String("offset"))
         return generatorPanel("dcOffsetDoubleSpinBox", FunctionGeneratorMode::StandardFunctions);
+    if (name == QLatin1String("modulation index"))
+        return generatorPanel("modulationIndexDoubleSpinBox",
+                              FunctionGeneratorMode::StandardFunctions);
+    if (name == QLatin1String("duty"))
+        return generatorPanel("dutyCycleDoubleSpinBox", FunctionGeneratorMode::StandardFunctions);
+    if (name == QLatin1String("symmetry"))
+        return generatorPanel("triangularSymmetryDoubleSpinBox",
+                              FunctionGeneratorMode::StandardFunctions);
     if (name == QLatin1String("waveform offset"))
         return generatorPanel("awgDCOffsetDoubleSpinBox", FunctionGeneratorMode::ArbitraryWaveform);
     if (name == QLatin1String("generator miniature frequency"))
@@ -393,6 +433,9 @@ private slots:
         QTest::addColumn<QString>("edit");
         const char *boxes[] = {"generator frequency",
                                "modulating frequency",
+                               "modulation index",
+                               "duty",
+                               "symmetry",
                                "amplitude",
                                "offset",
                                "waveform offset",
