@@ -194,6 +194,17 @@ void KT220Resource::stopOutputs()
         stop();
 }
 
+void KT220Resource::sendPending()
+{
+    bool on = false;
+    {
+        QReadLocker locker(&m_lock);
+        on = !m_stopped;
+    }
+    if (on)
+        apply();
+}
+
 ResourceState KT220Resource::storeState()
 {
     const PowerSupplyOutputOptions options = outputOptions(0);

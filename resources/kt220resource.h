@@ -35,6 +35,8 @@ public:
 
     // The output off: a restored resource starts with it off.
     void stopOutputs() override;
+    // Writes changed set points while the output is on; with it off they wait for it.
+    void sendPending() override;
 
     ResourceState storeState() override;
     // The restored set points wait, with the output off, until it is next switched on. A set

@@ -524,6 +524,11 @@ void KW7FunctionGeneratorResource::stopOutputs()
         stop();
 }
 
+void KW7FunctionGeneratorResource::sendPending()
+{
+    onApplyOptions();
+}
+
 ResourceState KW7FunctionGeneratorResource::storeState()
 {
     ResourceState s;

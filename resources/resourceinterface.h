@@ -30,11 +30,17 @@ public:
     virtual bool create() = 0;
     ResourceState storeState() override;
     void restoreState(const ResourceState &state) override;
+    // Sends at once what waits for the next batch to the instrument; the resource collection
+    // calls it before the state is stored, so that a stored value is one the instrument had.
+    virtual void sendPending();
     virtual bool isError() const;
     // The resource leaves the workspace, its state stored: what it drives on its own stops, as
     // the program's close stops it, since the stored state comes back with it stopped and the
     // next view must not show off what is still on. Nothing by default.
     virtual void stopOutputs();
+    // Why the resource went into its error state: its module's text of the last failure
+    // (empty when no module gave one).
+    QString errorText() const;
 
     // The resource's own tree, shared, not a copy of it.
     std::shared_ptr<ResourceDependence> getDependencies() const;
@@ -47,4 +53,5 @@ signals:
 private:
     const std::shared_ptr<ResourceDependence> m_dependencies;
     bool m_error = false;
+    QString m_errorText;
 };

@@ -10,7 +10,6 @@
 #include "ui/settingscontentwidget.h"
 #include "ui/settingstoolbarwidget.h"
 #include "ui/windowplacement.h"
-#include "vekwidgets/vekdoublespinbox.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -20,11 +19,16 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QUrl>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <initializer_list>
 
 namespace {
-const QString errorStyle = QStringLiteral(".QFrame{background-color: #F44336;}");
+// The tool bar's own parts as well: the theme paints them blue, and once re-polished they
+// would show blue inside the red strip.
+const QString errorStyle =
+        QStringLiteral(".QFrame, QWidget[topToolBar=\"true\"] {background-color: #F44336;}");
 const QString documentationFile = QStringLiteral("Documentation.pdf");
 const QChar fullScreenGlyph(0xE895);
 const QChar windowGlyph(0xE85B);
@@ -68,6 +72,12 @@ void PraluneWindow::restoreOptions()
     if (!restoreGeometry(options.mainwindow_geometry) && screen())
         resize(firstStartSize.boundedTo(screen()->availableGeometry().size()));
     setFullScreenMode(options.full_screen_on_start);
+    // A geometry stored on a larger screen. The frame the window manager puts around the
+    // window may be known only once the window is on the screen; it is kept inside again then.
+    m_frameUnknown = true;
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(this);
+    keepInsideTheScreen();
 }
 
 void PraluneWindow::storeOptions()
@@ -115,11 +125,13 @@ void PraluneWindow::createLinksBetweenModeWidgets()
     connect(instruments, &InstrumentsContentWidget::saveEnabledChanged, toolBar,
             &InstrumentsToolBarWidget::enableSave);
     connect(instruments, &InstrumentsContentWidget::currentIntsrumentErrorOccured, this,
-            [this] { setErrorState(true); });
+            [this] { showCurrentInstrumentError(true); });
+    // A view already in error that becomes the maximized one, by the user, an arrangement or
+    // the start, shows its error again; only an instrument that works clears it.
     connect(toolBar, &InstrumentsToolBarWidget::pinRequested, this,
-            [this] { setErrorState(false); });
+            [this] { showCurrentInstrumentError(false); });
     connect(instruments, &InstrumentsContentWidget::currentInstrumentChanged, this,
-            [this] { setErrorState(false); });
+            [this] { showCurrentInstrumentError(false); });
     connect(m_settingsToolBar, &SettingsToolBarWidget::finished, this,
             &PraluneWindow::activateInstrumentsMode);
     // Shown first, then rebuilt: the workspace lays its views out in a visible page.
@@ -227,6 +239,14 @@ void PraluneWindow::setErrorState(bool error)
     resetErrorStyle();
 }
 
+void PraluneWindow::showCurrentInstrumentError(bool failedNow)
+{
+    const bool error = failedNow || m_instrumentsContent->isCurrentInstrumentError();
+    setErrorState(error);
+    m_instrumentsToolBar->setInstrumentError(error,
+                                             m_instrumentsContent->currentInstrumentErrorText());
+}
+
 void PraluneWindow::resetErrorStyle()
 {
     // The Settings page never shows the red strip, whatever happens while it is open.
@@ -271,9 +291,68 @@ void PraluneWindow::boundMinimumSize()
     setMinimumSize(bound);
 }
 
+void PraluneWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_backToNormal || m_frameUnknown) {
+        m_backToNormal = false;
+        keepInsideTheScreenLater();
+    }
+}
+
+bool PraluneWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_frameUnknown && watched == windowHandle() && event->type() == QEvent::Expose)
+        keepInsideTheScreenLater();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void PraluneWindow::keepInsideTheScreenLater()
+{
+    if (m_keepInsidePending)
+        return;
+    m_keepInsidePending = true;
+    QMetaObject::invokeMethod(this, &PraluneWindow::keepInsideTheScreen, Qt::QueuedConnection);
+}
+
+void PraluneWindow::keepInsideTheScreen()
+{
+    m_keepInsidePending = false;
+    const QScreen *own = screen();
+    if (!own
+        || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    const QRect frame = frameGeometry();
+    if (frame != geometry() && m_frameUnknown) {
+        m_frameUnknown = false;
+        if (QWindow *handle = windowHandle())
+            handle->removeEventFilter(this);
+    }
+    // The minimum was bounded to the screen with the frame the window had then: none before
+    // the window manager framed it, a thinner one while it was maximized.
+    boundMinimumSize();
+    const QRect kept = keptInside(frame, own->availableGeometry());
+    if (kept == frame)
+        return;
+    const QRect inner = geometry();
+    setGeometry(kept.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
+                              inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+}
+
 void PraluneWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        const Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
+        // Back from maximized or full screen the window takes its normal geometry, which the
+        // minimum of the pages shown meanwhile may have made taller than the room below it.
+        // The platform may tell of the new state before or after it sets that geometry.
+        if ((change->oldState() & large) && !(windowState() & large)) {
+            m_backToNormal = true;
+            keepInsideTheScreenLater();
+        }
+    }
     if (event->type() == QEvent::LanguageChange) {
         setWindowTitle(tr("Pralune"));
         retranslateScreenModeTip();
@@ -282,11 +361,8 @@ void PraluneWindow::changeEvent(QEvent *event)
 
 void PraluneWindow::closeEvent(QCloseEvent *event)
 {
-    // A number typed and not confirmed would be committed as the window goes and the focus
-    // leaves it: stored for the next start, but never sent to the instrument. Each box goes
-    // back to the value the instrument has.
-    VekDoubleSpinBox::dropEditsIn(this);
-    storeOptions();
+    // The views first: an edit open in one is dropped before the focus leaves the window.
     m_instrumentsContent->stop();
+    storeOptions();
     event->accept();
 }
