@@ -97,6 +97,10 @@ private slots:
     void closedAndReopened_data();
     void closedAndReopened();
     void meterAutomaticRange();
+    void backspaceEdit_data();
+    void backspaceEdit();
+    void miniatureClosedWithOpenEdit_data();
+    void miniatureClosedWithOpenEdit();
 
 private:
     void start(bool simulated);
@@ -748,6 +752,137 @@ void TestBenchTasks::meterAutomaticRange()
                                         .arg(reading)));
         }
     }
+}
+
+void TestBenchTasks::backspaceEdit_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("leave");
+    for (const QString &where : {QStringLiteral("panel"), QStringLiteral("miniature")}) {
+        for (const QString &leave :
+             {QStringLiteral("Enter"), QStringLiteral("Tab"), QStringLiteral("click")})
+            QTest::addRow("%s, %s", qPrintable(where), qPrintable(leave)) << where << leave;
+    }
+}
+
+// The generator's frequency, its output playing, emptied with Backspace key by key and left:
+// the box goes back to the frequency it had before the edit, and the module plays it again,
+// though each key sent the number left in the box.
+void TestBenchTasks::backspaceEdit()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, leave);
+    start(true);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *form = open(Generator);
+    QVERIFY(form);
+    click(form, "immediateStartButton");
+    QVERIFY(choose(child<QComboBox>(form, "frequencyUnitsComboBox"), QStringLiteral("Hz")));
+    typeInto(form, "frequencyDoubleSpinBox", "2000");
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.frequency"), 2000.0, settleMs);
+    QWidget *root = form;
+    if (where == QLatin1String("miniature")) {
+        QVERIFY(open(Meter));
+        root = miniature(Generator);
+        QVERIFY(root);
+    }
+    const bool panel = root == form;
+    auto *box = child<QDoubleSpinBox>(
+            root, panel ? "frequencyDoubleSpinBox" : "frequencyChannel1DoubleSpinBox");
+    auto *units = child<QComboBox>(
+            root, panel ? "frequencyUnitsComboBox" : "frequencyChannel1UnitsComboBox");
+    const double before = shownHertz(box, units);
+    QCOMPARE(before, 2000.0);
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_End);
+    for (int i = box->text().size(); i > 0; --i)
+        QTest::keyClick(box, Qt::Key_Backspace);
+    // Emptied: no number is left in it.
+    QVERIFY2(std::isnan(shownNumber(box->text())), qPrintable(box->text()));
+    if (leave == QLatin1String("Enter"))
+        QTest::keyClick(box, Qt::Key_Return);
+    else if (leave == QLatin1String("Tab"))
+        QTest::keyClick(box, Qt::Key_Tab);
+    else
+        QTest::mouseClick(
+                child<QWidget>(root,
+                               panel ? "amplitudeDoubleSpinBox" : "dcOffsetChannel1DoubleSpinBox"),
+                Qt::LeftButton);
+    settle(600);
+    QVERIFY2(shownHertz(box, units) == before,
+             qPrintable(QStringLiteral("emptied and left with %1: the box shows %2")
+                                .arg(leave, box->text())));
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.frequency"), before, settleMs);
+}
+
+void TestBenchTasks::miniatureClosedWithOpenEdit_data()
+{
+    QTest::addColumn<QString>("viewType");
+    QTest::newRow("supply, a voltage typed") << Supply;
+    QTest::newRow("generator, a frequency typed") << Generator;
+}
+
+// A number typed into a miniature and not confirmed, then the miniature's close button: the
+// instrument is not told, and the view opened again shows what the instrument had.
+void TestBenchTasks::miniatureClosedWithOpenEdit()
+{
+    QFETCH(QString, viewType);
+    start(true);
+    if (QTest::currentTestFailed())
+        return;
+    const bool supply = viewType == Supply;
+    QWidget *form = open(viewType);
+    QVERIFY(form);
+    if (supply) {
+        typeInto(form, "voltageVekDoubleSpinBox", "5");
+        typeInto(form, "currentVekDoubleSpinBox", "1");
+        click(form, "stopStartModeToolButton");
+        QCOMPARE(setting(SupplyResource, 0, "voltage"), 5.0);
+    } else {
+        click(form, "immediateStartButton");
+        QVERIFY(choose(child<QComboBox>(form, "frequencyUnitsComboBox"), QStringLiteral("Hz")));
+        typeInto(form, "frequencyDoubleSpinBox", "2000");
+        QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.frequency"), 2000.0,
+                                  settleMs);
+    }
+    QVERIFY(open(Meter));
+    QWidget *mini = miniature(viewType);
+    QVERIFY(mini);
+    auto *box = child<QAbstractSpinBox>(
+            mini, supply ? "voltageVekDoubleSpinBox" : "frequencyChannel1DoubleSpinBox");
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, supply ? "7" : "0");
+    simbench::clearCallLog();
+    QWidget *frame = mini;
+    while (frame && !qobject_cast<PinnedWrapFrame *>(frame))
+        frame = frame->parentWidget();
+    QVERIFY(frame);
+    QTest::mouseClick(frame->findChild<QPushButton *>("hideButton"), Qt::LeftButton);
+    settle(600);
+    // Nothing of the edit reached the instrument.
+    if (supply) {
+        QVERIFY(simbench::callLog("zqvolta_ConfigureOutputRange").empty());
+        QCOMPARE(setting(SupplyResource, 0, "voltage"), 5.0);
+    } else {
+        // The generator follows the keyboard: a batch may go out as the edit is dropped, with
+        // the frequency the box went back to.
+        for (const simbench::CallRecord &call : simbench::callLog("zqkw7_config_afg")) {
+            if (call.args.at(0) == "0")
+                QCOMPARE(QString::fromStdString(call.args.at(2)).toDouble(), 2000.0);
+        }
+        QCOMPARE(setting(Carrier, GeneratorSlot, "ch0.frequency"), 2000.0);
+    }
+    form = open(viewType);
+    QVERIFY(form);
+    if (supply)
+        QCOMPARE(shownValue(child<QDoubleSpinBox>(form, "voltageVekDoubleSpinBox")), 5.0);
+    else
+        QCOMPARE(shownHertz(child<QDoubleSpinBox>(form, "frequencyDoubleSpinBox"),
+                            child<QComboBox>(form, "frequencyUnitsComboBox")),
+                 2000.0);
 }
 
 void TestBenchTasks::generatorFile()
