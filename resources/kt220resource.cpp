@@ -182,6 +182,18 @@ int KT220Resource::stop()
     return module ? module->setEnabled(false) : 0;
 }
 
+void KT220Resource::stopOutputs()
+{
+    bool running = false;
+    {
+        QWriteLocker locker(&m_lock);
+        running = !m_stopped;
+        m_options.enabled = false;
+    }
+    if (running)
+        stop();
+}
+
 void KT220Resource::sendPending()
 {
     bool on = false;

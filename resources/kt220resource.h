@@ -33,8 +33,11 @@ public:
     void start();
     int stop();
 
+    // The output off: a restored resource starts with it off.
+    void stopOutputs() override;
     // Writes changed set points while the output is on; with it off they wait for it.
     void sendPending() override;
+
     ResourceState storeState() override;
     // The restored set points wait, with the output off, until it is next switched on. A set
     // point outside the record's bounds, or no number, gives the fresh resource's and is named.

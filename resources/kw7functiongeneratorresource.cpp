@@ -515,6 +515,15 @@ void KW7FunctionGeneratorResource::forceTrigger()
     m_d->call([&] { return zqkw7_prog_start(vi); });
 }
 
+void KW7FunctionGeneratorResource::stopOutputs()
+{
+    // At the program's close the modules close before the workspace lets its resources go; a
+    // closed module stopped its output itself and has no session left to call.
+    if (state() != FunctionGeneratorStartType::Stopped && m_d->module
+        && m_d->module->state() != ModuleInterface::NotInitialized)
+        stop();
+}
+
 void KW7FunctionGeneratorResource::sendPending()
 {
     onApplyOptions();

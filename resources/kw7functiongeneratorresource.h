@@ -48,6 +48,8 @@ public:
     void start(FunctionGeneratorStartType startType) override;
     void stop() override;
     void forceTrigger() override;
+    // Stopped: a restored generator starts stopped.
+    void stopOutputs() override;
 
 private:
     friend class TestFunctionGenerator; // drives the apply tick without waiting for it

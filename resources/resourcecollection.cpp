@@ -58,6 +58,7 @@ void ResourceCollection::remove(const std::shared_ptr<ResourceInterface> &resour
     // stored unsent, the instrument and the next start would disagree.
     resource->sendPending();
     storeResourceState(resource);
+    resource->stopOutputs();
     ResourceManager::instance()->release(resource);
     m_resources.removeAt(index);
 }

@@ -9,8 +9,8 @@
 class ResourceInterface;
 
 // The active resources, the ones opened in views, in the order they were added. Adding one
-// takes its modules and restores its saved state; removing it saves the state and gives the
-// modules back.
+// takes its modules and restores its saved state; removing it saves the state, stops its
+// outputs and gives the modules back.
 class ResourceCollection : public QObject
 {
     Q_OBJECT

@@ -34,6 +34,10 @@ public:
     // calls it before the state is stored, so that a stored value is one the instrument had.
     virtual void sendPending();
     virtual bool isError() const;
+    // The resource leaves the workspace, its state stored: what it drives on its own stops, as
+    // the program's close stops it, since the stored state comes back with it stopped and the
+    // next view must not show off what is still on. Nothing by default.
+    virtual void stopOutputs();
     // Why the resource went into its error state: its module's text of the last failure
     // (empty when no module gave one).
     QString errorText() const;

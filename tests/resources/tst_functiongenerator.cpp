@@ -42,6 +42,8 @@ private slots:
     void retry_data();
     void retry();
     void stopFailureKeepsState();
+    void leavingStopsTheOutput_data();
+    void leavingStopsTheOutput();
     void tickBatchesWhileRunning();
     void tickRestartsOnModeOrFile();
     void nothingSentWhileStopped();
@@ -270,6 +272,41 @@ void TestFunctionGenerator::stopFailureKeepsState()
     m_resource->stop();
     QCOMPARE(simbench::callLog("zqkw7_stop").size(), size_t(2));
     QCOMPARE(m_resource->state(), S::Immediate);
+}
+
+// Leaving the workspace stops a generator that plays, in whatever start, once, and leaves a
+// stopped one alone: the state it stores comes back stopped. At the program's close the module
+// is closed first, which stops it; nothing is called on the closed module.
+void TestFunctionGenerator::leavingStopsTheOutput_data()
+{
+    QTest::addColumn<S>("started");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<size_t>("stops");
+    QTest::newRow("stopped") << S::Stopped << false << size_t(0);
+    QTest::newRow("immediate") << S::Immediate << false << size_t(1);
+    QTest::newRow("delayed") << S::Delayed << false << size_t(1);
+    QTest::newRow("on a trigger") << S::Trigger << false << size_t(1);
+    QTest::newRow("immediate, module closed") << S::Immediate << true << size_t(0);
+}
+
+void TestFunctionGenerator::leavingStopsTheOutput()
+{
+    QFETCH(S, started);
+    QFETCH(bool, closed);
+    QFETCH(size_t, stops);
+    m_resource->start(started);
+    QCOMPARE(m_resource->state(), started);
+    if (closed)
+        m_module->close();
+    simbench::clearCallLog();
+    m_resource->stopOutputs();
+    if (closed) {
+        QVERIFY(simbench::callLog().empty());
+        return;
+    }
+    QCOMPARE(simbench::callLog("zqkw7_stop").size(), stops);
+    QCOMPARE(m_resource->state(), S::Stopped);
+    QVERIFY(simbench::callLog("zqkw7_start").empty());
 }
 
 void TestFunctionGenerator::tickBatchesWhileRunning()

@@ -247,6 +247,30 @@ private slots:
         QCOMPARE(rangeWrites(), (QList<QPair<int, double>> {{1, 9.0}, {2, 0.0}}));
     }
 
+    // Leaving the workspace switches an output that is on off, once, and leaves one that is
+    // off alone: the record it stores comes back with the output off.
+    void leavingStopsTheOutput_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QList<int>>("switched");
+        QTest::newRow("output on") << true << QList<int> {0};
+        QTest::newRow("output off") << false << QList<int>();
+    }
+    void leavingStopsTheOutput()
+    {
+        QFETCH(bool, on);
+        QFETCH(QList<int>, switched);
+        PowerSupplyOutputOptions options = m_resource->outputOptions(0);
+        options.voltage = 5.0;
+        options.enabled = on;
+        m_resource->setOutputOptions(0, options);
+        simbench::clearCallLog();
+        m_resource->stopOutputs();
+        QCOMPARE(enableWrites(), switched);
+        QVERIFY(!m_resource->outputOptions(0).enabled);
+        QVERIFY(!timerOf(m_resource.get(), KT220Resource::ApplyIntervalMs)->isActive());
+    }
+
     void startAndStopDirectly()
     {
         PowerSupplyOutputOptions options = m_resource->outputOptions(0);

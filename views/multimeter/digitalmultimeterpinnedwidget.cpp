@@ -74,8 +74,6 @@ void DigitalMultimeterPinnedWidget::setMainParameters(
     ui->rangeComboBox->addItem(tr("Auto"));
     const int position = mainParameters.ranges.indexOf(mainParameters.range);
     range = mainParameters.range;
-    if (range <= 0.0 && !mainParameters.ranges.isEmpty())
-        range = mainParameters.ranges.last();
     rangeEntries = mainParameters.ranges;
     const TranslateOptions *texts = TranslateOptions::instance();
     for (double entry : rangeEntries)
@@ -134,8 +132,9 @@ void DigitalMultimeterPinnedWidget::timerEvent(QTimerEvent *event)
     QMutexLocker locker(mutex.get());
     if (overRange)
         return;
+    shownRange = readingRange(lastValue, range, rangeEntries);
     const QStringList texts = getValueDimentionList(
-            lastValue, range, TranslateOptions::instance()->units(functionMode));
+            lastValue, shownRange, TranslateOptions::instance()->units(functionMode));
     ui->currentValueViewLabel->setText(texts.value(0));
     ui->dimensionViewLabel->setText(texts.value(1));
     readingShown = true;
@@ -174,7 +173,7 @@ void DigitalMultimeterPinnedWidget::retranslateReading()
     }
     const QString unit = TranslateOptions::instance()->units(functionMode);
     ui->dimensionViewLabel->setText(
-            readingShown ? getValueDimentionList(lastValue, range, unit).value(1) : unit);
+            readingShown ? getValueDimentionList(lastValue, shownRange, unit).value(1) : unit);
 }
 
 void DigitalMultimeterPinnedWidget::reserveReadingRoom()

@@ -53,7 +53,10 @@ private:
 
     Ui::DigitalMultimeterPinnedWidget *ui;
     FunctionsMode functionMode = FunctionDcVoltage;
+    // The chosen range, 0 or below in automatic range.
     double range = 0.1;
+    // The range the reading on the display was laid out by.
+    double shownRange = 0.1;
     // The ranges the list offers after its automatic entry.
     QVector<double> rangeEntries;
     bool continuityHighlighted = false;

@@ -133,7 +133,10 @@ private:
     double integrationTime = 0.0;
     bool singleMode = false;
     bool forcedTrigger = false;
+    // The history's over-range line: the chosen range, the largest one in automatic range.
     double displayRange = 0.1;
+    // The range the reading on the display was laid out by.
+    double shownRange = 0.1;
     bool continuityHighlight = false;
     bool overRange = false;
     // A reading (not the placeholder) is on the display; its unit carries its range's prefix.

@@ -219,7 +219,7 @@ void DigitalMultimeterWidget::retranslateReading()
     }
     const QString unit = TranslateOptions::instance()->units(functionMode);
     ui->dimentionsCentralViewLabel->setText(
-            readingShown ? getValueDimentionList(0.0, displayRange, unit).value(1) : unit);
+            readingShown ? getValueDimentionList(0.0, shownRange, unit).value(1) : unit);
 }
 
 void DigitalMultimeterWidget::setAdditionalParameters(

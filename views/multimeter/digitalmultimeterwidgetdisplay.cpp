@@ -121,7 +121,10 @@ void DigitalMultimeterWidget::displayDataInViewLabel()
         return;
     const QString unit = TranslateOptions::instance()->units(functionMode);
     const double last = history.values.back();
-    const QStringList texts = getValueDimentionList(last, displayRange, unit);
+    shownRange = lastMainParameters
+            ? readingRange(last, lastMainParameters->range, lastMainParameters->ranges)
+            : displayRange;
+    const QStringList texts = getValueDimentionList(last, shownRange, unit);
     ui->currentValueCentralViewLabel->setText(texts.value(0));
     ui->dimentionsCentralViewLabel->setText(texts.value(1));
     readingShown = true;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 const QMap<int, QString> dimentionsMap {
@@ -108,4 +109,19 @@ QStringList getValueDimentionList(double value, double range, QString unit)
     if (digits == 0)
         return {placeholderValue, unit};
     return {normalizeValue(value / scale, digits), translatedPrefix(power) + unit};
+}
+
+double readingRange(double value, double chosenRange, const QVector<double> &ranges)
+{
+    if (chosenRange > 0.0)
+        return chosenRange;
+    if (ranges.isEmpty())
+        return 0.0;
+    const double magnitude = std::fabs(value);
+    double holding = *std::max_element(ranges.cbegin(), ranges.cend());
+    for (double entry : ranges) {
+        if (magnitude <= entry && entry < holding)
+            holding = entry;
+    }
+    return holding;
 }

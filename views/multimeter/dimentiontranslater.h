@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // The multimeter's own number texts with a decimal unit prefix: the big reading (number and
 // prefixed unit in two texts, laid out by the measurement range) and the short texts of the
@@ -36,3 +37,9 @@ QString normalizeValue(double value, int integerDigits);
 // by the range's band, and prefix+unit. A range of 0, NaN or one outside the bands gives
 // the placeholder "___.___" with the bare unit.
 QStringList getValueDimentionList(double value, double range, QString unit);
+
+// The range a reading is laid out by: the chosen range when there is one (above 0); in
+// automatic range the smallest of the function's ranges that holds the reading's magnitude,
+// where a range-switching meter stands, and the largest when none holds it (NaN included).
+// 0 with neither a chosen range nor a list.
+double readingRange(double value, double chosenRange, const QVector<double> &ranges);

@@ -62,9 +62,24 @@ double shownNumber(const QString &text)
     return value * prefixes.value(match.captured(2), 1.0);
 }
 
+double shownValue(const QAbstractSpinBox *box)
+{
+    return shownNumber(box->text());
+}
+
 double shownHertz(const QDoubleSpinBox *box, const QComboBox *units)
 {
-    return box->value() * shownNumber(QStringLiteral("1 ") + units->currentText());
+    return shownValue(box) * shownNumber(QStringLiteral("1 ") + units->currentText());
+}
+
+double shownResolution(const QString &number, const QString &prefixedUnit)
+{
+    if (std::isnan(shownNumber(number)))
+        return qQNaN();
+    const QString digits = number.trimmed();
+    const int point = digits.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(digits.size()) - point - 1;
+    return std::pow(10.0, -decimals) * shownNumber(QStringLiteral("1 ") + prefixedUnit);
 }
 
 bool near(double a, double b, double relative, double absolute)
@@ -142,6 +157,25 @@ bool eventually(const std::function<bool()> &condition, int ms)
 void settle(int ms)
 {
     QTest::qWait(ms);
+}
+
+QMap<QString, QString> scopeConfiguration()
+{
+    QMap<QString, QString> last;
+    for (const simbench::CallRecord &call : simbench::callLog()) {
+        const QString function = QString::fromStdString(call.function);
+        if (!function.startsWith(QLatin1String("zqhx"))
+            || !function.contains(QLatin1String("_config")))
+            continue;
+        QStringList args;
+        for (const std::string &arg : call.args)
+            args << QString::fromStdString(arg);
+        QString key = function;
+        if (function.endsWith(QLatin1String("configInput")) && !args.isEmpty())
+            key += QStringLiteral(" channel ") + args.first();
+        last.insert(key, args.join(QLatin1String(", ")));
+    }
+    return last;
 }
 
 bool scopeIsHx9()

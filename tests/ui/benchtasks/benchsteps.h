@@ -50,8 +50,13 @@ void settle(int ms = 300);
 // A number as the program writes it (with its grouping), with an optional decimal prefix before
 // the unit: "2,000.00", "2.99 V", "-1.50 mV", "0.52 mkV", "2.00 kHz". NaN when it is none.
 double shownNumber(const QString &text);
+// The number a box shows in its text, whatever value() holds behind it.
+double shownValue(const QAbstractSpinBox *box);
 // The frequency a box shows, in hertz, by the unit in the list beside it.
 double shownHertz(const QDoubleSpinBox *box, const QComboBox *units);
+// The step of the last digit a number text shows, in the unit after its prefix ("01.00020" with
+// "kΩ" is 0.01); NaN when the text holds no number.
+double shownResolution(const QString &number, const QString &prefixedUnit);
 bool near(double a, double b, double relative, double absolute = 1e-9);
 // The value a measurement of a channel (0, 1; 2 the math channel) shows; NaN when not shown.
 double measured(DigitalOscilloscopeWidget *scope, std::size_t channel, const QString &name);
@@ -68,6 +73,9 @@ double lastCallArgument(const char *function, std::size_t index);
 double setting(const std::string &resource, int slot, const char *key);
 // What the instrument was configured with; the flags of the run itself are left out.
 QMap<QString, QString> configured(const std::string &resource, int slot);
+// The last arguments of each configuration call of the oscilloscope drivers, by function (and
+// by channel for the inputs), as the call log holds them.
+QMap<QString, QString> scopeConfiguration();
 // Which of the example bench's two oscilloscopes the open view reads.
 bool scopeIsHx9();
 

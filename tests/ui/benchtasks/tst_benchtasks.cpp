@@ -4,6 +4,7 @@
 // program's own: the window closed and destroyed, the options read back, a new window.
 #include "benchsteps.h"
 
+#include "app/arrangementscollection.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "resources/resourcecreator.h"
@@ -12,6 +13,7 @@
 #include "ui/activeviewcollection.h"
 #include "ui/instrumentscontentwidget.h"
 #include "ui/pinnedviewminiaturebutton.h"
+#include "ui/pinnedwrapframe.h"
 #include "ui/pralunewindow.h"
 #include "ui/viewbase/viewinterface.h"
 #include "ui/viewselectionwidget.h"
@@ -44,7 +46,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -89,6 +93,14 @@ private slots:
     void cleanup();
     void task_data();
     void task();
+    void generatorLooks();
+    void closedAndReopened_data();
+    void closedAndReopened();
+    void meterAutomaticRange();
+    void backspaceEdit_data();
+    void backspaceEdit();
+    void miniatureClosedWithOpenEdit_data();
+    void miniatureClosedWithOpenEdit();
 
 private:
     void start(bool simulated);
@@ -107,6 +119,9 @@ private:
     void oscilloscope();
     void multimeter();
     void workspace();
+    // Closes the view as the road says: "miniature" by its miniature's close button, with
+    // another view maximized; "arrangement" by applying one that holds only the multimeter.
+    void closeView(const QString &viewType, const QString &road);
 
     // Checks of what a panel shows against what its instrument got.
     void supplyAgrees();
@@ -117,10 +132,15 @@ private:
 
     std::unique_ptr<PraluneWindow> m_window;
     bool m_simulated = true;
+    // The home of this run: its settings and the waveform files it imports, which a run before
+    // (or one of another build at the same time) would otherwise leave or take away.
+    QTemporaryDir m_home;
 };
 
 void TestBenchTasks::initTestCase()
 {
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
     QVERIFY(prepareWindowTests());
 }
 
@@ -164,6 +184,20 @@ void TestBenchTasks::restart()
     QVERIFY(m_window->close());
     Startup::writeOptionsBack();
     m_window.reset();
+    // A closed module is called no more until it is opened again: its session is gone.
+    if (m_simulated) {
+        QStringList closed;
+        for (const simbench::CallRecord &call : simbench::callLog()) {
+            const QString function = QString::fromStdString(call.function);
+            const QString library = function.section(QLatin1Char('_'), 0, 0);
+            if (function.endsWith(QLatin1String("_init")))
+                closed.removeAll(library);
+            QVERIFY2(!closed.contains(library),
+                     qPrintable(QStringLiteral("%1 called after %2_close").arg(function, library)));
+            if (function.endsWith(QLatin1String("_close")))
+                closed << library;
+        }
+    }
     readOptionsBackAsAtStart();
     // A new process finds instruments that know nothing of the last run.
     if (m_simulated)
@@ -285,8 +319,8 @@ void TestBenchTasks::supplyAgrees()
     QWidget *mini = miniature(Supply);
     QVERIFY(form && mini);
     for (QWidget *shown : {form, mini}) {
-        QCOMPARE(child<QDoubleSpinBox>(shown, "voltageVekDoubleSpinBox")->value(), voltage);
-        QCOMPARE(child<QDoubleSpinBox>(shown, "currentVekDoubleSpinBox")->value(), current);
+        QCOMPARE(shownValue(child<QDoubleSpinBox>(shown, "voltageVekDoubleSpinBox")), voltage);
+        QCOMPARE(shownValue(child<QDoubleSpinBox>(shown, "currentVekDoubleSpinBox")), current);
         QCOMPARE(child<QAbstractButton>(shown, "stopStartModeToolButton")->isChecked(), enabled);
     }
     // The output drives the bench's load at the set point or the limit, whichever is lower.
@@ -322,8 +356,41 @@ void TestBenchTasks::supply()
 
 // --- generator -------------------------------------------------------------------------------
 
-// Every box that shows a channel's frequency, amplitude, offset and duty against the module's
-// channel, for both channels.
+// What a channel of the generator plays, as the module was told: the sine's frequency and peak,
+// or the period and swing of the table it plays; nothing for a table of one sample (a level).
+// A table's period is whole samples, so it plays the frequency asked for within a sample or
+// two of its length: that is how near a box can be to it.
+struct Played
+{
+    double frequency = qQNaN();
+    double peakToPeak = qQNaN();
+    double tolerance = 1e-9;
+};
+
+static Played played(int ch)
+{
+    const auto module = simbench::settings(Carrier, GeneratorSlot);
+    auto got = [&](const char *name) {
+        const auto found = module.find("ch" + std::to_string(ch) + "." + name);
+        return found == module.end() ? qQNaN() : QString::fromStdString(found->second).toDouble();
+    };
+    if (got("generator") == 0.0)
+        return {got("frequency"), 2.0 * got("amplitude")};
+    const auto tables = simbench::callLog("zqkw7_afg_setData");
+    for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
+        if (table->args.at(0) != std::to_string(ch))
+            continue;
+        if (table->data.size() < 2)
+            return {};
+        const double period = double(table->data.size()) * std::stod(table->args.at(3));
+        const auto [low, high] = std::minmax_element(table->data.begin(), table->data.end());
+        return {1.0 / period, *high - *low, 2.0 / double(table->data.size())};
+    }
+    return {};
+}
+
+// Every box that shows a channel's frequency, amplitude and offset, read as a person reads
+// them, against what the module's channel plays, for both channels.
 void TestBenchTasks::generatorAgrees()
 {
     // The generator applies what changed every half second.
@@ -345,51 +412,54 @@ void TestBenchTasks::generatorAgrees()
         auto miniBox = [&](const char *pattern) {
             return child<QWidget>(mini, QString::fromLatin1(pattern).arg(ch + 1).toLatin1());
         };
-        // The sine's values reach the module while the channel plays a sine.
-        if (got("output") == 1.0 && got("generator") == 0.0)
+        // The waveform's frequency and swing reach the module while the channel plays one of
+        // the standard functions; a table is played at its sampling rate, to a sample.
+        const Played signal = played(ch);
+        if (got("output") == 1.0 && setting(Carrier, GeneratorSlot, "mode") == 0.0
+            && !std::isnan(signal.frequency))
             [&] {
+                const double tolerance = signal.tolerance;
                 const double frequency =
                         shownHertz(child<QDoubleSpinBox>(form, "frequencyDoubleSpinBox"),
                                    child<QComboBox>(form, "frequencyUnitsComboBox"));
-                QVERIFY2(near(frequency, got("frequency"), 1e-9),
-                         qPrintable(QStringLiteral("%1: frequency shows %2 Hz, the module got %3")
+                QVERIFY2(near(frequency, signal.frequency, tolerance),
+                         qPrintable(QStringLiteral("%1: frequency shows %2 Hz, the module plays "
+                                                   "%3")
                                             .arg(where)
                                             .arg(frequency)
-                                            .arg(got("frequency"))));
+                                            .arg(signal.frequency)));
                 const double miniFrequency = shownHertz(
                         qobject_cast<QDoubleSpinBox *>(miniBox("frequencyChannel%1DoubleSpinBox")),
                         qobject_cast<QComboBox *>(miniBox("frequencyChannel%1UnitsComboBox")));
-                QVERIFY2(near(miniFrequency, got("frequency"), 1e-9),
-                         qPrintable(
-                                 QStringLiteral("%1: the miniature shows %2 Hz, the module got %3")
-                                         .arg(where)
-                                         .arg(miniFrequency)
-                                         .arg(got("frequency"))));
-                // The panel shows peak to peak; the module is given the peak.
+                QVERIFY2(near(miniFrequency, signal.frequency, tolerance),
+                         qPrintable(QStringLiteral("%1: the miniature shows %2 Hz, the module "
+                                                   "plays %3")
+                                            .arg(where)
+                                            .arg(miniFrequency)
+                                            .arg(signal.frequency)));
+                // The panel shows peak to peak.
                 const double amplitude =
-                        child<QDoubleSpinBox>(form, "amplitudeDoubleSpinBox")->value();
-                QVERIFY2(
-                        near(amplitude, 2.0 * got("amplitude"), 1e-9),
-                        qPrintable(QStringLiteral("%1: amplitude shows %2 Vpp, the module got %3 V "
-                                                  "peak")
-                                           .arg(where)
-                                           .arg(amplitude)
-                                           .arg(got("amplitude"))));
+                        shownValue(child<QDoubleSpinBox>(form, "amplitudeDoubleSpinBox"));
+                QVERIFY2(near(amplitude, signal.peakToPeak, tolerance),
+                         qPrintable(QStringLiteral("%1: amplitude shows %2 Vpp, the module "
+                                                   "plays %3 Vpp")
+                                            .arg(where)
+                                            .arg(amplitude)
+                                            .arg(signal.peakToPeak)));
             }();
         // Both pages' offset boxes and the miniature's show the offset the output gets.
         [&] {
             const double offset = got("offset");
             for (const char *box : {"dcOffsetDoubleSpinBox", "awgDCOffsetDoubleSpinBox"}) {
-                const double shown = child<QDoubleSpinBox>(form, box)->value();
+                const double shown = shownValue(child<QDoubleSpinBox>(form, box));
                 QVERIFY2(near(shown, offset, 1e-9),
                          qPrintable(QStringLiteral("%1: %2 shows %3, the module got %4")
                                             .arg(where, box)
                                             .arg(shown)
                                             .arg(offset)));
             }
-            const double shown =
-                    qobject_cast<QDoubleSpinBox *>(miniBox("dcOffsetChannel%1DoubleSpinBox"))
-                            ->value();
+            const double shown = shownValue(
+                    qobject_cast<QDoubleSpinBox *>(miniBox("dcOffsetChannel%1DoubleSpinBox")));
             QVERIFY2(near(shown, offset, 1e-9),
                      qPrintable(QStringLiteral("%1: the miniature's offset shows %2, the module "
                                                "got %3")
@@ -468,11 +538,12 @@ void TestBenchTasks::generatorStandard()
     const double high = *std::max_element(table.begin(), table.end());
     const double highShare =
             double(std::count(table.begin(), table.end(), high)) / double(table.size());
-    QVERIFY2(near(highShare * 100.0, child<QDoubleSpinBox>(form, "dutyCycleDoubleSpinBox")->value(),
-                  0.05),
-             qPrintable(QStringLiteral("duty shows %1 %, the module's table is high for %2 %")
-                                .arg(child<QDoubleSpinBox>(form, "dutyCycleDoubleSpinBox")->value())
-                                .arg(highShare * 100.0)));
+    QVERIFY2(near(highShare * 100.0,
+                  shownValue(child<QDoubleSpinBox>(form, "dutyCycleDoubleSpinBox")), 0.05),
+             qPrintable(
+                     QStringLiteral("duty shows %1 %, the module's table is high for %2 %")
+                             .arg(shownValue(child<QDoubleSpinBox>(form, "dutyCycleDoubleSpinBox")))
+                             .arg(highShare * 100.0)));
     generatorAgrees();
 
     // An offset typed on one page, then the other page: the offset the output gets is the one
@@ -486,6 +557,332 @@ void TestBenchTasks::generatorStandard()
     QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.offset"), 0.2, settleMs);
     click(form, "sineToolButton");
     generatorAgrees();
+}
+
+// Every look of the generator that has a frequency and an amplitude: each periodic function on
+// each channel, with a frequency and a swing of its own typed into it. The module plays what was
+// typed, and every box shows what the module plays.
+void TestBenchTasks::generatorLooks()
+{
+    start(true);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *form = open(Generator);
+    QVERIFY(form);
+    const auto halves = child<QWidget>(form, "channelMultiSwitch")->findChildren<QPushButton *>();
+    QCOMPARE(halves.size(), 2);
+    for (int ch = 0; ch < 2; ++ch) {
+        QTest::mouseClick(halves.at(ch), Qt::LeftButton);
+        auto *on =
+                child<QCheckBox>(form, QStringLiteral("channel%1CheckBox").arg(ch + 1).toLatin1());
+        if (!on->isChecked())
+            tick(on);
+        QVERIFY(on->isChecked());
+    }
+    click(form, "immediateStartButton");
+    const char *functions[] = {"sineToolButton",         "squareToolButton",
+                               "rectangularToolButton",  "triangularToolButton",
+                               "positiveRampToolButton", "negativeRampToolButton"};
+    for (int ch = 0; ch < 2; ++ch) {
+        for (int i = 0; i < int(std::size(functions)); ++i) {
+            const QString look = QStringLiteral("channel %1, %2").arg(ch + 1).arg(functions[i]);
+            QTest::mouseClick(halves.at(ch), Qt::LeftButton);
+            click(form, functions[i]);
+            QVERIFY2(child<QAbstractButton>(form, functions[i])->isChecked(), qPrintable(look));
+            QVERIFY(choose(child<QComboBox>(form, "frequencyUnitsComboBox"), QStringLiteral("Hz")));
+            const double frequency = 1000.0 + 250.0 * i + 50.0 * ch;
+            const double amplitude = 1.0 + 0.5 * i + 0.25 * ch;
+            typeInto(form, "frequencyDoubleSpinBox", QString::number(frequency));
+            typeInto(form, "amplitudeDoubleSpinBox", QString::number(amplitude, 'f', 2));
+            const bool reached = eventually([&] {
+                const Played signal = played(ch);
+                return near(signal.frequency, frequency, signal.tolerance)
+                        && near(signal.peakToPeak, amplitude, signal.tolerance);
+            });
+            QVERIFY2(reached,
+                     qPrintable(QStringLiteral("%1: %2 Hz and %3 Vpp typed, the module plays %4 "
+                                               "Hz and %5 Vpp")
+                                        .arg(look)
+                                        .arg(frequency)
+                                        .arg(amplitude)
+                                        .arg(played(ch).frequency)
+                                        .arg(played(ch).peakToPeak)));
+            generatorAgrees();
+            if (QTest::currentTestFailed()) {
+                qWarning("in the look %s", qPrintable(look));
+                return;
+            }
+        }
+    }
+}
+
+void TestBenchTasks::closeView(const QString &viewType, const QString &road)
+{
+    if (road == QLatin1String("miniature")) {
+        // Another view maximized pins this one; its miniature's close button closes it.
+        QVERIFY(open(Meter));
+        QWidget *frame = miniature(viewType);
+        while (frame && !qobject_cast<PinnedWrapFrame *>(frame))
+            frame = frame->parentWidget();
+        QVERIFY(frame);
+        QTest::mouseClick(frame->findChild<QPushButton *>("hideButton"), Qt::LeftButton);
+    } else {
+        get_cache()->arrangements->setCurrentArrangement(arrangementOf({Meter + "*"}));
+    }
+    QCoreApplication::processEvents();
+    const ActiveViewCollection *views = instruments(window())->activeViews();
+    for (unsigned i = 0; i < views->size(); ++i)
+        QVERIFY2(views->at(i)->type() != viewType, qPrintable(viewType + " is still open"));
+}
+
+void TestBenchTasks::closedAndReopened_data()
+{
+    QTest::addColumn<QString>("viewType");
+    QTest::addColumn<QString>("road");
+    for (const QString &type : {Supply, Generator}) {
+        for (const QString &road : {QStringLiteral("miniature"), QStringLiteral("arrangement")})
+            QTest::addRow("%s, %s", qPrintable(type), qPrintable(road)) << type << road;
+    }
+}
+
+// An output switched on, its view closed and opened again from its card: the panel's run
+// switch says what the instrument does, and switching it works from there.
+void TestBenchTasks::closedAndReopened()
+{
+    QFETCH(QString, viewType);
+    QFETCH(QString, road);
+    start(true);
+    if (QTest::currentTestFailed())
+        return;
+    const bool supply = viewType == Supply;
+    // Whether the instrument gives its output, and whether the panel says it does.
+    auto running = [&] {
+        return supply ? setting(SupplyResource, 0, "enabled") == 1.0
+                      : setting(Carrier, GeneratorSlot, "running") == 1.0;
+    };
+    auto shownRunning = [&](QWidget *form) {
+        if (supply)
+            return child<QAbstractButton>(form, "stopStartModeToolButton")->isChecked();
+        return child<QAbstractButton>(form, "immediateStartButton")->isChecked()
+                || child<QAbstractButton>(form, "delayedStartButton")->isChecked()
+                || child<QAbstractButton>(form, "triggerStartButton")->isChecked();
+    };
+    QWidget *form = open(viewType);
+    QVERIFY(form);
+    if (supply) {
+        typeInto(form, "voltageVekDoubleSpinBox", "5");
+        typeInto(form, "currentVekDoubleSpinBox", "0.5");
+        click(form, "stopStartModeToolButton");
+    } else {
+        click(form, "immediateStartButton");
+    }
+    QVERIFY(running());
+    QVERIFY(shownRunning(form));
+
+    closeView(viewType, road);
+    if (QTest::currentTestFailed())
+        return;
+    form = open(viewType);
+    QVERIFY(form);
+    settle();
+    QVERIFY2(shownRunning(form) == running(),
+             qPrintable(QStringLiteral("reopened: the panel shows the output %1, the instrument "
+                                       "has it %2")
+                                .arg(shownRunning(form) ? "on" : "off")
+                                .arg(running() ? "on" : "off")));
+    QVERIFY(!running());
+    if (supply) {
+        // The readback says the same: no output.
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(form, "voltageViewLabel")->text(),
+                                  QStringLiteral("0.00"), settleMs);
+        // Switched on again, the instrument gives the set points the panel shows.
+        click(form, "stopStartModeToolButton");
+        QVERIFY(running());
+        QCOMPARE(setting(SupplyResource, 0, "voltage"),
+                 shownValue(child<QDoubleSpinBox>(form, "voltageVekDoubleSpinBox")));
+    } else {
+        click(form, "immediateStartButton");
+        QVERIFY(running());
+        QVERIFY(shownRunning(form));
+    }
+}
+
+// The multimeter in automatic range, as it starts: each reading shows with the digits of the
+// smallest range that holds it, as a range-switching meter shows it, in the panel and the
+// miniature. At the largest range a reading of a kilohm kept two of its digits.
+void TestBenchTasks::meterAutomaticRange()
+{
+    start(true);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *form = open(Meter);
+    QVERIFY(form);
+    QCOMPARE(child<QComboBox>(form, "rangeFuctionsComboBox")->currentIndex(), 0);
+    click(form, "autoStartModeToolButton");
+    QWidget *mini = miniature(Meter);
+    QVERIFY(mini);
+    struct Function
+    {
+        const char *button;
+        int code;
+    };
+    const Function functions[] = {{"twoWireResistanceToolButton", 3},
+                                  {"fourWireResistanceToolButton", 2},
+                                  {"directVoltageToolButton", 5},
+                                  {"alternatingVoltageToolButton", 4}};
+    for (const Function &f : functions) {
+        click(form, f.button);
+        QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, 3, "function"), double(f.code), settleMs);
+        QCOMPARE(setting(Carrier, 3, "autorange"), 1.0);
+        const double reading = MeterReadings[f.code];
+        for (const auto &[root, value, units] :
+             {std::make_tuple(form, "currentValueCentralViewLabel", "dimentionsCentralViewLabel"),
+              std::make_tuple(mini, "currentValueViewLabel", "dimensionViewLabel")}) {
+            auto number = [&] { return child<QLabel>(root, value)->text(); };
+            auto unit = [&] { return child<QLabel>(root, units)->text(); };
+            // The reading within its ripple, to the last digit of a range that holds it.
+            const bool readable = eventually([&] {
+                return near(shownNumber(number() + QLatin1Char(' ') + unit()), reading, 2e-4)
+                        && shownResolution(number(), unit()) <= 2e-5 * reading;
+            });
+            QVERIFY2(readable,
+                     qPrintable(QStringLiteral("%1: %2 reads \"%3 %4\" for %5")
+                                        .arg(f.button, root == form ? "the panel" : "the miniature",
+                                             number(), unit())
+                                        .arg(reading)));
+        }
+    }
+}
+
+void TestBenchTasks::backspaceEdit_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("leave");
+    for (const QString &where : {QStringLiteral("panel"), QStringLiteral("miniature")}) {
+        for (const QString &leave :
+             {QStringLiteral("Enter"), QStringLiteral("Tab"), QStringLiteral("click")})
+            QTest::addRow("%s, %s", qPrintable(where), qPrintable(leave)) << where << leave;
+    }
+}
+
+// The generator's frequency, its output playing, emptied with Backspace key by key and left:
+// the box goes back to the frequency it had before the edit, and the module plays it again,
+// though each key sent the number left in the box.
+void TestBenchTasks::backspaceEdit()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, leave);
+    start(true);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *form = open(Generator);
+    QVERIFY(form);
+    click(form, "immediateStartButton");
+    QVERIFY(choose(child<QComboBox>(form, "frequencyUnitsComboBox"), QStringLiteral("Hz")));
+    typeInto(form, "frequencyDoubleSpinBox", "2000");
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.frequency"), 2000.0, settleMs);
+    QWidget *root = form;
+    if (where == QLatin1String("miniature")) {
+        QVERIFY(open(Meter));
+        root = miniature(Generator);
+        QVERIFY(root);
+    }
+    const bool panel = root == form;
+    auto *box = child<QDoubleSpinBox>(
+            root, panel ? "frequencyDoubleSpinBox" : "frequencyChannel1DoubleSpinBox");
+    auto *units = child<QComboBox>(
+            root, panel ? "frequencyUnitsComboBox" : "frequencyChannel1UnitsComboBox");
+    const double before = shownHertz(box, units);
+    QCOMPARE(before, 2000.0);
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_End);
+    for (int i = box->text().size(); i > 0; --i)
+        QTest::keyClick(box, Qt::Key_Backspace);
+    // Emptied: no number is left in it.
+    QVERIFY2(std::isnan(shownNumber(box->text())), qPrintable(box->text()));
+    if (leave == QLatin1String("Enter"))
+        QTest::keyClick(box, Qt::Key_Return);
+    else if (leave == QLatin1String("Tab"))
+        QTest::keyClick(box, Qt::Key_Tab);
+    else
+        QTest::mouseClick(
+                child<QWidget>(root,
+                               panel ? "amplitudeDoubleSpinBox" : "dcOffsetChannel1DoubleSpinBox"),
+                Qt::LeftButton);
+    settle(600);
+    QVERIFY2(shownHertz(box, units) == before,
+             qPrintable(QStringLiteral("emptied and left with %1: the box shows %2")
+                                .arg(leave, box->text())));
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.frequency"), before, settleMs);
+}
+
+void TestBenchTasks::miniatureClosedWithOpenEdit_data()
+{
+    QTest::addColumn<QString>("viewType");
+    QTest::newRow("supply, a voltage typed") << Supply;
+    QTest::newRow("generator, a frequency typed") << Generator;
+}
+
+// A number typed into a miniature and not confirmed, then the miniature's close button: the
+// instrument is not told, and the view opened again shows what the instrument had.
+void TestBenchTasks::miniatureClosedWithOpenEdit()
+{
+    QFETCH(QString, viewType);
+    start(true);
+    if (QTest::currentTestFailed())
+        return;
+    const bool supply = viewType == Supply;
+    QWidget *form = open(viewType);
+    QVERIFY(form);
+    if (supply) {
+        typeInto(form, "voltageVekDoubleSpinBox", "5");
+        typeInto(form, "currentVekDoubleSpinBox", "1");
+        click(form, "stopStartModeToolButton");
+        QCOMPARE(setting(SupplyResource, 0, "voltage"), 5.0);
+    } else {
+        click(form, "immediateStartButton");
+        QVERIFY(choose(child<QComboBox>(form, "frequencyUnitsComboBox"), QStringLiteral("Hz")));
+        typeInto(form, "frequencyDoubleSpinBox", "2000");
+        QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, GeneratorSlot, "ch0.frequency"), 2000.0,
+                                  settleMs);
+    }
+    QVERIFY(open(Meter));
+    QWidget *mini = miniature(viewType);
+    QVERIFY(mini);
+    auto *box = child<QAbstractSpinBox>(
+            mini, supply ? "voltageVekDoubleSpinBox" : "frequencyChannel1DoubleSpinBox");
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, supply ? "7" : "0");
+    simbench::clearCallLog();
+    QWidget *frame = mini;
+    while (frame && !qobject_cast<PinnedWrapFrame *>(frame))
+        frame = frame->parentWidget();
+    QVERIFY(frame);
+    QTest::mouseClick(frame->findChild<QPushButton *>("hideButton"), Qt::LeftButton);
+    settle(600);
+    // Nothing of the edit reached the instrument.
+    if (supply) {
+        QVERIFY(simbench::callLog("zqvolta_ConfigureOutputRange").empty());
+        QCOMPARE(setting(SupplyResource, 0, "voltage"), 5.0);
+    } else {
+        // The generator follows the keyboard: a batch may go out as the edit is dropped, with
+        // the frequency the box went back to.
+        for (const simbench::CallRecord &call : simbench::callLog("zqkw7_config_afg")) {
+            if (call.args.at(0) == "0")
+                QCOMPARE(QString::fromStdString(call.args.at(2)).toDouble(), 2000.0);
+        }
+        QCOMPARE(setting(Carrier, GeneratorSlot, "ch0.frequency"), 2000.0);
+    }
+    form = open(viewType);
+    QVERIFY(form);
+    if (supply)
+        QCOMPARE(shownValue(child<QDoubleSpinBox>(form, "voltageVekDoubleSpinBox")), 5.0);
+    else
+        QCOMPARE(shownHertz(child<QDoubleSpinBox>(form, "frequencyDoubleSpinBox"),
+                            child<QComboBox>(form, "frequencyUnitsComboBox")),
+                 2000.0);
 }
 
 void TestBenchTasks::generatorFile()
@@ -634,33 +1031,33 @@ void TestBenchTasks::oscilloscope()
                                     .arg(sine.frequency)));
     }
 
-    // An edge, then a window: what the trigger dialog shows is what the module got.
+    // A window, then an edge: what the trigger dialog shows is what the module got. The edge
+    // comes second: it is the trigger a fresh oscilloscope starts with.
     const char *events = scopeIsHx9() ? "zqhx9_configEvents" : "zqhx2_configEvents";
     QDialog *trigger = nullptr;
     clickIntoModal(form, "triggerToolBarButton", [&trigger](QWidget *dialog) {
         trigger = qobject_cast<QDialog *>(dialog);
-        choose(child<QComboBox>(dialog, "modeComboBox"), QStringLiteral("Edge"));
-        typeInto(dialog, "edgeLevelDoublSpinBox", "0.2");
-        click(dialog, "acceptButton");
-    });
-    QVERIFY(trigger);
-    QVERIFY(!trigger->isVisible());
-    click(form, "startNormalModeButton");
-    QTRY_VERIFY_WITH_TIMEOUT(!simbench::callLog(events).empty(), settleMs);
-    QCOMPARE(lastCallArgument(events, 1), 0.0);
-    QCOMPARE(lastCallArgument(events, 7),
-             child<QDoubleSpinBox>(trigger, "edgeLevelDoublSpinBox")->value());
-    clickIntoModal(form, "triggerToolBarButton", [](QWidget *dialog) {
         choose(child<QComboBox>(dialog, "modeComboBox"), QStringLiteral("Window"));
         typeInto(dialog, "windowLevel1DoubleSpinBox", "-0.3");
         typeInto(dialog, "windowLevel2DoubleSpinBox", "0.4");
         click(dialog, "acceptButton");
     });
+    QVERIFY(trigger);
+    QVERIFY(!trigger->isVisible());
+    click(form, "startNormalModeButton");
     QTRY_COMPARE_WITH_TIMEOUT(lastCallArgument(events, 1), 2.0, settleMs);
     QCOMPARE(lastCallArgument(events, 7),
-             child<QDoubleSpinBox>(trigger, "windowLevel1DoubleSpinBox")->value());
+             shownValue(child<QDoubleSpinBox>(trigger, "windowLevel1DoubleSpinBox")));
     QCOMPARE(lastCallArgument(events, 8),
-             child<QDoubleSpinBox>(trigger, "windowLevel2DoubleSpinBox")->value());
+             shownValue(child<QDoubleSpinBox>(trigger, "windowLevel2DoubleSpinBox")));
+    clickIntoModal(form, "triggerToolBarButton", [](QWidget *dialog) {
+        choose(child<QComboBox>(dialog, "modeComboBox"), QStringLiteral("Edge"));
+        typeInto(dialog, "edgeLevelDoublSpinBox", "0.2");
+        click(dialog, "acceptButton");
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(lastCallArgument(events, 1), 0.0, settleMs);
+    QCOMPARE(lastCallArgument(events, 7),
+             shownValue(child<QDoubleSpinBox>(trigger, "edgeLevelDoublSpinBox")));
 
     // The A - B math channel: its amplitude is that of the difference of the two sines.
     click(form, "startAutoModeButton");
@@ -791,6 +1188,7 @@ void TestBenchTasks::workspace()
     const QMap<QString, QString> supplyBefore = configured(SupplyResource, 0);
     const QMap<QString, QString> generatorBefore = configured(Carrier, GeneratorSlot);
     const QMap<QString, QString> meterBefore = configured(Carrier, 3);
+    const QMap<QString, QString> scopeBefore = scopeConfiguration();
 
     restart();
     if (QTest::currentTestFailed())
@@ -829,6 +1227,13 @@ void TestBenchTasks::workspace()
                     + differences(meterBefore, configured(Carrier, 3));
             QVERIFY2(moduleChanged.isEmpty(), qPrintable(moduleChanged.join(QLatin1String("; "))));
         }();
+    // The oscilloscope is configured again as before: time base, inputs, trigger.
+    if (m_simulated)
+        [&] {
+            QVERIFY(!scopeBefore.isEmpty());
+            const QStringList changed = differences(scopeBefore, scopeConfiguration());
+            QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QLatin1String("; "))));
+        }();
 
     // The oscilloscope's curve and measurements as before the restart.
     scopeAgrees(QStringLiteral("after the restart"));
@@ -853,7 +1258,10 @@ void TestBenchTasks::workspace()
     auto *prehistory = child<QWidget>(scope, "prehistorySpinBox");
     auto *number = prehistory->findChild<QDoubleSpinBox *>();
     QVERIFY(number);
-    const double shownPerSecond = number->value() / scope->triggerParameters().prehistory;
+    auto *unit = prehistory->findChild<QComboBox *>();
+    QVERIFY(unit);
+    // The unit beside the number, as a person reads it: "ms" is a thousandth of a second.
+    const double shownPerSecond = 1.0 / shownNumber(QStringLiteral("1 ") + unit->currentText());
     typeInto(number, QString::number(typed * shownPerSecond));
     const double kept = scope->triggerParameters().prehistory;
     QVERIFY2(std::fabs(kept - typed) <= 32.0 * scope->getPeriodValue(),

@@ -2,6 +2,7 @@
 #include "app/translationloader.h"
 #include "assets/assets.h"
 #include "hardware/modules/rv31/rv31module.h"
+#include "orvexplotwidget/orvexplotwidget.h"
 #include "resources/resourcedependence.h"
 #include "resources/resourcerv38.h"
 #include "simbench/simcontrol.h"
@@ -32,6 +33,8 @@
 #include <QVBoxLayout>
 
 #include <memory>
+
+#include <qwt_plot_curve.h>
 
 namespace {
 
@@ -362,6 +365,58 @@ private slots:
         // The automatic range follows the language too, not only the next record.
         QCOMPARE(automatic, QString::fromUtf8("Авто"));
         QCOMPARE(rangeBox->itemText(0), QStringLiteral("Auto"));
+    }
+
+    // In automatic range the panel and the miniature read a reading against the smallest of
+    // the function's ranges that holds it; the history's over-range line stays at the largest.
+    void automaticRangeReading_data()
+    {
+        QTest::addColumn<int>("function");
+        QTest::addColumn<double>("reading");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("unit");
+        const QString ohm = QString(QChar(0x2126));
+        QTest::newRow("1.54 ohm") << int(FunctionTwoWireResistance) << 1.54 << " 001.5400" << ohm;
+        QTest::newRow("-1.54 ohm, 4-wire")
+                << int(FunctionFourWireResistance) << -1.54 << "-001.5400" << ohm;
+        QTest::newRow("1000.2 ohm") << int(FunctionTwoWireResistance) << 1000.2 << " 01.00020"
+                                    << "k" + ohm;
+        QTest::newRow("1.2 Mohm") << int(FunctionTwoWireResistance) << 1.2e6 << " 01.20000"
+                                  << "M" + ohm;
+        QTest::newRow("0.9999 V") << int(FunctionDcVoltage) << 0.9999 << " 0999.900"
+                                  << "mV";
+    }
+    void automaticRangeReading()
+    {
+        QFETCH(int, function);
+        QFETCH(double, reading);
+        QFETCH(QString, number);
+        QFETCH(QString, unit);
+        Record record;
+        record.function = FunctionsMode(function);
+        record.ranges = rangeSettings.value(record.function);
+        record.range = -1.0;
+        record.point_count = 1;
+        record.integration_time = 0.001;
+        DigitalMultimeterWidget form;
+        form.setMainParameters(record);
+        DigitalMultimeterPinnedWidget pinned;
+        pinned.setMainParameters(record);
+        form.setDigitalMultimeterData(1.0, {reading});
+        pinned.setDigitalMultimeterData(1.0, {reading});
+        QTimerEvent tick(0);
+        QCoreApplication::sendEvent(&form, &tick);
+        QCoreApplication::sendEvent(&pinned, &tick);
+        QCOMPARE(text(&form, "currentValueCentralViewLabel"), number);
+        QCOMPARE(text(&form, "dimentionsCentralViewLabel"), unit);
+        QCOMPARE(text(&pinned, "currentValueViewLabel"), number);
+        QCOMPARE(text(&pinned, "dimensionViewLabel"), unit);
+        // The over-range line stands above the largest range, where no reading can reach.
+        form.setOverData(2.0, 1);
+        auto *plot = child<OrvexPlotWidget>(&form, "plotWidget");
+        QCOMPARE(plot->curveCount(), 1);
+        const QwtPlotCurve *history = plot->curve(0);
+        QCOMPARE(history->sample(int(history->dataSize()) - 1).y(), 1.1 * record.ranges.last());
     }
 
     // Made in English and switched to Russian, the miniature's range list is the one a

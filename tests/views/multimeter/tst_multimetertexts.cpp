@@ -102,6 +102,60 @@ private slots:
         QCOMPARE(getValueDimentionList(value, range, unit), QStringList({number, prefixedUnit}));
     }
 
+    // In automatic range a reading reads against the smallest of the function's ranges that
+    // holds it, not against the largest; a chosen range is kept whatever the reading.
+    void readingRanges_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("chosen");
+        QTest::addColumn<QVector<double>>("ranges");
+        QTest::addColumn<double>("range");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("prefixedUnit");
+        const QVector<double> ohms {100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        const QVector<double> volts {0.1, 1, 10, 100, 400};
+        QTest::newRow("1.54 ohm, automatic")
+                << 1.54 << -1.0 << ohms << 100.0 << spaces("␣001.5400") << ohm;
+        QTest::newRow("-1.54 ohm 4-wire, automatic")
+                << -1.54 << -1.0 << ohms << 100.0 << "-001.5400" << ohm;
+        QTest::newRow("1000.2 ohm, automatic")
+                << 1000.2 << 0.0 << ohms << 10000.0 << spaces("␣01.00020") << "k" + ohm;
+        QTest::newRow("1.2 Mohm, automatic")
+                << 1.2e6 << -1.0 << ohms << 1e7 << spaces("␣01.20000") << "M" + ohm;
+        QTest::newRow("0.9999 V, automatic")
+                << 0.9999 << -1.0 << volts << 1.0 << spaces("␣0999.900") << "mV";
+        QTest::newRow("exactly a range's top, automatic")
+                << 10.0 << -1.0 << volts << 10.0 << spaces("␣10.00000") << "V";
+        QTest::newRow("zero, automatic")
+                << 0.0 << -1.0 << volts << 0.1 << spaces("␣000.0000") << "mV";
+        QTest::newRow("past the largest range, automatic")
+                << 500.0 << -1.0 << volts << 400.0 << spaces("␣500.0000") << "V";
+        QTest::newRow("NaN, automatic") << nan << -1.0 << volts << 400.0 << spaces("␣nan") << "V";
+        QTest::newRow("ranges out of order, automatic")
+                << 5.0 << -1.0 << QVector<double> {100, 10, 1} << 10.0 << spaces("␣05.00000")
+                << "V";
+        QTest::newRow("no ranges, automatic")
+                << 5.0 << -1.0 << QVector<double>() << 0.0 << "___.___"
+                << "V";
+        QTest::newRow("1000.2 ohm, 1 Mohm chosen")
+                << 1000.2 << 1e6 << ohms << 1e6 << spaces("␣0001.000") << "k" + ohm;
+        QTest::newRow("-1.54 ohm, 100 Mohm chosen") << -1.54 << 1e8 << ohms << 1e8 << "-000.0000"
+                                                    << "M" + ohm;
+    }
+    void readingRanges()
+    {
+        QFETCH(double, value);
+        QFETCH(double, chosen);
+        QFETCH(QVector<double>, ranges);
+        QFETCH(double, range);
+        QFETCH(QString, number);
+        QFETCH(QString, prefixedUnit);
+        QCOMPARE(readingRange(value, chosen, ranges), range);
+        const QString unit = prefixedUnit.endsWith(ohm) ? ohm : QStringLiteral("V");
+        QCOMPARE(getValueDimentionList(value, readingRange(value, chosen, ranges), unit),
+                 QStringList({number, prefixedUnit}));
+    }
+
     void decimalPower_data()
     {
         QTest::addColumn<double>("value");
