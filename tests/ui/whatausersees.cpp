@@ -702,20 +702,33 @@ QStringList miniaturesOutsideTheRow(QWidget &window)
     return out;
 }
 
-// How far short of its scroll area's right edge a maximized page ends while no vertical bar
-// is shown: the page, not a band beside it, reaches the window's edge.
-QStringList pageShortOfItsEdge(QWidget &window)
+// The room a maximized page leaves beside it while no vertical bar is shown: none at its right,
+// or as much as at its left and in the page's own colour, not a band of another.
+QStringList bandBesideThePage(QWidget &window)
 {
     auto *area = window.findChild<QScrollArea *>(QStringLiteral("fullScreenScrollArea"));
     if (!area || !area->widget() || !area->isVisibleTo(&window)
         || area->verticalScrollBar()->isVisibleTo(area))
         return {};
-    const int areaRight = placeIn(window, area).right();
-    const int pageRight = placeIn(window, area->widget()).right();
-    if (pageRight >= areaRight)
+    const QRect room = placeIn(window, area);
+    const QRect page = placeIn(window, area->widget());
+    const int right = room.right() - page.right();
+    if (right <= 0)
         return {};
-    return {QStringLiteral("the page ends %1 px short of its right edge")
-                    .arg(areaRight - pageRight)};
+    QStringList out;
+    const int left = page.left() - room.left();
+    if (qAbs(right - left) > 1)
+        out << QStringLiteral("the page ends %1 px short of its right edge, %2 px from its left")
+                        .arg(right)
+                        .arg(left);
+    // The page's own colour shows in the margin below its form.
+    const QImage image = window.grab().toImage();
+    const QColor own = image.pixelColor(page.center().x(), page.bottom());
+    const QColor beside = image.pixelColor(room.right() - right / 2, page.center().y());
+    if (beside != own)
+        out << QStringLiteral("the room at the page's right is %1, the page %2")
+                        .arg(beside.name(), own.name());
+    return out;
 }
 
 // The plot of the maximized oscilloscope or multimeter, nullptr for another view.
@@ -815,7 +828,7 @@ const QVector<QSize> sizes = {QSize(1280, 781), QSize(1024, 768), QSize(1024, 74
 // no button draws its icon or text smaller in the large font than in the standard one, the
 // measurement strips keep their rows at their own height and their buttons in column pairs,
 // the plot keeps the height it had before, three miniatures lie inside the pinned row from
-// 1024 px on, and a maximized page reaches its right edge.
+// 1024 px on, and a maximized page leaves no band of another colour at its right.
 class Survey
 {
 public:
@@ -962,7 +975,7 @@ QStringList Survey::faultsShown(const QString &state) const
             found << QStringLiteral("light default at %1, %2").arg(tile.x()).arg(tile.y());
     }
     found << stripRowsApart(window) << stripsOutOfOrder(window) << miniaturesOutsideTheRow(window)
-          << pageShortOfItsEdge(window);
+          << bandBesideThePage(window);
     const std::shared_ptr<ViewInterface> maximized = views().getMaximizedView();
     QWidget *page = maximized ? maximized->fullScreenUserInterface() : nullptr;
     const QWidget *plot = plotOf(page);
