@@ -1141,8 +1141,8 @@ void TestWhatAUserSees::whatAUserSees_data()
 }
 
 // The view maximized by an arrangement, pinned from the Instruments page, pinned by maximizing
-// another miniature, after a language change with the three others pinned, and with every
-// measurement chosen.
+// another miniature, after a language change with the three others pinned, with every
+// measurement chosen and after a font change and back; the multimeter's every range.
 void TestWhatAUserSees::whatAUserSees()
 {
     QFETCH(int, theme);
@@ -1178,6 +1178,11 @@ void TestWhatAUserSees::whatAUserSees()
         if (survey.measures()) {
             survey.chooseEveryMeasurement();
             survey.look(QStringLiteral("every measurement chosen"));
+            // The Settings page puts another font on the running window, and back.
+            applyThemeStyleSheet(theme, 1 - font);
+            settle();
+            applyThemeStyleSheet(theme, font);
+            survey.look(QStringLiteral("after a font change and back"));
         }
         if (kind == kinds.at(1)) {
             survey.arrange({kind + "*", survey.others.at(0)});
