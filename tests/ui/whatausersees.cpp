@@ -751,9 +751,11 @@ int everyMeasurementCount(QWidget *page)
 }
 
 // The plot's height with every measurement chosen, as the window before the measurement strip
-// became a flow grid gave it on every road: by view, window size, font and whether the pinned
-// row takes its height below the page. Those windows are the least a plot may keep now.
-int plotHeightBefore(const QString &kind, QSize size, int font, bool pinnedRow)
+// became a flow grid gave it on every road, by view, window size and font: the least a plot
+// may keep now. That window was measured alone and beside the supply's miniature; a pinned
+// row of another height (another miniature's) takes as much more or less from the plot, where
+// the row took from it at all rather than the page scrolling.
+int plotHeightBefore(const QString &kind, QSize size, int font, int pinnedRow)
 {
     struct Before
     {
@@ -784,8 +786,12 @@ int plotHeightBefore(const QString &kind, QSize size, int font, bool pinnedRow)
             // clang-format on
     };
     for (const Before &before : table) {
-        if (kind == QLatin1String(before.kind) && size == before.size && font == before.font)
-            return pinnedRow ? before.pinned : before.alone;
+        if (kind != QLatin1String(before.kind) || size != before.size || font != before.font)
+            continue;
+        const int rowThen = before.alone - before.pinned;
+        if (pinnedRow <= 0)
+            return before.alone;
+        return rowThen > 0 ? before.pinned - qMax(0, pinnedRow - rowThen) : before.pinned;
     }
     return 0;
 }
@@ -981,7 +987,8 @@ QStringList Survey::faultsShown(const QString &state) const
     const QWidget *plot = plotOf(page);
     const int chosen = page ? page->findChildren<MeasurementsButton *>().size() : 0;
     if (plot && chosen == everyMeasurementCount(page)) {
-        const bool pinnedRow = !views().getPinnedViews().empty();
+        const auto *row = window.findChild<QWidget *>(QStringLiteral("pinnedCollectionWidget"));
+        const int pinnedRow = row && row->isVisibleTo(&window) ? row->height() : 0;
         const int before = plotHeightBefore(maximized->resource()->viewType(), window.size(),
                                             m_font, pinnedRow);
         if (plot->height() < before)
