@@ -6,7 +6,8 @@
 # else has finished.
 set(_survey tst_whatausersees)
 set(_survey_timeout 900)
-add_executable(${_survey} whatausersees.cpp support/mainwindowchecks.cpp
+add_executable(${_survey} whatausersees.cpp surveychecks.cpp surveychecks.h
+    surveyreadings.cpp surveyreadings.h support/mainwindowchecks.cpp
     support/mainwindowchecks.h)
 target_link_libraries(${_survey} PRIVATE Qt5::Test pralune_ui
     $<$<TARGET_EXISTS:simbench>:simbench> Qt5::Widgets)
