@@ -21,6 +21,8 @@ bool driverCallFailed(ModuleInterface *module, int status, const DriverCallSite 
 int runDriverErrorPath(ModuleInterface *module, int status, const DriverCallSite &site)
 {
     module->errorMessage(status);
+    if (module->isRepeatedFailure())
+        return status;
     const QByteArray line =
             driverErrorLine(status, module->errorString(), module->name(), site).toLocal8Bit();
     // Not flushed on purpose: a burst of failures must not stall the calling thread.
@@ -51,7 +53,7 @@ void reportDriverError(ModuleInterface *module, int status,
         buffer[driverErrorMessageBufferSize - 1] = '\0';
         text = QString::fromLocal8Bit(buffer);
     }
-    if (trace == DriverErrorTrace::Critical)
+    if (trace == DriverErrorTrace::Critical && !module->isRepeatedFailure())
         TraceLogger::instance().critical(text, module->name());
     module->setErrorString(text);
     module->sendError(status);

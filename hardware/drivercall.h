@@ -27,7 +27,8 @@ bool driverCallFailed(ModuleInterface *module, int status, const DriverCallSite 
 #define PRALUNE_DRIVER_FAILED(status) driverCallFailed(this, (status), PRALUNE_CALL_SITE)
 
 // The error path itself, whatever the sign of status: the module composes and stores its
-// error text (its performErrorMessage), then one line goes to standard output. Returns status.
+// error text (its performErrorMessage), then one line goes to standard output unless the
+// module's failure before had the same status. Returns status.
 int runDriverErrorPath(ModuleInterface *module, int status, const DriverCallSite &site);
 
 // "%4 : %5 : %6 : %3 : %2 (%1) \n": file, line, operation, module, text, status in hex.
@@ -41,7 +42,8 @@ enum class DriverErrorTrace {
 
 // The shared body of the modules' performErrorMessage: the VISA text of the status, or else
 // the driver's own message (askDriver fills a buffer of driverErrorMessageBufferSize bytes
-// in the local 8-bit encoding), optionally a trace line, then the module's error text and
-// error signal. With a trace line the module mutex is held, as for any driver call.
+// in the local 8-bit encoding), optionally a trace line (not for a repeated failure), then the
+// module's error text and error signal. With a trace line the module mutex is held, as for any
+// driver call.
 void reportDriverError(ModuleInterface *module, int status,
                        const std::function<void(char *buffer)> &askDriver, DriverErrorTrace trace);

@@ -52,7 +52,7 @@ void Hardware::waitForPool()
 {
     QThreadPool *pool = QThreadPool::globalInstance();
     while (pool->activeThreadCount() != 0) {
-        // The modules' queued stateChanged signals reach the screen here.
+        // The modules' stateChanged signals, handed over from the pool, reach the screen here.
         QCoreApplication::processEvents(QEventLoop::AllEvents, poolPollMs);
         pool->waitForDone(poolPollMs);
     }

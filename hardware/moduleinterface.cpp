@@ -1,10 +1,13 @@
 #include "hardware/moduleinterface.h"
 
+#include "hardware/threadhandover.h"
+
 ModuleInterface::ModuleInterface(QObject *parent)
     : QObject(parent)
+    , m_handOver(new ThreadHandOver(this))
 {
-    // stateChanged is emitted on pool threads during initialization and must be queued to
-    // the GUI thread; registering again is harmless.
+    // Receivers may still queue stateChanged on to other threads; registering again is
+    // harmless.
     qRegisterMetaType<ModuleInterface::ModuleState>("ModuleState");
     qRegisterMetaType<ModuleInterface::ModuleState>("ModuleInterface::ModuleState");
     qRegisterMetaType<ModuleTypes>("ModuleTypes");
@@ -28,7 +31,7 @@ int ModuleInterface::init()
         m_state = Initialized;
     } else {
         m_state = NotInitialized;
-        emit stateChanged(m_state);
+        reportState();
     }
     return result;
 }
@@ -37,7 +40,7 @@ int ModuleInterface::selftest()
 {
     const int result = performSelftest();
     m_state = result == 0 ? Initialized : NotInitialized;
-    emit stateChanged(m_state);
+    reportState();
     return result;
 }
 
@@ -84,8 +87,16 @@ int ModuleInterface::close()
     return result;
 }
 
+void ModuleInterface::reportState()
+{
+    const ModuleState state = m_state;
+    m_handOver->call([this, state] { emit stateChanged(state); });
+}
+
 void ModuleInterface::errorMessage(int status)
 {
+    m_repeatedFailure = status == m_lastFailure;
+    m_lastFailure = status;
     performErrorMessage(status);
 }
 

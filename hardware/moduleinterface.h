@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+class ThreadHandOver;
+
 // Common base of every module object: the carrier, the mezzanine modules and the stand-alone
 // instruments. The non-virtual operations keep the module state in step with the results of
 // the perform hooks, which the concrete classes implement with their driver libraries.
@@ -38,6 +40,8 @@ public:
     int reset();
     int stop();
     int close();
+    // Every failure reaches the module's error text and error signal; only the first of a run
+    // of failures of one kind reaches the logs (see isRepeatedFailure).
     void errorMessage(int status);
 
     // Emits errorOccured for a real failure; warnings and demonstration runs stay silent.
@@ -57,6 +61,10 @@ public:
     QString selfTestMessage() const { return m_selfTestMessage; }
     int selfTestResultCode() const { return m_selfTestResultCode; }
     bool demoMode() const { return m_demoMode; }
+    // Whether the failure being reported has the status of the one before it: a fault that
+    // persists fails the same call at every polling cycle, and a line for each would bury the
+    // line that says when it began. A new kind of failure is a new line.
+    bool isRepeatedFailure() const { return m_repeatedFailure; }
 
     // For callers that hold the module across a sequence of driver calls; it is recursive,
     // so the module's own operations may lock it again inside.
@@ -79,6 +87,7 @@ public slots:
     void setPosition(int position);
 
 signals:
+    // On the module's own thread, also for an init or self test run on a pool thread.
     void stateChanged(ModuleInterface::ModuleState state);
     void nameChanged(const QString &name);
     void baseChanged(const QString &base);
@@ -104,6 +113,9 @@ protected:
 private:
     Q_DISABLE_COPY(ModuleInterface)
 
+    // init and selftest run on pool threads; the state goes to the module's own thread.
+    void reportState();
+
     int m_id = -1;
     QString m_name;
     ModuleTypes m_type = ModuleTypeNone;
@@ -116,7 +128,10 @@ private:
     quint32 m_handle = 0;
     quint32 m_mainHandle = 0;
     qint32 m_status = 0;
+    qint32 m_lastFailure = 0;
+    bool m_repeatedFailure = false;
     ModuleState m_state = NotReached;
     bool m_demoMode = false;
     QMutex m_mutex {QMutex::Recursive};
+    ThreadHandOver *m_handOver;
 };

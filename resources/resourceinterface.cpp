@@ -1,5 +1,6 @@
 #include "resources/resourceinterface.h"
 
+#include "hardware/moduleinterface.h"
 #include "resources/resourcedependence.h"
 #include "resources/resourcemetatypes.h"
 
@@ -39,8 +40,21 @@ std::shared_ptr<ResourceDependence> ResourceInterface::getDependencies() const
     return m_dependencies;
 }
 
+QString ResourceInterface::errorText() const
+{
+    return m_errorText;
+}
+
 void ResourceInterface::setError()
 {
     m_error = true;
+    // The module has composed its text before it signals the failure.
+    for (bool more = m_dependencies->first(); more; more = m_dependencies->next()) {
+        const ModuleInterface *module = m_dependencies->module();
+        if (module && !module->errorString().isEmpty()) {
+            m_errorText = module->errorString();
+            break;
+        }
+    }
     emit errorOccured();
 }

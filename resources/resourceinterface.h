@@ -31,6 +31,9 @@ public:
     ResourceState storeState() override;
     void restoreState(const ResourceState &state) override;
     virtual bool isError() const;
+    // Why the resource went into its error state: its module's text of the last failure
+    // (empty when no module gave one).
+    QString errorText() const;
 
     // The resource's own tree, shared, not a copy of it.
     std::shared_ptr<ResourceDependence> getDependencies() const;
@@ -43,4 +46,5 @@ signals:
 private:
     const std::shared_ptr<ResourceDependence> m_dependencies;
     bool m_error = false;
+    QString m_errorText;
 };

@@ -2382,6 +2382,17 @@ Minimum time value should be less than maximum time value.</source>
     </message>
 </context>
 <context>
+    <name>ViewInterface</name>
+    <message>
+        <source>Instrument error. Restart the program to use the instrument again.</source>
+        <translation>Ошибка прибора. Перезапустите программу, чтобы снова работать с прибором.</translation>
+    </message>
+    <message>
+        <source>Instrument error: %1. Restart the program to use the instrument again.</source>
+        <translation>Ошибка прибора: %1. Перезапустите программу, чтобы снова работать с прибором.</translation>
+    </message>
+</context>
+<context>
     <name>VoltageCursor</name>
     <message>
         <source>Cur%1 </source>

@@ -59,6 +59,18 @@ const ActiveViewCollection *InstrumentsContentWidget::activeViews() const
     return m_activeViews;
 }
 
+bool InstrumentsContentWidget::isCurrentInstrumentError() const
+{
+    const auto maximized = m_activeViews->getMaximizedView();
+    return maximized && maximized->isError();
+}
+
+QString InstrumentsContentWidget::currentInstrumentErrorText() const
+{
+    const auto maximized = m_activeViews->getMaximizedView();
+    return maximized ? maximized->errorText() : QString();
+}
+
 void InstrumentsContentWidget::createLinks()
 {
     connect(m_activeViews, &ActiveViewCollection::wasMaximized, this,

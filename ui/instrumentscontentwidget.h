@@ -25,6 +25,9 @@ public:
     static constexpr unsigned viewsLimit = 4;
 
     const ActiveViewCollection *activeViews() const;
+    // Whether the maximized view, if any, is in error, and why.
+    bool isCurrentInstrumentError() const;
+    QString currentInstrumentErrorText() const;
 
 public slots:
     void reset();

@@ -1,14 +1,33 @@
 #include "ui/instrumentstoolbarwidget.h"
 
+#include "ui/elidedlabel.h"
+#include "ui/viewbase/viewinterface.h"
+
 #include "ui_instrumentstoolbarwidget.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+
+namespace {
+// The caption and the notice share the room the buttons leave: the notice is the one cut.
+constexpr int captionIndex = 4;
+constexpr int noticeIndex = 5;
+constexpr int noticeGap = 12;
+} // namespace
 
 InstrumentsToolBarWidget::InstrumentsToolBarWidget(QWidget *parent)
     : QWidget(parent)
     , m_ui(new Ui::InstrumentsToolBarWidget)
 {
     m_ui->setupUi(this);
+    m_errorNotice = new ElidedLabel(this);
+    m_errorNotice->setObjectName(QStringLiteral("errorNotice"));
+    m_errorNotice->setProperty("topToolBar", true);
+    m_errorNotice->setProperty("header", true);
+    m_errorNotice->setContentsMargins(noticeGap, 0, noticeGap, 0);
+    m_errorNotice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_errorNotice->hide();
+    m_ui->horizontalLayout->insertWidget(noticeIndex, m_errorNotice);
     m_ui->pinButton->setEnabled(false);
     enableSave(false);
 
@@ -46,6 +65,21 @@ void InstrumentsToolBarWidget::setCaption(const QString &name)
         m_ui->caption->setText(tr("Pralune") + QStringLiteral(" - %1").arg(name));
 }
 
+void InstrumentsToolBarWidget::setInstrumentError(bool error, const QString &reason)
+{
+    m_error = error;
+    m_errorReason = error ? reason : QString();
+    showErrorNotice();
+}
+
+void InstrumentsToolBarWidget::showErrorNotice()
+{
+    m_errorNotice->setFullText(m_error ? ViewInterface::errorNotice(m_errorReason) : QString());
+    m_errorNotice->setVisible(m_error);
+    m_ui->horizontalLayout->setStretch(captionIndex, m_error ? 0 : 1);
+    m_ui->horizontalLayout->setStretch(noticeIndex, m_error ? 1 : 0);
+}
+
 void InstrumentsToolBarWidget::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
@@ -55,4 +89,5 @@ void InstrumentsToolBarWidget::changeEvent(QEvent *event)
     // The form's caption is a bare program name; the current view's belongs on top of it.
     if (m_viewName)
         setCaption(*m_viewName);
+    showErrorNotice();
 }

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class ElidedLabel;
+
 namespace Ui {
 class InstrumentsToolBarWidget;
 }
@@ -22,6 +24,8 @@ public slots:
     void enableSave(bool enabled);
     // An empty name means no view is maximized.
     void setCaption(const QString &name);
+    // Beside the caption, while the maximized instrument is in error: why, and what to do.
+    void setInstrumentError(bool error, const QString &reason = QString());
 
 signals:
     void applicationSettingsRequested();
@@ -33,7 +37,12 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void showErrorNotice();
+
     Ui::InstrumentsToolBarWidget *m_ui;
+    ElidedLabel *m_errorNotice;
+    bool m_error = false;
+    QString m_errorReason;
     // The name last given, so that a language change can put the caption together again;
     // none before the first, when the form's own caption stands.
     std::optional<QString> m_viewName;

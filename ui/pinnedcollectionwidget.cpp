@@ -112,6 +112,7 @@ bool PinnedCollectionWidget::pin(const std::shared_ptr<ViewInterface> &view)
     const int index = indexOf(view);
     if (index >= 0) {
         m_frames[index]->show();
+        showError(view, m_frames[index]);
     } else {
         m_views.add(view);
         addPinnedWidget(view);
@@ -140,9 +141,17 @@ void PinnedCollectionWidget::addPinnedWidget(const std::shared_ptr<ViewInterface
     frame->show();
     frame->update();
 
+    showError(view, frame);
+    ViewInterface *shown = view.get();
+    connect(shown, &ViewInterface::errorOccured, frame,
+            [frame, shown] { frame->setErrorState(shown->errorText()); });
+}
+
+void PinnedCollectionWidget::showError(const std::shared_ptr<ViewInterface> &view,
+                                       PinnedWrapFrame *frame)
+{
     if (view->isError())
-        frame->setErrorState();
-    connect(view.get(), &ViewInterface::errorOccured, frame, &PinnedWrapFrame::setErrorState);
+        frame->setErrorState(view->errorText());
 }
 
 void PinnedCollectionWidget::hidePinnedView(const std::shared_ptr<ViewInterface> &view)
@@ -190,7 +199,7 @@ void PinnedCollectionWidget::takeFrame(int index)
     // The view keeps its pinned widget: take it out before the frame is deleted.
     if (QWidget *pinned = view->pinnedUserInterface())
         pinned->setParent(nullptr);
-    disconnect(view.get(), &ViewInterface::errorOccured, frame, &PinnedWrapFrame::setErrorState);
+    disconnect(view.get(), &ViewInterface::errorOccured, frame, nullptr);
     frame->hide();
     frame->deleteLater();
     m_views.remove(view);

@@ -46,6 +46,8 @@ private:
     void onMaximizeClicked(int index);
     int indexOf(const std::shared_ptr<ViewInterface> &view) const;
     void takeFrame(int index);
+    // A view that has failed is shown red, however often it has been pinned and maximized.
+    static void showError(const std::shared_ptr<ViewInterface> &view, PinnedWrapFrame *frame);
     void updateMockWidget();
     void updateWidgetBorders();
     void layOutRow();

@@ -1,6 +1,7 @@
 #include "ui/pinnedwrapframe.h"
 
 #include "ui/viewbase/commonfunctions.h"
+#include "ui/viewbase/viewinterface.h"
 #include "ui/viewselectionwidget.h"
 
 #include "ui_pinnedwrapframe.h"
@@ -54,10 +55,29 @@ void PinnedWrapFrame::setSticky(int direction)
     m_stickDirection = direction;
 }
 
-void PinnedWrapFrame::setErrorState()
+void PinnedWrapFrame::setErrorState(const QString &reason)
 {
-    setEnabled(false);
-    setStyleSheet(errorStyleSheet);
+    if (!m_error)
+        setStyleSheet(errorStyleSheet);
+    m_error = true;
+    if (!reason.isEmpty() || m_errorReason.isEmpty())
+        m_errorReason = reason;
+    retranslateErrorTips();
+}
+
+bool PinnedWrapFrame::isErrorState() const
+{
+    return m_error;
+}
+
+void PinnedWrapFrame::retranslateErrorTips()
+{
+    if (!m_error)
+        return;
+    const QString notice = ViewInterface::errorNotice(m_errorReason);
+    setToolTip(notice);
+    if (m_ui->descriptionPushButton)
+        m_ui->descriptionPushButton->setToolTip(m_description + QStringLiteral("\n\n") + notice);
 }
 
 QString PinnedWrapFrame::elidedDescription(int width) const
@@ -99,6 +119,7 @@ void PinnedWrapFrame::changeEvent(QEvent *event)
         const QString caption = m_ui->descriptionPushButton->text();
         m_ui->retranslateUi(this);
         m_ui->descriptionPushButton->setText(caption);
+        retranslateErrorTips();
     } else if (event->type() == QEvent::StyleChange) {
         setButtonsIcons();
     }

@@ -22,8 +22,11 @@ public:
     // Only stores the value: the caller re-polishes once all neighbours are set.
     void setSticky(int direction);
 
-    // Red and disabled for good: the view cannot be used again after an error.
-    void setErrorState();
+    // Red for good, with the reason as tool tip: the view cannot be used again after an error.
+    // Its miniature is disabled by the view; the frame's own buttons stay, so that the view
+    // can still be expanded, where the reason stands in the strip, or closed.
+    void setErrorState(const QString &reason = QString());
+    bool isErrorState() const;
 
     QString elidedDescription(int width) const;
     void setButtonsIcons();
@@ -38,8 +41,11 @@ protected:
 
 private:
     void createLinks();
+    void retranslateErrorTips();
 
     QString m_description;
     Ui::PinnedWrapFrame *m_ui;
     int m_stickDirection = 0;
+    bool m_error = false;
+    QString m_errorReason;
 };

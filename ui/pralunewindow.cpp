@@ -24,7 +24,10 @@
 #include <initializer_list>
 
 namespace {
-const QString errorStyle = QStringLiteral(".QFrame{background-color: #F44336;}");
+// The tool bar's own parts as well: the theme paints them blue, and once re-polished they
+// would show blue inside the red strip.
+const QString errorStyle =
+        QStringLiteral(".QFrame, QWidget[topToolBar=\"true\"] {background-color: #F44336;}");
 const QString documentationFile = QStringLiteral("Documentation.pdf");
 const QChar fullScreenGlyph(0xE895);
 const QChar windowGlyph(0xE85B);
@@ -115,11 +118,13 @@ void PraluneWindow::createLinksBetweenModeWidgets()
     connect(instruments, &InstrumentsContentWidget::saveEnabledChanged, toolBar,
             &InstrumentsToolBarWidget::enableSave);
     connect(instruments, &InstrumentsContentWidget::currentIntsrumentErrorOccured, this,
-            [this] { setErrorState(true); });
+            [this] { showCurrentInstrumentError(true); });
+    // A view already in error that becomes the maximized one, by the user, an arrangement or
+    // the start, shows its error again; only an instrument that works clears it.
     connect(toolBar, &InstrumentsToolBarWidget::pinRequested, this,
-            [this] { setErrorState(false); });
+            [this] { showCurrentInstrumentError(false); });
     connect(instruments, &InstrumentsContentWidget::currentInstrumentChanged, this,
-            [this] { setErrorState(false); });
+            [this] { showCurrentInstrumentError(false); });
     connect(m_settingsToolBar, &SettingsToolBarWidget::finished, this,
             &PraluneWindow::activateInstrumentsMode);
     // Shown first, then rebuilt: the workspace lays its views out in a visible page.
@@ -225,6 +230,14 @@ void PraluneWindow::setErrorState(bool error)
         return;
     m_error = error;
     resetErrorStyle();
+}
+
+void PraluneWindow::showCurrentInstrumentError(bool failedNow)
+{
+    const bool error = failedNow || m_instrumentsContent->isCurrentInstrumentError();
+    setErrorState(error);
+    m_instrumentsToolBar->setInstrumentError(error,
+                                             m_instrumentsContent->currentInstrumentErrorText());
 }
 
 void PraluneWindow::resetErrorStyle()

@@ -51,6 +51,8 @@ private:
     void setContentWidget(QWidget *widget);
     void setToolBarWidget(QWidget *widget);
     void setTopFrameStyle(bool error);
+    // The strip and its notice follow the maximized instrument: red while it is in error.
+    void showCurrentInstrumentError(bool failedNow);
     void retranslateScreenModeTip();
     void boundMinimumSize();
 

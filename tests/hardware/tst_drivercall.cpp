@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -77,6 +78,7 @@ private slots:
     void statusRules_data();
     void statusRules();
     void standardOutputLine();
+    void repeatedFailureIsLoggedOnce();
     void cyrillicTraceLine();
     void carrierWritesNoTrace();
     void traceLevels();
@@ -166,6 +168,46 @@ void TestDriverCall::standardOutputLine()
     QCOMPARE(child.readAllStandardOutput(), expected);
 }
 
+// A persisting fault fails the same call at every cycle: the logs get a line when it begins and
+// when its kind changes, while the module's text and error signal follow every failure.
+void TestDriverCall::repeatedFailureIsLoggedOnce()
+{
+    if (qEnvironmentVariableIsSet(childModeVariable))
+        QSKIP("runs in the parent only");
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(childModeVariable), QStringLiteral("repeat"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitCode(), 0);
+    const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+    QStringList statuses;
+    for (const QByteArray &line : lines) {
+        if (!line.trimmed().isEmpty())
+            statuses << QString::fromLocal8Bit(line.mid(line.lastIndexOf('(')).trimmed());
+    }
+    QCOMPARE(statuses,
+             QStringList({"(ffffffffbfff0015)", "(ffffffffffffffff)", "(ffffffffbfff0015)"}));
+
+    FailingModule module(DriverErrorTrace::Critical);
+    module.setName(QStringLiteral("HX9_1"));
+    module.driverText = "driver says no";
+    QSignalSpy errors(&module, &ModuleInterface::errorOccured);
+    for (const int status : {visaTimeout, visaTimeout, visaTimeout, -1, -1, visaTimeout}) {
+        module.callStatus = status;
+        module.init();
+    }
+    QCOMPARE(errors.count(), 6);
+    QCOMPARE(module.errorString(), QStringLiteral("Timeout expired before operation completed"));
+    const std::vector<std::string> expected = {
+            "(EE)  HX9_1: Timeout expired before operation completed",
+            "(EE)  HX9_1: driver says no",
+            "(EE)  HX9_1: Timeout expired before operation completed"};
+    QCOMPARE(simbench::traceLines(), expected);
+}
+
 void TestDriverCall::cyrillicTraceLine()
 {
     FailingModule module(DriverErrorTrace::Critical);
@@ -243,14 +285,22 @@ void TestDriverCall::longDriverTextIsCut()
     QCOMPARE(module.errorString(), QString(driverErrorMessageBufferSize - 1, QLatin1Char('z')));
 }
 
-// In the child: one failing call, whose line on standard output the parent checks.
+// In the child: one failing call, or a run of them, whose lines on standard output the parent
+// checks.
 static int runChild()
 {
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     FailingModule module(DriverErrorTrace::Critical);
     module.setName(QStringLiteral("HX2_1"));
-    module.callStatus = visaTimeout;
-    module.init();
+    module.driverText = "driver says no";
+    const bool repeat = qgetenv(childModeVariable) == "repeat";
+    const std::vector<int> statuses = repeat
+            ? std::vector<int> {visaTimeout, visaTimeout, visaTimeout, -1, -1, visaTimeout}
+            : std::vector<int> {visaTimeout};
+    for (const int status : statuses) {
+        module.callStatus = status;
+        module.init();
+    }
     std::fflush(stdout);
     return 0;
 }

@@ -1,11 +1,13 @@
 #include "support/scriptedmodule.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
-#include <QtConcurrent>
 #include <QtTest>
 
 #include <functional>
+#include <thread>
 
 using M = ModuleInterface;
 using State = ModuleInterface::ModuleState;
@@ -23,6 +25,7 @@ private slots:
     void sendError_data();
     void sendError();
     void setters();
+    void stateChangedCrossesThreads_data();
     void stateChangedCrossesThreads();
 };
 
@@ -250,10 +253,30 @@ void TestModuleInterface::setters()
     QCOMPARE(states.count(), 0);
 }
 
+void TestModuleInterface::stateChangedCrossesThreads_data()
+{
+    QTest::addColumn<int>("initResult");
+    QTest::addColumn<int>("selftestResult");
+    QTest::addColumn<State>("expected");
+    QTest::newRow("self test passes") << 0 << 0 << M::Initialized;
+    QTest::newRow("self test fails") << 0 << -1 << M::NotInitialized;
+    QTest::newRow("init fails") << -1 << 0 << M::NotInitialized;
+}
+
+// The state reaches a receiver on the GUI thread while the thread that set it, standing in for
+// a pool thread, still runs, and straight from the posted events rather than through the event
+// dispatcher, whose wake-up the thread sanitizer would take for an order. The thread is held
+// on semaphores it cannot see either, so only the module's own hand-over orders the state
+// before the receiver's read of it: without one, the sanitizer reports that read.
 void TestModuleInterface::stateChangedCrossesThreads()
 {
+    QFETCH(int, initResult);
+    QFETCH(int, selftestResult);
+    QFETCH(State, expected);
     ScriptedModule module;
     module.setState(ModuleInterface::NotInitialized);
+    module.script(QStringLiteral("performInit"), initResult);
+    module.script(QStringLiteral("performSelftest"), selftestResult);
     QObject receiver;
     QList<State> received;
     QThread *receivedOn = nullptr;
@@ -262,14 +285,23 @@ void TestModuleInterface::stateChangedCrossesThreads()
         receivedOn = QThread::currentThread();
     });
 
-    QFuture<void> task = QtConcurrent::run([&module] {
-        module.init();
-        module.selftest();
+    QSemaphore reported;
+    QSemaphore mayEnd;
+    std::thread task([&] {
+        if (module.init() >= 0)
+            module.selftest();
+        reported.release();
+        mayEnd.acquire();
     });
-    task.waitForFinished();
-    // Delivered by the event loop, not on the pool thread.
+    const auto end = qScopeGuard([&] {
+        mayEnd.release();
+        task.join();
+    });
+    reported.acquire();
+    // Not delivered on the other thread.
     QVERIFY(received.isEmpty());
-    QTRY_COMPARE(received, QList<State> {M::Initialized});
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(received, QList<State> {expected});
     QCOMPARE(receivedOn, QThread::currentThread());
 }
 

@@ -246,7 +246,7 @@ void TestInstrumentsPage::errorsOfPinnedAndMaximizedViews()
 
     first->proccessError(); // pinned: its frame turns red, the page stays quiet
     QCOMPARE(errors.count(), 0);
-    QVERIFY(!frameOf(first)->isEnabled());
+    QVERIFY(!first->pinnedUserInterface()->isEnabled());
     QVERIFY(frameOf(first)->styleSheet().contains("#F44336"));
 
     second->proccessError(); // maximized: passed on once
@@ -475,7 +475,8 @@ void TestInstrumentsPage::resourceErrorReachesPageAndFrame()
 
     pinned->resource()->setError();
     QCOMPARE(errors.count(), 0);
-    QVERIFY(!frameOf(pinned)->isEnabled());
+    QVERIFY(frameOf(pinned)->isErrorState());
+    QVERIFY(!pinned->pinnedUserInterface()->isEnabled());
     QVERIFY(pinned->isError());
 
     maximized->resource()->setError();

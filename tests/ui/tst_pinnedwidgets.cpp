@@ -90,8 +90,14 @@ void TestPinnedWidgets::frameButtons()
 void TestPinnedWidgets::frameErrorState()
 {
     PinnedWrapFrame frame(new QWidget, "a");
-    frame.setErrorState();
-    QVERIFY(!frame.isEnabled());
+    frame.setErrorState(QStringLiteral("The connection for the given session has been lost."));
+    // Its buttons still expand the view, where the reason stands in the strip, or close it.
+    QVERIFY(frame.isEnabled());
+    QVERIFY(frame.isErrorState());
+    QCOMPARE(frame.toolTip(),
+             QStringLiteral("Instrument error: The connection for the given session has been "
+                            "lost. Restart the program to use the instrument again."));
+    QVERIFY(frameButton(&frame, "descriptionPushButton")->toolTip().startsWith("a\n\nInstrument"));
     QVERIFY(frame.styleSheet().contains("#F44336"));
     QVERIFY(!frame.styleSheet().contains("#b0b0c0"));
     frame.setSticky(2);
@@ -154,7 +160,8 @@ void TestPinnedWidgets::failedViewStartsRed()
     const ViewPtr later = std::make_shared<TestView>();
     row.pin(later);
     later->proccessError();
-    QVERIFY(!frames(row).first()->isEnabled());
+    QVERIFY(!later->pinnedUserInterface()->isEnabled());
+    QVERIFY(frames(row).first()->isErrorState());
     QVERIFY(frames(row).first()->styleSheet().contains("#F44336"));
 }
 

@@ -36,6 +36,18 @@ void FlowGridLayout::addItem(QLayoutItem *item)
     m_largestItemSize = QSize(-1, -1);
 }
 
+void FlowGridLayout::setItemsPerColumn(int items)
+{
+    m_itemsPerColumn = std::max(1, items);
+    invalidate();
+}
+
+void FlowGridLayout::setRowsKeepTheirHeight(bool keep)
+{
+    m_rowsKeepTheirHeight = keep;
+    invalidate();
+}
+
 int FlowGridLayout::count() const
 {
     return m_items.size();
@@ -75,6 +87,7 @@ int FlowGridLayout::heightForWidth(int width) const
 void FlowGridLayout::setGeometry(const QRect &rect)
 {
     const int columns = m_columns;
+    m_width = rect.width();
     QLayout::setGeometry(rect);
     doLayout(geometry(), false);
     // Another column count is another size hint: the layouts and the scroll area around ask
@@ -93,7 +106,7 @@ QSize FlowGridLayout::sizeHint() const
     const QSize item = largestItemSize();
     const int spacing = effectiveSpacing();
     const QMargins margins = contentsMargins();
-    const int rows = ceilRows(m_items.size(), m_columns);
+    const int rows = rowsFor(m_columns);
     m_sizeHint = QSize(
             m_columns * item.width() + (m_columns - 1) * spacing + margins.left() + margins.right(),
             rows * item.height() + (rows - 1) * spacing + margins.top() + margins.bottom());
@@ -106,7 +119,7 @@ QSize FlowGridLayout::minimumSize() const
         return QLayout::minimumSize();
     const QSize item = largestItemSize();
     const QMargins margins = contentsMargins();
-    const int columns = std::min(m_minimumColumns, static_cast<int>(m_items.size()));
+    const int columns = std::min(m_minimumColumns, ceilRows(m_items.size(), m_itemsPerColumn));
     return QSize(columns * item.width() + (columns - 1) * effectiveSpacing() + margins.left()
                          + margins.right(),
                  item.height() + margins.top() + margins.bottom());
@@ -137,7 +150,7 @@ int FlowGridLayout::bestColumnsCount(int width) const
         while (columns < m_maximumColumns && need(columns + 1) <= width)
             ++columns;
     }
-    return std::min(columns, static_cast<int>(m_items.size()));
+    return std::min(columns, ceilRows(m_items.size(), m_itemsPerColumn));
 }
 
 QSize FlowGridLayout::bestItemSize(int from, int to) const
@@ -168,6 +181,22 @@ QSize FlowGridLayout::largestItemSize() const
     return bestItemSize(0, m_items.size());
 }
 
+int FlowGridLayout::rowsFor(int columns) const
+{
+    const int band = columns * m_itemsPerColumn;
+    const int bands = ceilRows(m_items.size(), band);
+    const int inLastBand = static_cast<int>(m_items.size()) - (bands - 1) * band;
+    return (bands - 1) * m_itemsPerColumn + std::min(m_itemsPerColumn, inLastBand);
+}
+
+QPoint FlowGridLayout::cellOf(int index, int columns) const
+{
+    const int band = columns * m_itemsPerColumn;
+    const int inBand = index % band;
+    return QPoint(inBand / m_itemsPerColumn,
+                  index / band * m_itemsPerColumn + inBand % m_itemsPerColumn);
+}
+
 int FlowGridLayout::effectiveSpacing() const
 {
     // An unset spacing reads as -1 where the style leaves it to the layout; items must not
@@ -177,7 +206,7 @@ int FlowGridLayout::effectiveSpacing() const
 
 int FlowGridLayout::updateColumnsCount() const
 {
-    const int columns = bestColumnsCount(geometry().width());
+    const int columns = bestColumnsCount(m_width);
     if (columns != m_columns) {
         m_columns = columns;
         m_sizeHint = QSize(-1, -1);
@@ -197,33 +226,30 @@ int FlowGridLayout::doLayout(const QRect &rect, bool testOnly) const
     const int right = rect.right() - margins.right();
     const int bottom = rect.bottom() - margins.bottom();
     const int spacing = effectiveSpacing();
-    const int rows = ceilRows(m_items.size(), columns);
+    const int rows = rowsFor(columns);
 
     const QSize largest = largestItemSize();
     const int cellWidth =
             std::max(((right - left + 1) - (columns - 1) * spacing) / columns, largest.width());
-    const int cellHeight =
-            std::max(((bottom - top + 1) - (rows - 1) * spacing) / rows, largest.height());
+    const int cellHeight = m_rowsKeepTheirHeight
+            ? largest.height()
+            : std::max(((bottom - top + 1) - (rows - 1) * spacing) / rows, largest.height());
     const int itemWidth = m_minimumColumns < m_items.size() ? cellWidth : largest.width();
     const int itemHeight = largest.height();
 
     if (!testOnly) {
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < columns; ++column) {
-                const int index = row * columns + column;
-                if (index >= m_items.size())
-                    break;
-                const int cellLeft = left + column * (cellWidth + spacing);
-                const int cellTop = top + row * (cellHeight + spacing);
-                const int centreX = (cellLeft + cellLeft + cellWidth - 1) / 2;
-                const int centreY = (cellTop + cellTop + cellHeight - 1) / 2;
-                // An item as large as its cell would start a pixel before it, and the widget
-                // would lose that pixel: it starts at the cell then.
-                const int x = std::max(cellLeft, static_cast<int>(centreX - itemWidth / 2.0));
-                const int y = std::max(cellTop, static_cast<int>(centreY - itemHeight / 2.0));
-                m_items.at(index)->setGeometry(QRect(x, y, itemWidth, itemHeight));
-            }
+        for (int index = 0; index < m_items.size(); ++index) {
+            const QPoint cell = cellOf(index, columns);
+            const int cellLeft = left + cell.x() * (cellWidth + spacing);
+            const int cellTop = top + cell.y() * (cellHeight + spacing);
+            const int centreX = (cellLeft + cellLeft + cellWidth - 1) / 2;
+            const int centreY = (cellTop + cellTop + cellHeight - 1) / 2;
+            // An item as large as its cell would start a pixel before it, and the widget
+            // would lose that pixel: it starts at the cell then.
+            const int x = std::max(cellLeft, static_cast<int>(centreX - itemWidth / 2.0));
+            const int y = std::max(cellTop, static_cast<int>(centreY - itemHeight / 2.0));
+            m_items.at(index)->setGeometry(QRect(x, y, itemWidth, itemHeight));
         }
     }
-    return top + rows * (cellHeight + spacing) + rect.top() + margins.bottom();
+    return margins.top() + rows * cellHeight + (rows - 1) * spacing + margins.bottom();
 }

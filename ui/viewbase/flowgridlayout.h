@@ -2,11 +2,15 @@
 
 #include <QLayout>
 #include <QList>
+#include <QPoint>
 #include <QSize>
 
 // Places its items in a grid of equal cells whose column count follows the available width,
 // between a minimum and a maximum; every item gets the largest item's size hint (stretched to
 // the cell width when there are more items than the minimum column count), centred in its cell.
+// By default the items go row after row and the rows share the height the layout is given; a
+// strip of buttons may instead stack its items in columns of a few and keep every row at the
+// items' own height, whatever rectangle it was last given.
 class FlowGridLayout : public QLayout
 {
     Q_OBJECT
@@ -19,6 +23,14 @@ public:
     QLayoutItem *itemAt(int index) const override;
     QLayoutItem *takeAt(int index) override;
     void invalidate() override;
+
+    // Items fill columns of this many, one above the other, before the next column starts;
+    // these columns flow across and then down in bands, as single items flow in rows. One,
+    // the default, places the items row after row.
+    void setItemsPerColumn(int items);
+    // Rows at the largest item's height, one spacing apart, from the top of the rectangle;
+    // by default the rows spread over its whole height.
+    void setRowsKeepTheirHeight(bool keep);
 
     bool hasHeightForWidth() const override;
     // Takes the column count from the width of the last setGeometry, not from width.
@@ -37,13 +49,23 @@ private:
     int updateColumnsCount() const;
     int effectiveSpacing() const;
     QSize largestItemSize() const;
+    int rowsFor(int columns) const;
+    // Column and row of item index with the given column count.
+    QPoint cellOf(int index, int columns) const;
 
     QList<QLayoutItem *> m_items;
     // The placement pass runs from const heightForWidth too, and the column count it finds
     // persists between passes, as do the lazily rebuilt caches.
     mutable int m_columns;
+    // The width of the last setGeometry. geometry() is emptied by every invalidation, and the
+    // layout is invalidated each time it is activated (its page shown, a font or its items
+    // changed): a hint asked before the next placement would then be one column as tall as all
+    // the items, and the layouts around would keep it. The width stays.
+    int m_width = 0;
     int m_minimumColumns;
     int m_maximumColumns;
+    int m_itemsPerColumn = 1;
+    bool m_rowsKeepTheirHeight = false;
     mutable QSize m_sizeHint {-1, -1};
     mutable QSize m_largestItemSize {-1, -1};
 };

@@ -13,7 +13,8 @@ namespace {
 // More than a window of the widest screen holds of the narrowest button.
 constexpr int mostColumns = 32;
 constexpr int spacing = 3;
-constexpr int leastRows = 2;
+constexpr int pairRows = 2;
+constexpr int leastRows = pairRows;
 
 } // namespace
 
@@ -30,6 +31,10 @@ MeasurementsStrip::MeasurementsStrip(QWidget *parent)
     auto *layout = new FlowGridLayout(grid, 1, mostColumns);
     layout->setSpacing(spacing);
     layout->setContentsMargins(0, 0, 0, 0);
+    // In pairs, the first above the second, whatever the order of the pairs across the width;
+    // and rows at the buttons' height, whatever height the grid was last given.
+    layout->setItemsPerColumn(pairRows);
+    layout->setRowsKeepTheirHeight(true);
     setWidgetResizable(true);
     setWidget(grid);
     // The view's background shows through, whatever sheet or palette reaches the strip.

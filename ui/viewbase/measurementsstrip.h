@@ -6,10 +6,11 @@
 
 class MeasurementsButton;
 
-// The views' measurement buttons in their order, as many side by side as the strip's width
-// holds, the rest in rows below, as text wraps to a new line (a flow grid lays them out). The
-// strip asks for the height of all its rows; where the view cannot give it that height it
-// keeps two rows and scrolls, so that every chosen measurement can be brought into view.
+// The views' measurement buttons in their order, in pairs one above the other, as many pairs
+// side by side as the strip's width holds, the rest in pairs of rows below, as text wraps to a
+// new line (a flow grid lays them out). The strip asks for the height of all its rows; where
+// the view cannot give it that height it keeps two rows and scrolls, so that every chosen
+// measurement can be brought into view.
 // Its widget, "measurementsGridWidget", is the buttons' parent.
 class MeasurementsStrip : public QScrollArea
 {

@@ -1,5 +1,7 @@
 #include "ui/viewbase/viewinterface.h"
 
+#include "resources/resourceinterface.h"
+
 #include <QWidget>
 
 ViewInterface::ViewInterface(QObject *parent)
@@ -28,6 +30,21 @@ ViewId ViewInterface::id() const
 void ViewInterface::setId(ViewId id)
 {
     m_id = id;
+}
+
+QString ViewInterface::errorText() const
+{
+    return m_resource ? m_resource->errorText() : QString();
+}
+
+QString ViewInterface::errorNotice(const QString &reason)
+{
+    QString cause = reason.trimmed();
+    while (cause.endsWith(QLatin1Char('.')))
+        cause.chop(1);
+    if (cause.isEmpty())
+        return tr("Instrument error. Restart the program to use the instrument again.");
+    return tr("Instrument error: %1. Restart the program to use the instrument again.").arg(cause);
 }
 
 std::shared_ptr<ResourceInterface> ViewInterface::resource() const

@@ -35,6 +35,12 @@ public:
     ViewId id() const;
     void setId(ViewId id);
 
+    // The resource's reason for its error state; empty without one.
+    QString errorText() const;
+    // What the user reads about an instrument in error, in the current language: the reason the
+    // module gave and that only a new start of the program brings the instrument back.
+    static QString errorNotice(const QString &reason);
+
     std::shared_ptr<ResourceInterface> resource() const;
     // Replaces any earlier resource; the caller has already occupied its modules.
     void setResource(std::shared_ptr<ResourceInterface> &resource);

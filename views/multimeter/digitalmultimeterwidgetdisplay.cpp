@@ -18,9 +18,12 @@
 
 namespace {
 
-const QString continuityRule =
-        QStringLiteral(".QLabel{border: 5px solid #90CAF9; font-size: 48px;}");
-const QString plainRule = QStringLiteral(".QLabel{border: none; font-size: 48px;}");
+// By the label's name: the theme's sheet, which the label carries in its own, takes the border
+// off every frame without a shape, labels included, and would outrank a rule by class.
+const QString continuityRule = QStringLiteral(
+        "QLabel#currentValueCentralViewLabel{border: 5px solid #90CAF9; font-size: 48px;}");
+const QString plainRule =
+        QStringLiteral("QLabel#currentValueCentralViewLabel{border: none; font-size: 48px;}");
 constexpr double continuityLimit = 100.0;
 constexpr double overRangeFactor = 1.1;
 // 25 frames a second at most; the reading itself refreshes every 200 ms.

@@ -250,6 +250,14 @@ void CustomPlot::moveHorizontal(int pixels)
     forcedReplot();
 }
 
+QSize CustomPlot::minimumSizeHint() const
+{
+    QSize hint = OrvexPlotWidget::minimumSizeHint();
+    const int line = fontMetrics().height();
+    hint.setHeight(std::max(hint.height(), division.verticalMajor * (line + line / 4)));
+    return hint;
+}
+
 bool CustomPlot::event(QEvent *event)
 {
     switch (event->type()) {

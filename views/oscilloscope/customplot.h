@@ -31,6 +31,11 @@ public:
     bool isDataEmpty() const;
     double currentYZoom(int channel) const;
 
+    // Each vertical division holds a line of its scale's text and a quarter line to the next:
+    // lower, the labels touch and a waveform is too flat to read, so what shares the view's
+    // height with the plot (its measurements) scrolls first.
+    QSize minimumSizeHint() const override;
+
 public slots:
     // Record path.
     void dataChanged(double timeStart, QVector<QVector<double>> &data);

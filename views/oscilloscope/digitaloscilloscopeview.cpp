@@ -59,6 +59,11 @@ QString DigitalOscilloscopeView::displayType() const
 
 void DigitalOscilloscopeView::close() { }
 
+bool DigitalOscilloscopeView::isError() const
+{
+    return !oscilloscopeResource || oscilloscopeResource->isError();
+}
+
 QWidget *DigitalOscilloscopeView::fullScreenUserInterface() const
 {
     if (fullScreenWidget)
@@ -95,6 +100,7 @@ QWidget *DigitalOscilloscopeView::fullScreenUserInterface() const
     }
     connect(settings().get(), &DigitalOscilloscopeSettings::maximumPointsCountChanged, panel,
             &Panel::setMaximumPointCount, unique);
+    markStale();
     return panel;
 }
 
@@ -191,6 +197,14 @@ void DigitalOscilloscopeView::resourceApplied(std::shared_ptr<ResourceInterface>
     m_evaluationValues.resize(std::size_t(oscilloscope->channelCount() + 1));
     connect(oscilloscope, &ResourceInterface::errorOccured, this, &ViewInterface::proccessError,
             Qt::UniqueConnection);
+    connect(oscilloscope, &ResourceInterface::errorOccured, this,
+            &DigitalOscilloscopeView::markStale, Qt::UniqueConnection);
+}
+
+void DigitalOscilloscopeView::markStale() const
+{
+    if (fullScreenWidget && oscilloscopeResource && oscilloscopeResource->isError())
+        fullScreenWidget->markStale();
 }
 
 void DigitalOscilloscopeView::setOptionsToFullScreen() const

@@ -43,6 +43,9 @@ public:
     QString type() const override;
     QString displayType() const override;
     void close() override;
+    // From the resource, as the other views answer: the workspace paints a pinned oscilloscope
+    // in error red and the strip red when one in error is maximized again.
+    bool isError() const override;
     QWidget *fullScreenUserInterface() const override;
     QWidget *pinnedUserInterface() const override;
     QWidget *settingsUserInterface() const override;
@@ -65,6 +68,8 @@ signals:
     void saveDataRequested();
 
 private:
+    // Greys the panel's trace and measurements once the resource has failed.
+    void markStale() const;
     // The rows of the panel that name the resource; nothing until both exist.
     void connectPanelToResource() const;
     // What the panel corrected while it was filled, sent once it reaches the resource.

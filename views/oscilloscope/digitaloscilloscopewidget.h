@@ -88,6 +88,10 @@ public:
     void setSupportedImpedances(const std::vector<DigitalOscilloscopeImpedanceType> &impedances);
     void setSupportedEventMode(const std::vector<DigitalOscilloscopeEventMode> &modes);
     void setChannelColors(std::vector<QColor> colors);
+    // The instrument has failed: its last trace and measurements stay, in grey whatever the
+    // theme, so that nobody reads them as live.
+    void markStale();
+    bool isStale() const { return m_stale; }
 
     // Dialogs and controls.
     void openTriggerSettings();
@@ -230,6 +234,7 @@ private:
     std::atomic<bool> m_pinchActive {false};
     double m_pinchScale = 1.0;
     std::vector<QColor> m_channelColors;
+    bool m_stale = false;
     std::vector<std::vector<EvaluationType>> m_evaluationTypes;
     std::vector<std::vector<MeasurementsButton *>> m_measurementButtons;
     std::vector<QMap<EvaluationType, double>> m_evaluationValues;

@@ -9,6 +9,7 @@
 #include "views/oscilloscope/plotarea.h"
 #include "views/oscilloscope/triggerpanelsettingswidget.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace OscilloscopeScales;
@@ -401,8 +402,19 @@ void DigitalOscilloscopeWidget::setSupportedEventMode(
     m_triggerSettings->setSupportedEventModes(modes);
 }
 
+void DigitalOscilloscopeWidget::markStale()
+{
+    if (m_stale)
+        return;
+    m_stale = true;
+    setChannelColors(m_channelColors);
+}
+
 void DigitalOscilloscopeWidget::setChannelColors(std::vector<QColor> colors)
 {
+    if (m_stale)
+        colors.assign(std::max<std::size_t>(colors.size(), std::size_t(channelCount)),
+                      QColor(0x9E, 0x9E, 0x9E));
     m_channelColors = std::move(colors);
     if (m_plot)
         m_plot->setCurveColors(m_channelColors);

@@ -3,6 +3,7 @@
 #include <QSpacerItem>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -61,21 +62,21 @@ private slots:
         QTest::addColumn<int>("height");
         QTest::newRow("exact fit: three columns")
                 << 3 << QRect(0, 0, 330, 60)
-                << Rects {{5, 5, 100, 50}, {115, 5, 100, 50}, {225, 5, 100, 50}} << 70;
+                << Rects {{5, 5, 100, 50}, {115, 5, 100, 50}, {225, 5, 100, 50}} << 60;
         QTest::newRow("one pixel less: two columns, two rows, stretched")
                 << 3 << QRect(0, 0, 329, 115)
-                << Rects {{5, 5, 154, 50}, {169, 5, 154, 50}, {5, 65, 154, 50}} << 130;
+                << Rects {{5, 5, 154, 50}, {169, 5, 154, 50}, {5, 65, 154, 50}} << 120;
         QTest::newRow("one item keeps its width, centred")
-                << 1 << QRect(0, 0, 300, 60) << Rects {{99, 5, 100, 50}} << 70;
+                << 1 << QRect(0, 0, 300, 60) << Rects {{99, 5, 100, 50}} << 60;
         QTest::newRow("too narrow: the minimum, cells keep the item width")
                 << 3 << QRect(0, 0, 150, 115)
-                << Rects {{5, 5, 100, 50}, {115, 5, 100, 50}, {5, 65, 100, 50}} << 130;
+                << Rects {{5, 5, 100, 50}, {115, 5, 100, 50}, {5, 65, 100, 50}} << 120;
         QTest::newRow("wide: the maximum, cells share the width")
                 << 4 << QRect(0, 0, 1000, 115)
                 << Rects {{5, 5, 323, 50}, {338, 5, 323, 50}, {671, 5, 323, 50}, {5, 65, 323, 50}}
-                << 130;
+                << 120;
         QTest::newRow("offset geometry") << 2 << QRect(20, 30, 230, 60)
-                                         << Rects {{27, 35, 100, 50}, {142, 35, 100, 50}} << 70;
+                                         << Rects {{27, 35, 100, 50}, {142, 35, 100, 50}} << 60;
     }
     void placement()
     {
@@ -105,9 +106,24 @@ private slots:
         auto layout = makeLayout(2, 3, 3);
         layout->setGeometry(QRect(0, 0, 330, 60));
         // Three columns from the last geometry, whatever width is asked.
-        QCOMPARE(layout->heightForWidth(200), 70);
+        QCOMPARE(layout->heightForWidth(200), 60);
         layout->setGeometry(QRect(0, 0, 200, 115));
-        QCOMPARE(layout->heightForWidth(2000), 130);
+        QCOMPARE(layout->heightForWidth(2000), 120);
+    }
+
+    // An invalidation (a font, a language, the items changed) empties the layout's geometry
+    // until the next placement; the hints asked meanwhile keep the columns of the last width,
+    // as the layouts around cache them.
+    void hintsKeepTheColumnsThroughAnInvalidation()
+    {
+        auto layout = makeLayout(1, 32, 8);
+        layout->setItemsPerColumn(2);
+        layout->setGeometry(QRect(0, 0, 450, 1000));
+        const QSize hint(5 + 4 * 100 + 3 * 10 + 5, 5 + 2 * 60 - 10 + 5);
+        QCOMPARE(layout->sizeHint(), hint);
+        layout->invalidate();
+        QCOMPARE(layout->sizeHint(), hint);
+        QCOMPARE(layout->heightForWidth(450), hint.height());
     }
 
     void sizeHintUsesTheLargestItem()
@@ -163,7 +179,7 @@ private slots:
         layout->setGeometry(QRect(0, 0, 50, 115));
         QCOMPARE(layout->bestColumnsCount(50), 1);
         QCOMPARE(geometries(*layout).at(1).top(), 65);
-        QCOMPARE(layout->heightForWidth(50), 130);
+        QCOMPARE(layout->heightForWidth(50), 120);
     }
 
     void itemsAddedAfterFewItemsReachTheMinimum()
@@ -173,6 +189,64 @@ private slots:
         addItems(*layout, 2);
         // Too narrow for any count: the minimum of two, not the one column used before.
         QCOMPARE(layout->bestColumnsCount(100), 2);
+    }
+
+    // As the measurement strips use it: after a rectangle one column wide and as tall as all
+    // its rows, a wide one as tall (a scroll area keeps the height of the last layout) packs
+    // the rows again at the items' height, one spacing apart.
+    void rowsKeepTheirHeightWhateverTheRectangle()
+    {
+        auto layout = makeLayout(1, 32, 8);
+        layout->setRowsKeepTheirHeight(true);
+        layout->setGeometry(QRect(0, 0, 110, 8 * 60 + 10));
+        QCOMPARE(layout->itemAt(7)->geometry(), QRect(5, 425, 100, 50));
+        layout->setGeometry(QRect(0, 0, 450, 8 * 60 + 10));
+        // Four columns, two rows at the top; the rest of the rectangle stays empty.
+        QCOMPARE(geometries(*layout).at(4), QRect(5, 65, 102, 50));
+        QCOMPARE(layout->heightForWidth(450), 120);
+        for (const QRect &place : geometries(*layout))
+            QVERIFY2(place.top() == 5 || place.top() == 65,
+                     qPrintable(QString::number(place.top())));
+    }
+
+    // Items in columns of two, in their order: the second below the first, the next pair
+    // beside them, and the pairs that do not fit across go on below in two more rows.
+    void itemsInColumnsOfTwo_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QVector<QPoint>>("cells"); // (column, row) of each item
+        QTest::newRow("three pairs across")
+                << 6 << 330 << QVector<QPoint> {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}};
+        QTest::newRow("two pairs across, the third below")
+                << 6 << 329 << QVector<QPoint> {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 2}, {0, 3}};
+        QTest::newRow("an odd last item")
+                << 5 << 220 << QVector<QPoint> {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 2}};
+        QTest::newRow("one column") << 3 << 110 << QVector<QPoint> {{0, 0}, {0, 1}, {0, 2}};
+        QTest::newRow("no more columns than pairs")
+                << 3 << 1000 << QVector<QPoint> {{0, 0}, {0, 1}, {1, 0}};
+    }
+    void itemsInColumnsOfTwo()
+    {
+        QFETCH(int, items);
+        QFETCH(int, width);
+        QFETCH(QVector<QPoint>, cells);
+        auto layout = makeLayout(1, 32, items);
+        layout->setItemsPerColumn(2);
+        layout->setRowsKeepTheirHeight(true);
+        layout->setGeometry(QRect(0, 0, width, 1000));
+        // Equal cells: the column and row follow from the cell's corner.
+        const Rects places = geometries(*layout);
+        const int cellWidth = places.at(0).width() + 10;
+        QVector<QPoint> found;
+        for (const QRect &place : places)
+            found << QPoint((place.left() - 5) / cellWidth, (place.top() - 5) / 60);
+        QCOMPARE(found, cells);
+        const int rows = 1 + std::max_element(cells.begin(), cells.end(), [](auto a, auto b) {
+                                 return a.y() < b.y();
+                             })->y();
+        QCOMPARE(layout->heightForWidth(width), 5 + rows * 60 - 10 + 5);
+        QCOMPARE(layout->sizeHint().height(), 5 + rows * 60 - 10 + 5);
     }
 
     void rearrangeWithoutItemsGoesToTheMinimum()

@@ -15,11 +15,15 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -570,6 +574,91 @@ private slots:
             QCOMPARE(changed.at(0).at(0).value<std::vector<EvaluationType>>(), result);
     }
 
+    // The range box shows each range whole, in whatever language and font, at the form's
+    // least width: a resistance range's unit is the longest.
+    void rangeTextsWhole_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("light") << 1 << false << "en";
+        QTest::newRow("light large ru") << 1 << true << "ru";
+        QTest::newRow("dark large ru") << 0 << true << "ru";
+        QTest::newRow("dark large") << 0 << true << "en";
+    }
+    void rangeTextsWhole()
+    {
+        QFETCH(int, theme);
+        QFETCH(bool, large);
+        QFETCH(QString, language);
+        QVERIFY(applyScreenshotLook({theme, large, language, QString()}));
+        const auto reset = qScopeGuard([] { resetScreenshotLook(); });
+        DigitalMultimeterWidget form;
+        form.resize(1024, 768);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        DigitalGeneratorMainParameters resistance = dcvRecord();
+        resistance.function = FunctionTwoWireResistance;
+        resistance.ranges = rangeSettings.value(FunctionTwoWireResistance);
+        resistance.range = resistance.ranges.last();
+        form.setMainParameters(resistance);
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::processEvents();
+        auto *box = child<QComboBox>(form, "rangeFuctionsComboBox");
+        QVERIFY(box->count() > 1);
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.frame = box->hasFrame();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, box);
+        QStringList cut;
+        for (int i = 0; i < box->count(); ++i) {
+            const QString text = box->itemText(i);
+            const QFontMetrics metrics = box->fontMetrics();
+            if (std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width())
+                > field.width())
+                cut << QStringLiteral("\"%1\" in %2 px").arg(text).arg(field.width());
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+    }
+
+    // In continuity a reading above 100 ohms puts the blue frame round the reading, drawn in
+    // either theme; a reading at or below it takes the frame away.
+    void continuityFrameDrawn_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("dark") << 0;
+        QTest::newRow("light") << 1;
+    }
+    void continuityFrameDrawn()
+    {
+        QFETCH(int, theme);
+        QVERIFY(applyScreenshotLook({theme, false, QStringLiteral("en"), QString()}));
+        const auto reset = qScopeGuard([] { resetScreenshotLook(); });
+        DigitalMultimeterWidget form;
+        form.resize(1024, 600);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        DigitalGeneratorMainParameters continuity = dcvRecord(1, 0.001);
+        continuity.function = FunctionContinuity;
+        continuity.ranges = rangeSettings.value(FunctionContinuity);
+        form.setMainParameters(continuity);
+        auto *value = child<QLabel>(form, "currentValueCentralViewLabel");
+        const auto frameShown = [&](double reading, double time) {
+            form.setDigitalMultimeterData(time, {reading});
+            QTimerEvent tick(0);
+            QCoreApplication::sendEvent(&form, &tick);
+            QCoreApplication::processEvents();
+            // The frame's left and top edges, half its width in.
+            const QImage picture = value->grab().toImage();
+            const QColor blue(0x90, 0xCA, 0xF9);
+            return picture.pixelColor(2, picture.height() / 2) == blue
+                    && picture.pixelColor(picture.width() / 2, 2) == blue;
+        };
+        QVERIFY2(frameShown(1000.2, 1.0), "no frame at 1000.2 ohms");
+        QVERIFY2(!frameShown(50.0, 2.0), "a frame at 50 ohms");
+    }
+
     void overRangeAndContinuity()
     {
         DigitalMultimeterWidget form;
@@ -582,7 +671,7 @@ private slots:
         QCOMPARE(int(historyCurve(form)->dataSize()), 10);
         QCOMPARE(historyCurve(form)->sample(9).y(), 11.0);
         auto *value = child<QLabel>(form, "currentValueCentralViewLabel");
-        QVERIFY(value->styleSheet().endsWith(".QLabel{border: none; font-size: 48px;}"));
+        QVERIFY(value->styleSheet().endsWith("{border: none; font-size: 48px;}"));
 
         DigitalGeneratorMainParameters continuity = dcvRecord(1, 0.001);
         continuity.function = FunctionContinuity;
@@ -594,11 +683,10 @@ private slots:
         QVERIFY(!value->styleSheet().contains("#90CAF9"));
         form.setDigitalMultimeterData(4.0, {100.5});
         QCoreApplication::sendEvent(&form, &tick);
-        QVERIFY(value->styleSheet().endsWith(
-                ".QLabel{border: 5px solid #90CAF9; font-size: 48px;}"));
+        QVERIFY(value->styleSheet().endsWith("{border: 5px solid #90CAF9; font-size: 48px;}"));
         form.setDigitalMultimeterData(5.0, {50.0});
         QCoreApplication::sendEvent(&form, &tick);
-        QVERIFY(value->styleSheet().endsWith(".QLabel{border: none; font-size: 48px;}"));
+        QVERIFY(value->styleSheet().endsWith("{border: none; font-size: 48px;}"));
         form.setOverData(6.0, 1);
         QVERIFY(value->styleSheet().contains("#90CAF9"));
     }
@@ -620,6 +708,17 @@ private slots:
             QVERIFY(buttons.last());
         }
         QCOMPARE(buttons.at(1)->measurementName(), QStringLiteral("Mean"));
+        // In pairs, one above the other: the second below the first, the third beside it,
+        // the fifth in the third pair.
+        strip->setGeometry(QRect(0, 0, 2000, 200));
+        const auto at = [&](int i) { return buttons.at(i)->geometry(); };
+        QCOMPARE(at(1).left(), at(0).left());
+        QVERIFY(at(1).top() > at(0).top());
+        QCOMPARE(at(2).top(), at(0).top());
+        QVERIFY(at(2).left() > at(0).left());
+        QCOMPARE(at(3).left(), at(2).left());
+        QCOMPARE(at(4).top(), at(0).top());
+        QVERIFY(at(4).left() > at(2).left());
         // A type without a value shows 0.
         MeasurementsButton zero;
         zero.setUnits(QStringLiteral("V"));

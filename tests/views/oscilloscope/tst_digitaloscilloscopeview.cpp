@@ -554,7 +554,7 @@ private slots:
         QTest::newRow("3, 2, 1") << std::vector<int> {3, 2, 1};
         QTest::newRow("4, 4, 0") << std::vector<int> {4, 4, 0};
     }
-    // The strip holds the buttons row after row in their order: the first row's first.
+    // The strip holds the buttons in their order, in pairs one above the other.
     void stripLayout()
     {
         QFETCH(std::vector<int>, counts);
@@ -576,6 +576,20 @@ private slots:
         }
         QCOMPARE(n, std::accumulate(counts.begin(), counts.end(), 0));
         QCOMPARE(strip->count(), n);
+        // In pairs, one above the other, across the channels: each odd button right below the
+        // one before it.
+        strip->setGeometry(QRect(0, 0, 2000, 200));
+        for (int i = 1; i < n; i += 2) {
+            const QRect upper = strip->itemAt(i - 1)->geometry();
+            const QRect lower = strip->itemAt(i)->geometry();
+            QVERIFY2(lower.left() == upper.left() && lower.top() > upper.top(),
+                     qPrintable(QStringLiteral("button %1 at %2, %3; the one before at %4, %5")
+                                        .arg(i)
+                                        .arg(lower.left())
+                                        .arg(lower.top())
+                                        .arg(upper.left())
+                                        .arg(upper.top())));
+        }
 
         // New kinds in equal counts relabel the same buttons.
         const auto before = panel.measurementButtons();

@@ -1,0 +1,6 @@
+# An instrument in error is driven on the bench the README offers, whose drivers can be made to
+# fail; the demonstration road never reports a failure.
+if(TARGET tst_instrumenterror)
+    target_compile_definitions(tst_instrumenterror PRIVATE
+        EXAMPLE_BENCH="${CMAKE_SOURCE_DIR}/platform/simbench/examplebench.ini")
+endif()
