@@ -12,8 +12,9 @@ PageScrollArea::PageScrollArea(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
-    // The room kept for the vertical bar lies outside the viewport: the sheet gives it the
-    // page's colour.
+    viewport()->installEventFilter(this);
+    // The room kept beside the page lies outside the viewport: the sheet gives it the page's
+    // colour.
     setProperty("main", QVariant(true));
 }
 
@@ -34,37 +35,30 @@ QSize PageScrollArea::minimumSizeHint() const
 bool PageScrollArea::eventFilter(QObject *watched, QEvent *event)
 {
     const bool handled = QScrollArea::eventFilter(watched, event);
-    // The page's hints changed (a view came or went, its form grew): the window follows them.
-    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+    // The page's hints changed (a view came or went, its form grew): the window follows them,
+    // and a wider minimum leaves less spare width to keep. The viewport is resized with the
+    // area and when a scroll bar comes or goes.
+    const bool pageChanged = watched == widget() && event->type() == QEvent::LayoutRequest;
+    if (pageChanged)
         updateGeometry();
-        // A wider minimum leaves less spare width to keep for the bar.
+    if (pageChanged || (watched == viewport() && event->type() == QEvent::Resize))
         keepRoomForTheBar();
-    }
     return handled;
-}
-
-bool PageScrollArea::viewportEvent(QEvent *event)
-{
-    // The viewport narrows or widens when a scroll bar comes or goes.
-    if (event->type() == QEvent::Resize)
-        keepRoomForTheBar();
-    return QScrollArea::viewportEvent(event);
-}
-
-void PageScrollArea::resizeEvent(QResizeEvent *event)
-{
-    QScrollArea::resizeEvent(event);
-    keepRoomForTheBar();
 }
 
 void PageScrollArea::keepRoomForTheBar()
 {
-    int room = 0;
-    if (widget() && !verticalScrollBar()->isVisibleTo(this)) {
-        // Never so much that the room alone would call for a horizontal bar.
+    QMargins room;
+    if (widget()) {
+        const int bar = verticalScrollBar()->sizeHint().width();
         const int spare = contentsRect().width() - minimumSizeHint().width();
-        room = qBound(0, spare, verticalScrollBar()->sizeHint().width());
+        const int side = qBound(0, spare / 2, bar);
+        // Never so much that the room alone would call for a horizontal bar.
+        if (verticalScrollBar()->isVisibleTo(this))
+            room.setLeft(qBound(0, spare - bar, side));
+        else
+            room = QMargins(side, 0, side, 0);
     }
-    if (viewportMargins().right() != room)
-        setViewportMargins(0, 0, room, 0);
+    if (viewportMargins() != room)
+        setViewportMargins(room);
 }

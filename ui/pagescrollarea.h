@@ -6,10 +6,11 @@
 // the window is smaller than the page's minimum, as on a small screen. Its hints are the page's
 // own, so the window is sized and bounded as if the page lay in it directly.
 //
-// The vertical scroll bar's width stays set aside at the page's right while the bar is hidden,
-// where the page is wider than its minimum, so that the page keeps its width, and what is laid
+// Where the page is wider than its minimum, the vertical scroll bar's width stays set aside at
+// the page's right while the bar is hidden, so that the page keeps its width, and what is laid
 // out against its right edge keeps its place, when the page grows past the window and the bar
-// comes.
+// comes. As much is kept at the page's left, bar or no bar, so that the page stands between
+// equal margins of its own colour rather than beside a band.
 class PageScrollArea : public QScrollArea
 {
     Q_OBJECT
@@ -19,10 +20,6 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-protected:
-    bool viewportEvent(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void keepRoomForTheBar();

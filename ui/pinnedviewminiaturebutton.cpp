@@ -74,11 +74,6 @@ QRect PinnedViewMiniatureButton::pictureRect() const
     return QRect(t.left(), t.top() + h1 + itemSpacing, qMax(1, t.width()), qMax(1, m_pixmapHeight));
 }
 
-const std::shared_ptr<ViewInterface> &PinnedViewMiniatureButton::view() const
-{
-    return m_view;
-}
-
 int PinnedViewMiniatureButton::pinnedWidgetHintHeight() const
 {
     QWidget *pinned = m_view ? m_view->pinnedUserInterface() : nullptr;

@@ -21,9 +21,6 @@ public:
     void setPinnedWidgetPixmapHeight(int height);
     void resetPinnedWidgetPixmapHeight();
     int pinnedWidgetPixmapHeight() const;
-    // Where the picture of the pinned widget lies in the card.
-    QRect pictureRect() const;
-    const std::shared_ptr<ViewInterface> &view() const;
 
     // Kept until the pixmap height, the font, the style or the language changes.
     QSize sizeHint() const override;
@@ -33,6 +30,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Where the picture of the pinned widget lies in the card.
+    QRect pictureRect() const;
     int pinnedWidgetHintHeight() const;
     void dropSizeHint();
 

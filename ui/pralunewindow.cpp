@@ -20,6 +20,8 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QUrl>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <initializer_list>
 
@@ -71,6 +73,12 @@ void PraluneWindow::restoreOptions()
     if (!restoreGeometry(options.mainwindow_geometry) && screen())
         resize(firstStartSize.boundedTo(screen()->availableGeometry().size()));
     setFullScreenMode(options.full_screen_on_start);
+    // A geometry stored on a larger screen. The frame the window manager puts around the
+    // window may be known only once the window is on the screen; it is kept inside again then.
+    m_frameUnknown = true;
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(this);
+    keepInsideTheScreen();
 }
 
 void PraluneWindow::storeOptions()
@@ -284,9 +292,68 @@ void PraluneWindow::boundMinimumSize()
     setMinimumSize(bound);
 }
 
+void PraluneWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_backToNormal || m_frameUnknown) {
+        m_backToNormal = false;
+        keepInsideTheScreenLater();
+    }
+}
+
+bool PraluneWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_frameUnknown && watched == windowHandle() && event->type() == QEvent::Expose)
+        keepInsideTheScreenLater();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void PraluneWindow::keepInsideTheScreenLater()
+{
+    if (m_keepInsidePending)
+        return;
+    m_keepInsidePending = true;
+    QMetaObject::invokeMethod(this, &PraluneWindow::keepInsideTheScreen, Qt::QueuedConnection);
+}
+
+void PraluneWindow::keepInsideTheScreen()
+{
+    m_keepInsidePending = false;
+    const QScreen *own = screen();
+    if (!own
+        || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    const QRect frame = frameGeometry();
+    if (frame != geometry() && m_frameUnknown) {
+        m_frameUnknown = false;
+        if (QWindow *handle = windowHandle())
+            handle->removeEventFilter(this);
+    }
+    // The minimum was bounded to the screen with the frame the window had then: none before
+    // the window manager framed it, a thinner one while it was maximized.
+    boundMinimumSize();
+    const QRect kept = keptInside(frame, own->availableGeometry());
+    if (kept == frame)
+        return;
+    const QRect inner = geometry();
+    setGeometry(kept.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
+                              inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+}
+
 void PraluneWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        const Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
+        // Back from maximized or full screen the window takes its normal geometry, which the
+        // minimum of the pages shown meanwhile may have made taller than the room below it.
+        // The platform may tell of the new state before or after it sets that geometry.
+        if ((change->oldState() & large) && !(windowState() & large)) {
+            m_backToNormal = true;
+            keepInsideTheScreenLater();
+        }
+    }
     if (event->type() == QEvent::LanguageChange) {
         setWindowTitle(tr("Pralune"));
         retranslateScreenModeTip();

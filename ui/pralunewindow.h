@@ -41,6 +41,8 @@ protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void restoreOptions();
@@ -55,6 +57,10 @@ private:
     void showCurrentInstrumentError(bool failedNow);
     void retranslateScreenModeTip();
     void boundMinimumSize();
+    // A normal window's frame moved, then shrunk, into its screen's available area, once the
+    // events now queued have been handled.
+    void keepInsideTheScreenLater();
+    void keepInsideTheScreen();
 
     enum class Mode { Initialization, Instruments, Settings };
 
@@ -66,5 +72,10 @@ private:
     InstrumentsContentWidget *m_instrumentsContent = nullptr;
     InstrumentsToolBarWidget *m_instrumentsToolBar = nullptr;
     bool m_error = false;
+    bool m_keepInsidePending = false;
+    // Left maximized or full screen; the normal geometry may still be on its way.
+    bool m_backToNormal = false;
+    // Restored, and not yet seen with a frame around it.
+    bool m_frameUnknown = false;
     Mode m_mode = Mode::Initialization;
 };

@@ -6,19 +6,26 @@
 #include <QScreen>
 #include <QWidget>
 
+QRect keptInside(const QRect &frame, const QRect &available)
+{
+    QRect kept = frame;
+    if (kept.right() > available.right())
+        kept.moveRight(available.right());
+    if (kept.bottom() > available.bottom())
+        kept.moveBottom(available.bottom());
+    if (kept.left() < available.left())
+        kept.moveLeft(available.left());
+    if (kept.top() < available.top())
+        kept.moveTop(available.top());
+    return kept.intersected(available);
+}
+
 QPoint placedOver(const QSize &frame, const QRect &over, const QRect &available)
 {
     QRect placed(QPoint(0, 0), frame);
     placed.moveCenter(over.center());
-    if (placed.right() > available.right())
-        placed.moveRight(available.right());
-    if (placed.bottom() > available.bottom())
-        placed.moveBottom(available.bottom());
-    if (placed.left() < available.left())
-        placed.moveLeft(available.left());
-    if (placed.top() < available.top())
-        placed.moveTop(available.top());
-    return placed.topLeft();
+    // Its top-left corner is inside the area even where it is shrunk.
+    return keptInside(placed, available).topLeft();
 }
 
 WindowPlacement::WindowPlacement(QWidget *mainWindow)

@@ -18,6 +18,10 @@ QPoint placedOver(const QSize &frame, const QRect &over, const QRect &available)
 // shown. The views open them without a parent or without a position, so the platform would
 // put them anywhere on the desktop, even off the screen; one filter of the application's
 // events keeps them where the user looks, whatever view opens them.
+// A window frame's geometry moved into the available area as far as it lies outside it, then,
+// where it is larger than the area, shrunk to the area: the whole window stays in sight.
+QRect keptInside(const QRect &frame, const QRect &available);
+
 class WindowPlacement : public QObject
 {
     Q_OBJECT

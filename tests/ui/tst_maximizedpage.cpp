@@ -80,6 +80,10 @@ private slots:
     void maximizedViewOpensAtTheTopLeft();
     void rightColumnStaysWhenTheBarComes_data();
     void rightColumnStaysWhenTheBarComes();
+    void pageStandsBetweenEqualMargins_data();
+    void pageStandsBetweenEqualMargins();
+    void generatorFitsUnderATitleBar_data();
+    void generatorFitsUnderATitleBar();
 };
 
 void TestMaximizedPage::initTestCase()
@@ -305,6 +309,108 @@ void TestMaximizedPage::rightColumnStaysWhenTheBarComes()
         QVERIFY2(out.isEmpty(),
                  qPrintable(at + QStringLiteral(": ") + out.join(QStringLiteral("; "))));
     }
+}
+
+void TestMaximizedPage::pageStandsBetweenEqualMargins_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<QString>("maximized");
+    for (const int theme : {0, 1}) {
+        for (const char *view :
+             {"Digital Oscilloscope", "Digital Multimeter", "Function Generator", "Power Supply"}) {
+            QTest::addRow("%s, %s", view, theme == 0 ? "dark" : "light")
+                    << theme << QString::fromLatin1(view);
+        }
+    }
+}
+
+// A maximized page with width to spare, no scroll bar shown: whatever room is kept for the bar
+// at its right is kept at its left too, in the same colour, so that no band of another colour
+// stands between the page and the window's right edge.
+void TestMaximizedPage::pageStandsBetweenEqualMargins()
+{
+    QFETCH(int, theme);
+    QFETCH(QString, maximized);
+    const Look look(theme, 0, QStringLiteral("en"));
+    QVERIFY(look.applied);
+    PraluneWindow window;
+    window.resize(1280, 800);
+    openWorkspace(window, {maximized + "*"});
+    if (QTest::currentTestFailed())
+        return;
+    QCoreApplication::processEvents();
+    auto *area = window.findChild<QScrollArea *>("fullScreenScrollArea");
+    QVERIFY(area && area->isVisible());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QWidget *page = area->widget();
+    const int left = page->mapTo(&window, QPoint(0, 0)).x();
+    const int right = window.width() - (left + page->width());
+    QVERIFY2(left == right,
+             qPrintable(QStringLiteral("%1 px at the left, %2 at the right").arg(left).arg(right)));
+    if (left == 0)
+        return;
+    const QImage picture = window.grab().toImage();
+    const int y = page->mapTo(&window, QPoint(0, page->height() / 2)).y();
+    QCOMPARE(picture.pixelColor(window.width() - 1 - right / 2, y),
+             picture.pixelColor(left / 2, y));
+}
+
+void TestMaximizedPage::generatorFitsUnderATitleBar_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("modulation");
+    QTest::addColumn<QSize>("size");
+    // What a maximized window leaves below a window manager's title bar.
+    for (const QSize size : {QSize(1280, 781), QSize(1024, 749)}) {
+        for (const char *language : {"en", "ru"}) {
+            for (const char *modulation :
+                 {"linearFrequencyModulationButton", "amplitudeModulationButton",
+                  "frequencyModulationButton", "phaseModulationButton", "fsKeyingButton"}) {
+                QTest::addRow("%d x %d, %s, %s", size.width(), size.height(), language, modulation)
+                        << QString::fromLatin1(language) << QString::fromLatin1(modulation) << size;
+            }
+        }
+    }
+}
+
+// The generator maximized in the large face with the supply pinned, a modulation chosen: in a
+// maximized window of a 1280 x 800 screen the page fits, no scroll bar; at 1024 x 768, where it
+// cannot, every control can be scrolled into sight whole.
+void TestMaximizedPage::generatorFitsUnderATitleBar()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, modulation);
+    QFETCH(QSize, size);
+    const Look look(0, 1, language);
+    QVERIFY(look.applied);
+    PraluneWindow window;
+    window.resize(size);
+    openWorkspace(window, {"Function Generator*", "Power Supply"});
+    if (QTest::currentTestFailed())
+        return;
+    auto *area = window.findChild<QScrollArea *>("fullScreenScrollArea");
+    auto *button = window.findChild<QRadioButton *>(modulation);
+    QVERIFY(area && button);
+    QTRY_VERIFY(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(button->isChecked());
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    QCOMPARE(window.size(), size);
+    const QString dir = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        window.grab().save(QStringLiteral("%1/generator-%2.png")
+                                   .arg(dir, QString::fromLatin1(QTest::currentDataTag())));
+    if (size.width() >= 1280) {
+        const int lacking = area->widget()->minimumSizeHint().height() - area->viewport()->height();
+        QVERIFY2(!area->verticalScrollBar()->isVisible(),
+                 qPrintable(QStringLiteral("%1 px lacking").arg(lacking)));
+    }
+    const QStringList out = controlsOutOfReach(
+            window,
+            instruments(window)->activeViews()->getMaximizedView()->fullScreenUserInterface());
+    QVERIFY2(out.isEmpty(), qPrintable(out.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestMaximizedPage)

@@ -1,4 +1,7 @@
+#include "ui/pralunewindow.h"
 #include "ui/windowplacement.h"
+
+#include "support/mainwindowchecks.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -8,11 +11,27 @@ class TestWindowPlacement : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanup();
     void placement_data();
     void placement();
     void onlyWindowsAndDialogsAreMoved_data();
     void onlyWindowsAndDialogsAreMoved();
+    void keptInsideTheArea_data();
+    void keptInsideTheArea();
+    void mainWindowKeepsToTheScreen_data();
+    void mainWindowKeepsToTheScreen();
 };
+
+void TestWindowPlacement::initTestCase()
+{
+    QVERIFY(prepareWindowTests());
+}
+
+void TestWindowPlacement::cleanup()
+{
+    resetWindowTests();
+}
 
 void TestWindowPlacement::placement_data()
 {
@@ -85,6 +104,96 @@ void TestWindowPlacement::onlyWindowsAndDialogsAreMoved()
         QCOMPARE(other.frameGeometry().center(), over->frameGeometry().center());
     else // where it was put, give or take the frame the platform draws around it
         QVERIFY((other.pos() - start).manhattanLength() <= 8);
+}
+
+void TestWindowPlacement::keptInsideTheArea_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("kept");
+    const QRect available(0, 20, 1000, 680);
+    QTest::newRow("inside") << QRect(100, 50, 700, 500) << QRect(100, 50, 700, 500);
+    QTest::newRow("bottom below the foot")
+            << QRect(100, 300, 700, 500) << QRect(100, 200, 700, 500);
+    QTest::newRow("above the top") << QRect(100, 0, 700, 500) << QRect(100, 20, 700, 500);
+    QTest::newRow("past the right edge") << QRect(700, 50, 700, 500) << QRect(300, 50, 700, 500);
+    QTest::newRow("past the left edge") << QRect(-50, 50, 700, 500) << QRect(0, 50, 700, 500);
+    // Moved first, then shrunk only where it is larger than the area.
+    QTest::newRow("taller than the area") << QRect(100, 91, 700, 764) << QRect(100, 20, 700, 680);
+    QTest::newRow("larger than the area") << QRect(-10, -10, 1200, 900) << QRect(0, 20, 1000, 680);
+}
+
+void TestWindowPlacement::keptInsideTheArea()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, kept);
+    QCOMPARE(keptInside(frame, QRect(0, 20, 1000, 680)), kept);
+}
+
+void TestWindowPlacement::mainWindowKeepsToTheScreen_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("restored at start") << "restored";
+    QTest::newRow("back from maximized, miniatures pinned meanwhile") << "unmaximized";
+    QTest::newRow("back from full screen") << "full screen";
+}
+
+// The main window, once it is neither maximized nor full screen, lies wholly inside its
+// screen's available area, its frame included: a geometry stored lower than the screen allows,
+// or grown past the screen's foot by the minimum of the pages shown while it was maximized,
+// is moved and, where it must be, shrunk.
+void TestWindowPlacement::mainWindowKeepsToTheScreen()
+{
+    QFETCH(QString, road);
+    useOptions(true);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    // Whole on the screen, with little room below.
+    const QRect low(available.left() + 10, available.top() + 150, 640, 400);
+    if (road == QLatin1String("restored")) {
+        {
+            // Stored on a larger screen, 20 px below its top.
+            PraluneWindow stored;
+            stored.setGeometry(QRect(available.topLeft() + QPoint(0, 20), QSize(1280, 800)));
+            stored.close();
+        }
+        readOptionsBackAsAtStart();
+    }
+    PraluneWindow window;
+    if (road != QLatin1String("restored")) {
+        window.setGeometry(low);
+        if (road == QLatin1String("unmaximized"))
+            window.showMaximized();
+        else
+            window.setFullScreenMode(true);
+        openWorkspace(window,
+                      {"Function Generator*", "Power Supply", "Digital Multimeter",
+                       "Digital Oscilloscope"});
+        if (QTest::currentTestFailed())
+            return;
+        // The page's minimum reaches the window over a few turns.
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        if (road == QLatin1String("unmaximized"))
+            window.showNormal();
+        else
+            window.setFullScreenMode(false);
+        // As a window manager does, the window comes back at least at its minimum size.
+        window.resize(window.size().expandedTo(window.minimumSize()));
+    }
+    QVERIFY(!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
+    const auto where = [&] {
+        const QRect frame = window.frameGeometry();
+        return QStringLiteral("%1 x %2 at %3, %4 outside %5 x %6 at %7, %8")
+                .arg(frame.width())
+                .arg(frame.height())
+                .arg(frame.x())
+                .arg(frame.y())
+                .arg(available.width())
+                .arg(available.height())
+                .arg(available.x())
+                .arg(available.y());
+    };
+    // A window manager frames the window and answers a new geometry in its own time.
+    QTRY_VERIFY2(available.contains(window.frameGeometry()), qPrintable(where()));
 }
 
 QTEST_MAIN(TestWindowPlacement)

@@ -8,6 +8,7 @@
 #include "ui/instrumentscontentwidget.h"
 #include "ui/pralunewindow.h"
 #include "ui/viewbase/viewinterface.h"
+#include "ui/windowplacement.h"
 
 #include "support/mainwindowchecks.h"
 
@@ -90,6 +91,7 @@ void TestWindowRestart::closeStoresGeometryAndArrangementForTheNextStart()
     useOptions(true, true);
     QVector<Entry> before;
     QByteArray geometry;
+    QRect frame;
     {
         PraluneWindow window;
         // Larger than any maximized view needs: the power-supply panel alone is 1024 x 600.
@@ -98,6 +100,7 @@ void TestWindowRestart::closeStoresGeometryAndArrangementForTheNextStart()
         openViews(window, 3);
         before = workspace(window);
         QCOMPARE(before.size(), 3);
+        frame = window.frameGeometry();
         QVERIFY(window.close());
         Startup::writeOptionsBack();
         geometry = window.saveGeometry();
@@ -127,7 +130,8 @@ void TestWindowRestart::closeStoresGeometryAndArrangementForTheNextStart()
         QVERIFY(!pinned->geometry().isEmpty());
         QVERIFY(pinned->parentWidget()->rect().contains(pinned->geometry()));
     }
-    QCOMPARE(second.geometry(), QRect(40, 50, 1200, 800));
+    // Where it was, as far as the screen allows: the test's screen is smaller.
+    QCOMPARE(second.frameGeometry(), keptInside(frame, second.screen()->availableGeometry()));
 }
 
 void TestWindowRestart::windowStateAfterRestart_data()
@@ -170,7 +174,9 @@ void TestWindowRestart::firstStartFitsTheInstruments()
     PraluneWindow window;
     QVERIFY(window.isVisible());
     const QSize screen = window.screen()->availableGeometry().size();
-    QCOMPARE(window.size(), QSize(1024, 632).boundedTo(screen));
+    // Its frame included.
+    const QSize frame = window.frameGeometry().size() - window.size();
+    QCOMPARE(window.size(), QSize(1024, 632).boundedTo(screen - frame));
 }
 
 void TestWindowRestart::closeDropsAnUnconfirmedNumber_data()

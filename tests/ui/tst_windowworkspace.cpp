@@ -18,6 +18,7 @@
 #include "views/multimeter/digitalmultimeterpinnedwidget.h"
 
 #include "simbench/simcontrol.h"
+#include "support/cardpicture.h"
 #include "support/mainwindowchecks.h"
 
 #include <QApplication>
@@ -519,11 +520,12 @@ void TestWindowWorkspace::cardsShowTheirNumbers()
     QStringList missing;
     int boxes = 0;
     for (PinnedViewMiniatureButton *card : cards) {
-        QVERIFY(card->isVisible() && card->view());
+        QVERIFY(card->isVisible());
         // Painting the card lays its miniature out at the picture's size.
-        const QImage picture = card->grab().toImage();
-        QWidget *pinned = card->view()->pinnedUserInterface();
+        const CardPicture picture = paintCard(card);
+        QWidget *pinned = picture.miniature;
         QVERIFY(pinned);
+        QVERIFY2(!picture.place.isEmpty(), pinned->metaObject()->className());
         for (QDoubleSpinBox *box : pinned->findChildren<QDoubleSpinBox *>()) {
             if (!box->isVisibleTo(pinned))
                 continue;
@@ -531,13 +533,13 @@ void TestWindowWorkspace::cardsShowTheirNumbers()
             const QLineEdit *edit = box->findChild<QLineEdit *>();
             // Inside the line edit's own two pixels of margin, clear of the box's frame.
             const QRect field = QRect(edit->mapTo(pinned, QPoint(0, 0)), edit->size())
-                                        .translated(card->pictureRect().topLeft())
+                                        .translated(picture.place.topLeft())
                                         .adjusted(2, 2, -2, -2);
             const QString text = box->prefix() + box->textFromValue(box->value()) + box->suffix();
-            const QString cut = digitsMissing(picture, field, text, edit->fontMetrics());
+            const QString cut = digitsMissing(picture.card, field, text, edit->fontMetrics());
             if (!cut.isEmpty())
                 missing << QStringLiteral("%1 on %2: %3")
-                                   .arg(box->objectName(), card->view()->displayType(), cut);
+                                   .arg(box->objectName(), pinned->metaObject()->className(), cut);
         }
     }
     QVERIFY(boxes > 0);

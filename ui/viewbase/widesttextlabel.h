@@ -16,7 +16,6 @@ public:
 
     // Rich texts are given as their plain text.
     void setReservedTexts(const QStringList &texts);
-    QStringList reservedTexts() const { return m_reserved; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
