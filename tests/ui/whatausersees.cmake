@@ -1,9 +1,10 @@
 # The survey walks every kind of view along its roads through both fonts, themes and languages
-# on the real window; under AddressSanitizer the whole walk takes most of an hour. One
-# executable, its rows run by CTest in shards of one function, theme and language each, side by
-# side: no shard comes near its time limit on a machine twice as slow, and Qt Test's own limit
-# for one row is the shard's. Started first, they are not the ones left running when everything
-# else has finished.
+# on the real window; under AddressSanitizer the whole walk takes most of an hour, and one row
+# of the oscilloscope in the large font over two minutes on a loaded machine. One executable,
+# its rows run by CTest in shards of one function, theme, language and kind of view each, side
+# by side: no shard comes near its time limit on a machine twice as slow, and Qt Test's own
+# limit for one row is the shard's. Started first, they are not the ones left running when
+# everything else has finished.
 set(_survey tst_whatausersees)
 set(_survey_timeout 900)
 add_executable(${_survey} whatausersees.cpp surveychecks.cpp surveychecks.h
@@ -17,15 +18,14 @@ set(_survey_shards)
 foreach(_function whatAUserSees roadsToTheScreen restoredAtStart)
     foreach(_theme dark light)
         foreach(_language en ru)
-            # The standard font's rows before the large font's, whose glyphs are held to them.
-            set(_rows)
-            foreach(_font standard large)
-                foreach(_kind oscilloscope multimeter generator supply)
-                    list(APPEND _rows "${_function}:${_theme}, ${_language}, ${_font}, ${_kind}")
-                endforeach()
+            foreach(_kind oscilloscope multimeter generator supply)
+                # The standard font's row before the large font's, whose glyphs are held to it.
+                set(_shard "${_function}_${_theme}_${_language}_${_kind}")
+                list(APPEND _survey_shards ${_shard})
+                set(_survey_rows_${_shard}
+                    "${_function}:${_theme}, ${_language}, standard, ${_kind}"
+                    "${_function}:${_theme}, ${_language}, large, ${_kind}")
             endforeach()
-            list(APPEND _survey_shards "${_function}_${_theme}_${_language}")
-            set(_survey_rows_${_function}_${_theme}_${_language} ${_rows})
         endforeach()
     endforeach()
 endforeach()
