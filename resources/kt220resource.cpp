@@ -182,6 +182,17 @@ int KT220Resource::stop()
     return module ? module->setEnabled(false) : 0;
 }
 
+void KT220Resource::sendPending()
+{
+    bool on = false;
+    {
+        QReadLocker locker(&m_lock);
+        on = !m_stopped;
+    }
+    if (on)
+        apply();
+}
+
 ResourceState KT220Resource::storeState()
 {
     const PowerSupplyOutputOptions options = outputOptions(0);

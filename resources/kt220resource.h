@@ -33,6 +33,8 @@ public:
     void start();
     int stop();
 
+    // Writes changed set points while the output is on; with it off they wait for it.
+    void sendPending() override;
     ResourceState storeState() override;
     // The restored set points wait, with the output off, until it is next switched on. A set
     // point outside the record's bounds, or no number, gives the fresh resource's and is named.

@@ -515,6 +515,11 @@ void KW7FunctionGeneratorResource::forceTrigger()
     m_d->call([&] { return zqkw7_prog_start(vi); });
 }
 
+void KW7FunctionGeneratorResource::sendPending()
+{
+    onApplyOptions();
+}
+
 ResourceState KW7FunctionGeneratorResource::storeState()
 {
     ResourceState s;

@@ -19,6 +19,7 @@ public:
     bool create() override;
     ResourceState storeState() override;
     void restoreState(const ResourceState &state) override;
+    void sendPending() override;
 
     unsigned int channelsCount() const override;
     bool isChannelEnable(unsigned int ch) const override;

@@ -404,6 +404,11 @@ int MezzanineOscilloscopeResource::channelXIndex() const
     return m_d->xIndex;
 }
 
+void MezzanineOscilloscopeResource::sendPending()
+{
+    configureTimer();
+}
+
 ResourceState MezzanineOscilloscopeResource::storeState()
 {
     ResourceState state;

@@ -50,6 +50,8 @@ public:
     void configureChannelXIndex(int index) override;
     int channelXIndex() const override;
 
+    // Applies a changed configuration to a running acquisition; a stopped one takes it at start.
+    void sendPending() override;
     ResourceState storeState() override;
     // Every value is restored only as one of the key's values or as a finite number within the
     // model's limits; anything else, text included, gives a new resource's value and one line

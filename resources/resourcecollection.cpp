@@ -53,7 +53,10 @@ void ResourceCollection::remove(const std::shared_ptr<ResourceInterface> &resour
     const int index = m_resources.indexOf(resource);
     if (!resource || index < 0)
         return;
-    // Saved while the resource still holds its modules: nothing can take them in between.
+    // Saved while the resource still holds its modules: nothing can take them in between. A
+    // value committed in the view's last moments still waits for the resource's next batch:
+    // stored unsent, the instrument and the next start would disagree.
+    resource->sendPending();
     storeResourceState(resource);
     ResourceManager::instance()->release(resource);
     m_resources.removeAt(index);

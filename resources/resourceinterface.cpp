@@ -30,6 +30,8 @@ ResourceState ResourceInterface::storeState()
 
 void ResourceInterface::restoreState(const ResourceState &) { }
 
+void ResourceInterface::sendPending() { }
+
 bool ResourceInterface::isError() const
 {
     return m_error;

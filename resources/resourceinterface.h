@@ -30,6 +30,9 @@ public:
     virtual bool create() = 0;
     ResourceState storeState() override;
     void restoreState(const ResourceState &state) override;
+    // Sends at once what waits for the next batch to the instrument; the resource collection
+    // calls it before the state is stored, so that a stored value is one the instrument had.
+    virtual void sendPending();
     virtual bool isError() const;
     // Why the resource went into its error state: its module's text of the last failure
     // (empty when no module gave one).

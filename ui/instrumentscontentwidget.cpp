@@ -11,6 +11,7 @@
 #include "ui/activeviewcollection.h"
 #include "ui/viewbase/viewinterface.h"
 #include "ui/viewfactory.h"
+#include "vekwidgets/vekdoublespinbox.h"
 #include "views/oscilloscope/digitaloscilloscopeview.h"
 
 #include "ui_instrumentscontentwidget.h"
@@ -73,6 +74,10 @@ QString InstrumentsContentWidget::currentInstrumentErrorText() const
 
 void InstrumentsContentWidget::createLinks()
 {
+    connect(m_activeViews, &ActiveViewCollection::aboutToHide, this,
+            &InstrumentsContentWidget::dropOpenEdits);
+    connect(m_activeViews, &ActiveViewCollection::aboutToPin, this,
+            &InstrumentsContentWidget::dropOpenEdits);
     connect(m_activeViews, &ActiveViewCollection::wasMaximized, this,
             &InstrumentsContentWidget::maximizeView);
     connect(m_activeViews, &ActiveViewCollection::wasHidden, this,
@@ -275,8 +280,26 @@ void InstrumentsContentWidget::saveData()
 
 void InstrumentsContentWidget::stop()
 {
-    for (unsigned i = 0; i < m_activeViews->size(); ++i)
-        m_activeViews->at(i)->close();
+    // The modules close with the window, before the resources are removed and their state
+    // stored: what was committed goes out now.
+    for (unsigned i = 0; i < m_activeViews->size(); ++i) {
+        const std::shared_ptr<ViewInterface> view = m_activeViews->at(i);
+        dropOpenEdits(view);
+        if (const auto resource = view->resource())
+            resource->sendPending();
+        view->close();
+    }
+}
+
+void InstrumentsContentWidget::dropOpenEdits(const std::shared_ptr<ViewInterface> &view)
+{
+    // Only the form the view shows can hold an open edit: a hidden one lost the focus. The
+    // other may not even be made yet, and asking for it would make it.
+    if (!m_activeViews->exists(view))
+        return;
+    const bool maximized = view == m_activeViews->getMaximizedView();
+    if (QWidget *form = maximized ? view->fullScreenUserInterface() : view->pinnedUserInterface())
+        VekDoubleSpinBox::dropEditsIn(form);
 }
 
 void InstrumentsContentWidget::clear()
@@ -287,6 +310,7 @@ void InstrumentsContentWidget::clear()
     const bool blocked = m_activeViews->blockSignals(true);
     while (m_activeViews->size() > 0) {
         const std::shared_ptr<ViewInterface> view = m_activeViews->at(0);
+        dropOpenEdits(view);
         takeFullScreen(view);
         m_activeViews->hide(view);
     }

@@ -15,6 +15,11 @@ class InstrumentsContentWidget;
 // The workspace of the Instruments mode: the selection page or the maximized view's full
 // form, and the row of pinned views below. Every change of the workspace is written to the
 // options cache as the current arrangement, so the layout survives a restart.
+//
+// A form that leaves the workspace (its miniature closed, the maximized view pinned, an
+// arrangement applied, the window closed) drops the number edit left open in it: the focus
+// leaving as the form goes would commit it, to be stored for the next start unseen. A value
+// committed before is sent as the resource is removed, before its state is stored.
 class InstrumentsContentWidget : public QWidget
 {
     Q_OBJECT
@@ -65,6 +70,7 @@ private:
     void showFullScreen(const std::shared_ptr<ViewInterface> &view);
     void takeFullScreen(const std::shared_ptr<ViewInterface> &view);
     void connectMaximizedErrors(const std::shared_ptr<ViewInterface> &view);
+    void dropOpenEdits(const std::shared_ptr<ViewInterface> &view);
     bool canPin() const;
 
     Ui::InstrumentsContentWidget *m_ui;

@@ -29,6 +29,9 @@ InstrumentsToolBarWidget::InstrumentsToolBarWidget(QWidget *parent)
     m_errorNotice->hide();
     m_ui->horizontalLayout->insertWidget(noticeIndex, m_errorNotice);
     m_ui->pinButton->setEnabled(false);
+    // Pinning takes the full form away: like a view closed, it drops the edit open in it,
+    // which taking the focus first would commit.
+    m_ui->pinButton->setFocusPolicy(Qt::NoFocus);
     enableSave(false);
 
     connect(m_ui->settingsButton, &QPushButton::clicked, this,

@@ -35,6 +35,10 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         viewport()->setAutoFillBackground(false);
+        // A click on a frame's close button would hand the focus to the row, the nearest
+        // focusable widget around it, and so commit the edit open in the miniature that is
+        // closing. The row is scrolled by its bar and the wheel.
+        setFocusPolicy(Qt::NoFocus);
     }
 
     QSize sizeHint() const override

@@ -25,6 +25,9 @@ PinnedWrapFrame::PinnedWrapFrame(QWidget *content, const QString &description, Q
     m_ui->maximaizeButton = nullptr;
     m_ui->descriptionPushButton = nullptr;
     m_ui->setupUi(this);
+    // Closing the view must not take the focus first: the open edit it would take it from
+    // would be committed, where a view that goes drops it.
+    m_ui->hideButton->setFocusPolicy(Qt::NoFocus);
 
     if (content)
         m_ui->pinnedContentWidget->layout()->addWidget(content);

@@ -10,7 +10,6 @@
 #include "ui/settingscontentwidget.h"
 #include "ui/settingstoolbarwidget.h"
 #include "ui/windowplacement.h"
-#include "vekwidgets/vekdoublespinbox.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -362,11 +361,8 @@ void PraluneWindow::changeEvent(QEvent *event)
 
 void PraluneWindow::closeEvent(QCloseEvent *event)
 {
-    // A number typed and not confirmed would be committed as the window goes and the focus
-    // leaves it: stored for the next start, but never sent to the instrument. Each box goes
-    // back to the value the instrument has.
-    VekDoubleSpinBox::dropEditsIn(this);
-    storeOptions();
+    // The views first: an edit open in one is dropped before the focus leaves the window.
     m_instrumentsContent->stop();
+    storeOptions();
     event->accept();
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +44,7 @@ public:
     void show(double number)
     {
         showSilently(number);
-        spin->dropEdit();
+        spin->keepValue();
         shownNumber = spin->value();
     }
 
@@ -72,6 +73,24 @@ public:
         const double lowest = wholeSteps(minimum, step, Rounding::Up);
         const double highest = std::max(lowest, wholeSteps(maximum, step, Rounding::Down));
         return step * std::clamp(wholeSteps(quantity, step, rounding), lowest, highest);
+    }
+
+    // The first unit whose shown number, two decimals, reads back to the quantity (the grid's
+    // point nearest to it is the quantity): 15 ms reads "0.01" in seconds, which would set
+    // 10 ms, and is shown as "15.00" ms. Without one, the first unit inside the shown bounds.
+    int unitReadingBack(double quantity) const
+    {
+        for (int i = 0; i < dimensions.size(); ++i) {
+            const double multiplier = dimensions.at(i).first;
+            const double shown = quantity / multiplier;
+            if (!(std::fabs(shown) > shownMinimum && std::fabs(shown) < shownMaximum))
+                continue;
+            const double read = QString::number(shown, 'f', spin->decimals()).toDouble();
+            if (VekStepGrid::samePoint(inRange(read * multiplier, Rounding::Nearest), quantity,
+                                       step))
+                return i;
+        }
+        return unitIndexFor(quantity);
     }
 
     // Whether the current unit shows a quantity inside the shown bounds.
@@ -228,11 +247,17 @@ void VekDimensionSpinBox::setValue(double requested)
     // Into the range before a unit is chosen: a value below it (0 s in a box that starts at
     // one block) finds no unit, and would be kept and shown below the box's own minimum.
     const double value = d->inRange(requested, Rounding::Nearest);
-    const int index = d->unitIndexFor(value);
+    const int index = d->unitReadingBack(value);
     if (d->dimensions.isEmpty() || index < 0) {
-        // Keep the unit shown: clearing it would reinterpret the number the box shows.
+        // Keep the unit shown: clearing it would reinterpret the number the box shows. The
+        // value is reported all the same: kept unreported, it would reach whoever follows the
+        // box only with a later change that keeps it (a prehistory past 999.99 s, say, sent
+        // again by a step of the time base).
+        const bool changed = !VekStepGrid::samePoint(value, d->value, d->step);
         d->value = value;
         d->show(value / d->multiplier());
+        if (changed)
+            emit valueChanged(d->value);
         return;
     }
     // The unit changes silently, so only the final value is reported and the old number is

@@ -64,17 +64,39 @@ public:
         return true;
     }
 
+    // Where an edit begins: taken before the key or the step acts, since a box that follows
+    // the keyboard has moved its value by the time the text reports the edit.
+    void beginEdit()
+    {
+        if (!editing)
+            begun = q->value();
+    }
+
+    void endEdit()
+    {
+        editing = false;
+        typed = false;
+    }
+
     const VekDoubleSpinBox *q;
     // Set by the person's edits only; the line edit's own modified flag will not do, as Enter
     // clears it before the edit is committed.
     bool typed = false;
+    // An edit is open: typed into or stepped since the box last showed a value of its own.
+    bool editing = false;
+    // The value the open edit began with.
+    double begun = 0.0;
 };
 
 VekDoubleSpinBox::VekDoubleSpinBox(QWidget *parent)
     : QDoubleSpinBox(parent)
     , d(std::make_unique<VekDoubleSpinBoxPrivate>(this))
 {
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { d->typed = true; });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        d->beginEdit();
+        d->typed = true;
+        d->editing = true;
+    });
 }
 
 VekDoubleSpinBox::~VekDoubleSpinBox() = default;
@@ -98,7 +120,8 @@ double VekDoubleSpinBox::valueFromText(const QString &text) const
 void VekDoubleSpinBox::fixup(QString &input) const
 {
     // Read as a number, an emptied box is zero brought into the range, its minimum for a
-    // frequency: a value the user never chose. The box keeps the one it held instead.
+    // frequency. Confirmed, the box goes back to where the edit began (dropIfEmptied); read
+    // before that, by a step, it stands for the value the box holds.
     if (d->isEmptied(input)) {
         input = prefix() + textFromValue(value()) + suffix();
         return;
@@ -120,12 +143,31 @@ bool VekDoubleSpinBox::isTyped() const
     return d->typed;
 }
 
+void VekDoubleSpinBox::stepBy(int steps)
+{
+    d->beginEdit();
+    d->editing = true;
+    QDoubleSpinBox::stepBy(steps);
+}
+
 void VekDoubleSpinBox::dropEdit()
+{
+    // The value differs from the one the edit began with only when the edit reported others
+    // (keystrokes followed, steps): going back reports it, so the last word is the box's.
+    const double back = d->editing ? d->begun : value();
+    d->endEdit();
+    if (back != value())
+        QDoubleSpinBox::setValue(back);
+    else
+        keepValue();
+}
+
+void VekDoubleSpinBox::keepValue()
 {
     // The same value again changes nothing and reports nothing, but it rebuilds the text and
     // leaves no edit waiting to be committed.
     QDoubleSpinBox::setValue(value());
-    d->typed = false;
+    d->endEdit();
 }
 
 void VekDoubleSpinBox::dropEditsIn(const QWidget *widget)
@@ -149,28 +191,39 @@ bool VekDoubleSpinBox::event(QEvent *event)
 void VekDoubleSpinBox::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && d->isEmptied(text())) {
+    if (enter && dropIfEmptied()) {
         // A box that follows the keyboard reports its value again on Enter; an emptied box
-        // chose no value, so it goes back to its own and reports none. The rest is what Enter
-        // does in every spin box: the text selected, the key left to the dialog, the edit done.
-        dropEdit();
+        // chose none. The rest is what Enter does in every spin box: the text selected, the
+        // key left to the dialog, the edit done.
         selectAll();
         event->ignore();
         emit editingFinished();
         return;
     }
+    if (!enter)
+        d->beginEdit();
     QDoubleSpinBox::keyPressEvent(event);
     if (enter)
-        d->typed = false;
+        d->endEdit();
 }
 
 void VekDoubleSpinBox::focusOutEvent(QFocusEvent *event)
 {
-    // Read as a number, an emptied box is zero brought into the range; it keeps its value.
-    if (d->isEmptied(text()))
-        dropEdit();
+    dropIfEmptied();
     QDoubleSpinBox::focusOutEvent(event);
-    d->typed = false;
+    d->endEdit();
+}
+
+bool VekDoubleSpinBox::dropIfEmptied()
+{
+    // The one rule for a box emptied, key by key or all at once, and then confirmed by Enter,
+    // Tab or a click elsewhere: read as a number it would be zero brought into the range, a
+    // value the person never chose, and the numbers left on the way were not chosen either.
+    // The box goes back to where the edit began.
+    if (!d->isEmptied(text()))
+        return false;
+    dropEdit();
+    return true;
 }
 
 void VekDoubleSpinBox::setValue(double value)
@@ -180,5 +233,5 @@ void VekDoubleSpinBox::setValue(double value)
     if (value == QDoubleSpinBox::value())
         return;
     QDoubleSpinBox::setValue(value);
-    d->typed = false;
+    d->endEdit();
 }

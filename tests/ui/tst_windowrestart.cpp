@@ -1,3 +1,4 @@
+#include "app/arrangementscollection.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "hardware/modulecollection.h"
@@ -6,17 +7,26 @@
 #include "resources/resourcestate.h"
 #include "ui/activeviewcollection.h"
 #include "ui/instrumentscontentwidget.h"
+#include "ui/pinnedwrapframe.h"
 #include "ui/pralunewindow.h"
 #include "ui/viewbase/viewinterface.h"
 #include "ui/windowplacement.h"
+#include "vekwidgets/vekdimensionspinbox.h"
+
+#include "simbench/simcontrol.h"
 
 #include "support/mainwindowchecks.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QMap>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -72,8 +82,8 @@ private slots:
     void windowStateAfterRestart_data();
     void windowStateAfterRestart();
     void firstStartFitsTheInstruments();
-    void closeDropsAnUnconfirmedNumber_data();
-    void closeDropsAnUnconfirmedNumber();
+    void viewGoingAwayDropsItsOpenEdit_data();
+    void viewGoingAwayDropsItsOpenEdit();
 };
 
 void TestWindowRestart::initTestCase()
@@ -179,68 +189,297 @@ void TestWindowRestart::firstStartFitsTheInstruments()
     QCOMPARE(window.size(), QSize(1024, 632).boundedTo(screen - frame));
 }
 
-void TestWindowRestart::closeDropsAnUnconfirmedNumber_data()
+namespace {
+
+// Where the example bench puts the instruments of the table below.
+const std::string Carrier = "VXI0::1::INSTR";
+const std::string SupplyResource = "TCPIP0::192.168.1.20::INSTR";
+constexpr int GeneratorSlot = 1;
+constexpr int ScopeSlot = 2;
+
+// Base units per shown unit, by the unit's label.
+double unitMultiplier(const QString &label)
 {
-    QTest::addColumn<QStringList>("arrangement");
-    QTest::addColumn<QString>("view");
-    QTest::addColumn<bool>("pinned");
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("typed");
-    QTest::newRow("supply voltage")
-            << QStringList {"Power Supply*"} << "Power Supply" << false << "voltageVekDoubleSpinBox"
-            << "7";
-    QTest::newRow("supply miniature current") << QStringList {"Digital Multimeter*", "Power Supply"}
-                                              << "Power Supply" << true << "currentVekDoubleSpinBox"
-                                              << "1.5";
-    QTest::newRow("oscilloscope prehistory")
-            << QStringList {"Digital Oscilloscope*"} << "Digital Oscilloscope" << false
-            << "prehistorySpinBox"
-            << "3";
+    static const QMap<QString, double> multipliers {{"Hz", 1.0},  {"kHz", 1e3}, {"MHz", 1e6},
+                                                    {"s", 1.0},   {"ms", 1e-3}, {"mks", 1e-6},
+                                                    {"ns", 1e-9}, {"V", 1.0}};
+    return multipliers.value(label, qQNaN());
 }
 
-// The program closed with a number typed and not confirmed: the instrument never had it, so
-// the state stored for the next start does not have it either, and the box shows again what
-// the instrument has.
-void TestWindowRestart::closeDropsAnUnconfirmedNumber()
+// One number box of an instrument, on its full form or its miniature, and the driver call
+// that takes what it sets to the module.
+struct EditedBox
 {
-    QFETCH(QStringList, arrangement);
-    QFETCH(QString, view);
-    QFETCH(bool, pinned);
-    QFETCH(QString, box);
-    QFETCH(QString, typed);
-    useOptions(true);
-    PraluneWindow window;
-    window.resize(1200, 800);
-    window.show();
-    openWorkspace(window, arrangement);
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    std::shared_ptr<ViewInterface> shown;
+    QString viewType;
+    const char *fullName;
+    const char *miniatureName; // nullptr when the miniature has none
+    const char *unitsName; // the units beside the box, nullptr when fixed
+    const char *miniatureUnitsName;
+    QStringList functions;
+    std::size_t argument;
+    // The call sets the box's quantity when its first arguments are these (empty: any).
+    QStringList leading;
+    // A number to type, in the box's unit, that the box takes as another value.
+    QString typed = QStringLiteral("3");
+};
+
+EditedBox editedBox(const QString &instrument)
+{
+    if (instrument == QLatin1String("supply"))
+        return {"Power Supply",
+                "voltageVekDoubleSpinBox",
+                "voltageVekDoubleSpinBox",
+                nullptr,
+                nullptr,
+                {"zqvolta_ConfigureOutputRange"},
+                2,
+                {"1", "1"}};
+    if (instrument == QLatin1String("generator"))
+        return {"Function Generator",
+                "frequencyDoubleSpinBox",
+                "frequencyChannel1DoubleSpinBox",
+                "frequencyUnitsComboBox",
+                "frequencyChannel1UnitsComboBox",
+                {"zqkw7_config_afg"},
+                2,
+                {"0"}};
+    return {"Digital Oscilloscope",
+            "prehistorySpinBox",
+            nullptr,
+            nullptr,
+            nullptr,
+            {"zqhx9_configTime", "zqhx2_configTime"},
+            2,
+            {},
+            QStringLiteral("10")};
+}
+
+// What the module was last sent for the box's quantity; NaN when nothing.
+double moduleGot(const EditedBox &edited)
+{
+    uint64_t latest = 0;
+    double got = qQNaN();
+    for (const QString &function : edited.functions) {
+        for (const simbench::CallRecord &call : simbench::callLog(function.toStdString())) {
+            bool matches = call.sequence > latest && call.status == 0
+                    && call.args.size() > edited.argument;
+            for (int i = 0; matches && i < edited.leading.size(); ++i)
+                matches = QString::fromStdString(call.args[std::size_t(i)]) == edited.leading[i];
+            if (!matches)
+                continue;
+            latest = call.sequence;
+            got = QString::fromStdString(call.args[edited.argument]).toDouble();
+        }
+    }
+    return got;
+}
+
+std::shared_ptr<ViewInterface> openView(PraluneWindow &window, const QString &viewType)
+{
     const ActiveViewCollection *views = instruments(window)->activeViews();
     for (unsigned i = 0; i < views->size(); ++i) {
-        if (views->at(i)->resource()->viewType() == view)
-            shown = views->at(i);
+        if (views->at(i)->resource()->viewType() == viewType)
+            return views->at(i);
     }
-    QVERIFY(shown);
-    QWidget *form = pinned ? shown->pinnedUserInterface() : shown->fullScreenUserInterface();
-    auto *edited = form->findChild<QWidget *>(box);
-    QVERIFY(edited);
-    auto *spin = qobject_cast<QDoubleSpinBox *>(edited);
+    return nullptr;
+}
+
+// The spin box a person types into: the named box, or the one inside a box with units.
+QDoubleSpinBox *spinIn(QWidget *form, const char *name)
+{
+    auto *named = form ? form->findChild<QWidget *>(QString::fromLatin1(name)) : nullptr;
+    auto *spin = qobject_cast<QDoubleSpinBox *>(named);
+    return spin || !named ? spin : named->findChild<QDoubleSpinBox *>();
+}
+
+// What the box shows, in base units.
+double shownValue(QWidget *form, const EditedBox &edited, bool miniature)
+{
+    if (!form)
+        return qQNaN();
+    if (auto *dimension = form->findChild<VekDimensionSpinBox *>(edited.fullName))
+        return dimension->value();
+    QDoubleSpinBox *spin = spinIn(form, miniature ? edited.miniatureName : edited.fullName);
     if (!spin)
-        spin = edited->findChild<QDoubleSpinBox *>();
+        return qQNaN();
+    const char *units = miniature ? edited.miniatureUnitsName : edited.unitsName;
+    double multiplier = 1.0;
+    if (units)
+        multiplier = unitMultiplier(
+                form->findChild<QComboBox *>(QString::fromLatin1(units))->currentText());
+    return spin->value() * multiplier;
+}
+
+// The instrument set up and giving what its full form shows: the supply at 5 V and 1 A with
+// its output on, the generator playing its sine, the oscilloscope acquiring in Normal.
+void setUpInstrument(const QString &instrument, QWidget *form)
+{
+    const auto press = [form](const char *name) {
+        auto *button = form->findChild<QAbstractButton *>(QString::fromLatin1(name));
+        QVERIFY2(button, name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const auto type = [form](const char *name, const QString &text) {
+        QDoubleSpinBox *spin = spinIn(form, name);
+        QVERIFY2(spin, name);
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spin, text);
+        QTest::keyClick(spin, Qt::Key_Return);
+    };
+    if (instrument == QLatin1String("supply")) {
+        type("voltageVekDoubleSpinBox", QStringLiteral("5"));
+        type("currentVekDoubleSpinBox", QStringLiteral("1"));
+        press("stopStartModeToolButton");
+    } else if (instrument == QLatin1String("generator")) {
+        press("sineToolButton");
+        press("immediateStartButton");
+    } else {
+        // Normal: Auto sends no prehistory.
+        press("startNormalModeButton");
+    }
+}
+
+PinnedWrapFrame *frameOf(PraluneWindow &window, QWidget *miniature)
+{
+    for (PinnedWrapFrame *frame : window.findChildren<PinnedWrapFrame *>()) {
+        if (frame->isAncestorOf(miniature))
+            return frame;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestWindowRestart::viewGoingAwayDropsItsOpenEdit_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("edit");
+    for (const char *instrument : {"supply", "generator", "oscilloscope prehistory"}) {
+        for (const char *road : {"miniature's close", "maximized view closed",
+                                 "arrangement applied", "window closed"}) {
+            // The oscilloscope's miniature has no prehistory box.
+            if (!qstrcmp(road, "miniature's close")
+                && !qstrcmp(instrument, "oscilloscope prehistory"))
+                continue;
+            for (const char *edit : {"typed, not confirmed", "stepped, not confirmed", "committed"})
+                QTest::addRow("%s, %s, %s", instrument, road, edit) << instrument << road << edit;
+        }
+    }
+}
+
+// Every way a view goes away treats an edit left open in it alike: dropped, the module keeps
+// what it had, the state stored for the next opening is that one, and the view opened again
+// shows it. A boxes that follows the keyboard sent the edit on the way and sends the value back.
+// A value committed just before goes out before the state is stored.
+void TestWindowRestart::viewGoingAwayDropsItsOpenEdit()
+{
+    QFETCH(QString, instrument);
+    QFETCH(QString, road);
+    QFETCH(QString, edit);
+    const EditedBox edited = editedBox(instrument);
+    const bool onMiniature = road == QLatin1String("miniature's close");
+    const bool committing = edit == QLatin1String("committed");
+    // No state of an earlier row is restored.
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
+    useOptions(true, true);
+    qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
+    QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
+    auto window = std::make_unique<PraluneWindow>();
+    window->resize(1280, 800);
+    window->show();
+    openWorkspace(*window, {edited.viewType + QLatin1Char('*')});
+    if (QTest::currentTestFailed())
+        return;
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    std::shared_ptr<ViewInterface> view = openView(*window, edited.viewType);
+    QVERIFY(view);
+    setUpInstrument(instrument, view->fullScreenUserInterface());
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *form = view->fullScreenUserInterface();
+    QTRY_COMPARE_WITH_TIMEOUT(moduleGot(edited), shownValue(form, edited, false), reachTimeoutMs);
+    if (onMiniature) {
+        QTest::mouseClick(window->findChild<QPushButton *>("pinButton"), Qt::LeftButton);
+        form = view->pinnedUserInterface();
+        QTRY_VERIFY(form->isVisible());
+    }
+    // Only the view holds the resource: it goes with the view, as in the program.
+    const QString stateFile =
+            ResourceCollection::instance()->resourceStateFileName(view->resource());
+    const QMap<QString, QString> before = storedText(view->resource());
+    const double had = moduleGot(edited);
+    QDoubleSpinBox *spin = spinIn(form, onMiniature ? edited.miniatureName : edited.fullName);
     QVERIFY(spin && spin->isVisible());
-    const std::shared_ptr<ResourceInterface> resource = shown->resource();
-    const QMap<QString, QString> before = storedText(resource);
-    const QString text = spin->text();
 
     spin->setFocus();
     QTRY_VERIFY(spin->hasFocus());
-    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(spin, typed);
-    QVERIFY(spin->text() != text);
-    QVERIFY(window.close());
-    QCOMPARE(storedText(resource), before);
-    QCOMPARE(spin->text(), text);
+    if (edit == QLatin1String("stepped, not confirmed")) {
+        QTest::keyClick(spin, Qt::Key_Up);
+    } else {
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spin, edited.typed);
+        if (committing)
+            QTest::keyClick(spin, Qt::Key_Return);
+    }
+    double expected = had;
+    if (committing) {
+        expected = shownValue(form, edited, onMiniature);
+        QVERIFY(expected != had);
+    }
+
+    if (road == QLatin1String("maximized view closed")) {
+        QTest::mouseClick(window->findChild<QPushButton *>("pinButton"), Qt::LeftButton);
+        QTRY_VERIFY(view->pinnedUserInterface()->isVisible());
+    }
+    if (road == QLatin1String("window closed")) {
+        QVERIFY(window->close());
+        Startup::writeOptionsBack();
+        window.reset();
+    } else if (road == QLatin1String("arrangement applied")) {
+        get_cache()->arrangements->setCurrentArrangement(
+                arrangementOf({QStringLiteral("Digital Multimeter*")}));
+    } else {
+        PinnedWrapFrame *frame = frameOf(*window, view->pinnedUserInterface());
+        QVERIFY(frame);
+        QTest::mouseClick(frame->findChild<QPushButton *>("hideButton"), Qt::LeftButton);
+    }
+    view.reset();
+    QCOMPARE(ResourceCollection::instance()->count(),
+             road == QLatin1String("arrangement applied") ? 1 : 0);
+
+    // What the module got: the value before the edit, or the one committed.
+    const double got = moduleGot(edited);
+    QVERIFY2(qAbs(got - expected) <= 1e-9 * qAbs(expected),
+             qPrintable(QStringLiteral("module has %1, expected %2").arg(got).arg(expected)));
+    // What is stored for the next opening.
+    QMap<QString, QString> stored;
+    for (const auto &[key, value] : loadStateFromFile(stateFile))
+        stored.insert(key, value.toString());
+    if (committing)
+        QVERIFY(stored != before);
+    else
+        QCOMPARE(stored, before);
+
+    // What the view opened again shows.
+    if (!window) {
+        readOptionsBackAsAtStart();
+        window = std::make_unique<PraluneWindow>();
+        window->resize(1280, 800);
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(openView(*window, edited.viewType), reachTimeoutMs);
+    } else {
+        openWorkspace(*window, {edited.viewType + QLatin1Char('*')});
+        if (QTest::currentTestFailed())
+            return;
+    }
+    view = openView(*window, edited.viewType);
+    QVERIFY(view);
+    const double shown = shownValue(view->fullScreenUserInterface(), edited, false);
+    QVERIFY2(qAbs(shown - expected) <= 1e-9 * qAbs(expected),
+             qPrintable(QStringLiteral("reopened shows %1, expected %2").arg(shown).arg(expected)));
 }
 
 QTEST_MAIN(TestWindowRestart)

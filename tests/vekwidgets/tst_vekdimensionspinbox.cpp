@@ -72,6 +72,8 @@ private slots:
     void typedNumberIsCommitted_data();
     void typedNumberIsCommitted();
     void setValueChoosesUnit();
+    void shownNumberReadsBack_data();
+    void shownNumberReadsBack();
     void valueFittingNoUnitKeepsUnit();
     void setValueKeepsInsideTheRange_data();
     void setValueKeepsInsideTheRange();
@@ -133,7 +135,8 @@ void TestVekDimensionSpinBox::noneHasNoUnits()
     QSignalSpy spy(&box, &VekDimensionSpinBox::valueChanged);
     box.setValue(3.0);
     QCOMPARE(box.value(), 3.0);
-    QCOMPARE(spy.count(), 0);
+    // Without units as with them, a new value is reported.
+    QCOMPARE(spy.count(), 1);
 }
 
 void TestVekDimensionSpinBox::snapping_data()
@@ -284,6 +287,44 @@ void TestVekDimensionSpinBox::setValueChoosesUnit()
     QCOMPARE(spy.last().first().toDouble(), 2e-7);
 }
 
+void TestVekDimensionSpinBox::shownNumberReadsBack_data()
+{
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("shown");
+    // A prehistory of blocks of 32 periods: 15 ms at 200 ms/div would read "0.01" s.
+    QTest::newRow("15 ms on a fine grid") << 1e-6 << 0.015 << "ms" << 15.0;
+    QTest::newRow("15 ms on a grid of 5 ms") << 5e-3 << 0.015 << "ms" << 15.0;
+    QTest::newRow("0.125 s") << 1e-6 << 0.125 << "ms" << 125.0;
+    QTest::newRow("1.5 ms") << 1e-6 << 0.0015 << "ms" << 1.5;
+    // Seconds read back where their two decimals hold the value, or its grid point.
+    QTest::newRow("0.05 s") << 1e-6 << 0.05 << "s" << 0.05;
+    QTest::newRow("20 ms on a grid of 10 ms") << 0.01 << 0.02 << "s" << 0.02;
+    QTest::newRow("2.5 s") << 1e-6 << 2.5 << "s" << 2.5;
+}
+
+// The number a box shows, in the unit it shows it in, is the value it holds: typed back, it
+// changes nothing.
+void TestVekDimensionSpinBox::shownNumberReadsBack()
+{
+    QFETCH(double, step);
+    QFETCH(double, value);
+    QFETCH(QString, unit);
+    QFETCH(double, shown);
+    VekDimensionSpinBox box;
+    configure(box, VekDimensionSpinBox::Time, step, step, 10.0);
+    box.setValue(value);
+    QCOMPARE(comboOf(box)->currentText(), unit);
+    QCOMPARE(spinOf(box)->value(), shown);
+    QCOMPARE(box.value(), value);
+    // The shown number committed, as Enter on it commits it.
+    QSignalSpy spy(&box, &VekDimensionSpinBox::valueChanged);
+    box.validate(spinOf(box)->value());
+    QCOMPARE(box.value(), value);
+    QCOMPARE(spy.count(), 0);
+}
+
 void TestVekDimensionSpinBox::valueFittingNoUnitKeepsUnit()
 {
     VekDimensionSpinBox box;
@@ -293,9 +334,13 @@ void TestVekDimensionSpinBox::valueFittingNoUnitKeepsUnit()
     QSignalSpy spy(&box, &VekDimensionSpinBox::valueChanged);
     box.setValue(0.0);
     QCOMPARE(comboOf(box)->currentText(), QString("ms"));
-    QCOMPARE(spy.count(), 0);
+    // The new value is reported like any other.
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.last().first().toDouble(), 0.0);
     QCOMPARE(box.value(), 0.0);
     QCOMPARE(spinOf(box)->value(), 0.0);
+    box.setValue(0.0);
+    QCOMPARE(spy.count(), 1);
 }
 
 void TestVekDimensionSpinBox::setValueKeepsInsideTheRange_data()

@@ -57,6 +57,8 @@ private slots:
     void groupedTextIsRefused();
     void emptiedBoxKeepsItsValue_data();
     void emptiedBoxKeepsItsValue();
+    void droppedEditGoesBackToItsStart_data();
+    void droppedEditGoesBackToItsStart();
     void groupingIsNeverShown_data();
     void groupingIsNeverShown();
     void typedUntilShownAgain_data();
@@ -141,27 +143,41 @@ void TestVekDoubleSpinBox::groupedTextIsRefused()
 void TestVekDoubleSpinBox::emptiedBoxKeepsItsValue_data()
 {
     QTest::addColumn<QString>("left");
-    QTest::addColumn<bool>("enter");
-    for (const bool enter : {true, false}) {
-        const char *how = enter ? "Enter" : "leaving";
-        QTest::addRow("empty, %s", how) << QString() << enter;
-        QTest::addRow("a lone sign, %s", how) << "-" << enter;
-        QTest::addRow("a lone mark, %s", how) << "," << enter;
+    QTest::addColumn<bool>("keyByKey");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("tracking");
+    for (const bool tracking : {false, true}) {
+        const char *box = tracking ? "follows the keyboard" : "waits for Enter";
+        for (const char *ending : {"Enter", "Tab", "click elsewhere"}) {
+            for (const bool keyByKey : {false, true}) {
+                const char *how = keyByKey ? "Backspace key by key" : "select all, Delete";
+                QTest::addRow("%s, %s, empty, %s", box, how, ending)
+                        << QString() << keyByKey << ending << tracking;
+                QTest::addRow("%s, %s, a lone sign, %s", box, how, ending)
+                        << "-" << keyByKey << ending << tracking;
+                QTest::addRow("%s, %s, a lone mark, %s", box, how, ending)
+                        << "," << keyByKey << ending << tracking;
+            }
+        }
     }
 }
 
-// Read as a number, an emptied box is zero brought into the range: its minimum here. It keeps
-// the value it held and reports none, though Enter reports the value again in a box that
-// follows the keyboard.
+// Read as a number, an emptied box is zero brought into the range: its minimum here. It goes
+// back to the value it held when the edit began, however it was emptied. A box that follows
+// the keyboard reported the numbers left on the way (100, 10, 1) and reports its value again,
+// so that whoever followed it ends on the number the box shows.
 void TestVekDoubleSpinBox::emptiedBoxKeepsItsValue()
 {
     QFETCH(QString, left);
-    QFETCH(bool, enter);
+    QFETCH(bool, keyByKey);
+    QFETCH(QString, ending);
+    QFETCH(bool, tracking);
     QWidget window;
     auto *box = new VekDoubleSpinBox(&window);
     auto *other = new QLineEdit(&window);
     other->move(0, 40);
     setUp(*box, QStringLiteral("en"));
+    box->setKeyboardTracking(tracking);
     box->setRange(-10, 10000);
     box->setMinimum(0.1);
     box->setValue(1000);
@@ -172,18 +188,78 @@ void TestVekDoubleSpinBox::emptiedBoxKeepsItsValue()
     QTRY_VERIFY(box->hasFocus());
     QSignalSpy changes(box, qOverload<double>(&QDoubleSpinBox::valueChanged));
     QSignalSpy finished(box, &QAbstractSpinBox::editingFinished);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
+    if (keyByKey) {
+        QTest::keyClick(box, Qt::Key_End);
+        for (int i = 0; i < 20 && !box->text().isEmpty(); ++i)
+            QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), QString());
+    } else {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+    }
     QTest::keyClicks(box, left);
-    if (enter)
+    if (ending == QLatin1String("Enter"))
         QTest::keyClick(box, Qt::Key_Return);
+    else if (ending == QLatin1String("Tab"))
+        QTest::keyClick(box, Qt::Key_Tab);
     else
-        other->setFocus();
+        QTest::mouseClick(other, Qt::LeftButton);
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(box->value(), 1000.0);
     QCOMPARE(box->text(), QStringLiteral("1000.000"));
-    QCOMPARE(reported(changes), QList<double>());
+    const QList<double> onTheWay =
+            tracking && keyByKey ? QList<double>({100, 10, 1, 1000}) : QList<double>();
+    QCOMPARE(reported(changes), onTheWay);
     QVERIFY(!box->isTyped());
+}
+
+void TestVekDoubleSpinBox::droppedEditGoesBackToItsStart_data()
+{
+    QTest::addColumn<bool>("tracking");
+    QTest::addColumn<bool>("stepped");
+    for (const bool tracking : {false, true}) {
+        const char *box = tracking ? "follows the keyboard" : "waits for Enter";
+        QTest::addRow("%s, typed", box) << tracking << false;
+        QTest::addRow("%s, stepped", box) << tracking << true;
+    }
+}
+
+// An edit dropped (its view closed, the window closed) leaves the box on the value the edit
+// began with, whatever the box reported on the way; the last value it reports is that one.
+void TestVekDoubleSpinBox::droppedEditGoesBackToItsStart()
+{
+    QFETCH(bool, tracking);
+    QFETCH(bool, stepped);
+    QWidget window;
+    auto *box = new VekDoubleSpinBox(&window);
+    setUp(*box, QStringLiteral("en"));
+    box->setKeyboardTracking(tracking);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    QSignalSpy changes(box, qOverload<double>(&QDoubleSpinBox::valueChanged));
+    if (stepped) {
+        QTest::keyClick(box, Qt::Key_Up);
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(box->value(), 7.0);
+    } else {
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("72"));
+    }
+    const bool reportedOnTheWay = !changes.isEmpty();
+    QCOMPARE(reportedOnTheWay, tracking || stepped);
+    box->dropEdit();
+    QCOMPARE(box->value(), 5.0);
+    QCOMPARE(box->text(), QStringLiteral("5.000"));
+    if (reportedOnTheWay)
+        QCOMPARE(reported(changes).last(), 5.0);
+    // Nothing is left to commit on leaving.
+    const int before = changes.count();
+    box->clearFocus();
+    QCOMPARE(changes.count(), before);
+    QCOMPARE(box->value(), 5.0);
 }
 
 void TestVekDoubleSpinBox::groupingIsNeverShown_data()
@@ -270,12 +346,12 @@ void TestVekDoubleSpinBox::typedUntilShownAgain()
     const QList<double> whileTyping = reported(changes);
     box->dropEdit();
     QVERIFY(!box->isTyped());
-    const double held = tracking ? 7.0 : 5.0;
-    QCOMPARE(box->text(), QString::number(held, 'f', 3));
+    QCOMPARE(box->text(), QStringLiteral("5.000"));
     other->setFocus();
     QTRY_VERIFY(other->hasFocus());
-    QCOMPARE(box->value(), held);
-    QCOMPARE(reported(changes), whileTyping);
+    QCOMPARE(box->value(), 5.0);
+    // A box that follows the keyboard reported 7 on the way, and then 5 again.
+    QCOMPARE(reported(changes), tracking ? whileTyping + QList<double>({5.0}) : whileTyping);
 
     box->setFocus();
     QTRY_VERIFY(box->hasFocus());

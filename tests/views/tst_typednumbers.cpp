@@ -111,6 +111,19 @@ FunctionGeneratorStartardFunctionOptions generatorFunction()
     options.sineOptions.double_amplitude_limits = limits(0, 10, 3, 0.001);
     options.sineOptions.frequency = 1000;
     options.sineOptions.frequency_limits = limits(0.1, 1e8, 1, 0.1);
+    // A 25 % pulse and a triangle of symmetry 50 %.
+    options.rectangularOptions.double_amplitude = 2;
+    options.rectangularOptions.double_amplitude_limits = limits(0, 10, 3, 0.001);
+    options.rectangularOptions.frequency = 1000;
+    options.rectangularOptions.frequency_limits = limits(0.1, 1e8, 1, 0.1);
+    options.rectangularOptions.duty_cycle = 25;
+    options.rectangularOptions.duty_cycle_limits = limits(1, 99, 1, 0.1);
+    options.triangluarOptions.double_amplitude = 2;
+    options.triangluarOptions.double_amplitude_limits = limits(0, 10, 3, 0.001);
+    options.triangluarOptions.frequency = 1000;
+    options.triangluarOptions.frequency_limits = limits(0.1, 1e8, 1, 0.1);
+    options.triangluarOptions.symmetry = 50;
+    options.triangluarOptions.symmetry_limits = limits(0, 100, 1, 0.1);
     return options;
 }
 
@@ -137,7 +150,13 @@ Wired generatorPanel(const char *box, FunctionGeneratorMode mode)
     modulation.modulation_index_limits = limits(0, 100, 1, 0.1);
     panel->setSupportedRanges({1, 10});
     panel->setChannelEnable(0, true);
-    panel->setStandardFunction(0, FunctionGeneratorStandardFunction::Sine);
+    const QString name = QString::fromLatin1(box);
+    panel->setStandardFunction(0,
+                               name == QLatin1String("dutyCycleDoubleSpinBox")
+                                       ? FunctionGeneratorStandardFunction::Rectangular
+                                       : name == QLatin1String("triangularSymmetryDoubleSpinBox")
+                                       ? FunctionGeneratorStandardFunction::Triangular
+                                       : FunctionGeneratorStandardFunction::Sine);
     panel->setStandardFunctionOptions(0, generatorFunction());
     panel->setOutputOptions(0, generatorOutput());
     panel->setModulationOptions(0, modulation);
@@ -146,9 +165,22 @@ Wired generatorPanel(const char *box, FunctionGeneratorMode mode)
     child<QComboBox>(panel, "modulatingFrequencyUnitsComboBox")->setCurrentIndex(0);
     w.box = child<QDoubleSpinBox>(panel, box);
     using W = FunctionGeneratorWidget;
-    const QString name = QString::fromLatin1(box);
-    if (name == QLatin1String("frequencyDoubleSpinBox")
-        || name == QLatin1String("amplitudeDoubleSpinBox")) {
+    if (name == QLatin1String("dutyCycleDoubleSpinBox")
+        || name == QLatin1String("triangularSymmetryDoubleSpinBox")) {
+        const bool duty = name == QLatin1String("dutyCycleDoubleSpinBox");
+        QObject::connect(
+                panel, &W::standardFuntionOptionsChanged,
+                [sent = w.sent, duty](size_t, const FunctionGeneratorStartardFunctionOptions &o) {
+                    *sent << (duty ? o.rectangularOptions.duty_cycle
+                                   : o.triangluarOptions.symmetry);
+                });
+    } else if (name == QLatin1String("modulationIndexDoubleSpinBox")) {
+        QObject::connect(panel, &W::modulationOptionsChanged,
+                         [sent = w.sent](size_t, const FunctionGeneratorModulationOptions &o) {
+                             *sent << o.modulation_index;
+                         });
+    } else if (name == QLatin1String("frequencyDoubleSpinBox")
+               || name == QLatin1String("amplitudeDoubleSpinBox")) {
         const bool frequency = name == QLatin1String("frequencyDoubleSpinBox");
         QObject::connect(panel, &W::standardFuntionOptionsChanged,
                          [sent = w.sent,
@@ -253,6 +285,14 @@ Wired wired(const QString &name)
         return generatorPanel("amplitudeDoubleSpinBox", FunctionGeneratorMode::StandardFunctions);
     if (name == QLatin1String("offset"))
         return generatorPanel("dcOffsetDoubleSpinBox", FunctionGeneratorMode::StandardFunctions);
+    if (name == QLatin1String("modulation index"))
+        return generatorPanel("modulationIndexDoubleSpinBox",
+                              FunctionGeneratorMode::StandardFunctions);
+    if (name == QLatin1String("duty"))
+        return generatorPanel("dutyCycleDoubleSpinBox", FunctionGeneratorMode::StandardFunctions);
+    if (name == QLatin1String("symmetry"))
+        return generatorPanel("triangularSymmetryDoubleSpinBox",
+                              FunctionGeneratorMode::StandardFunctions);
     if (name == QLatin1String("waveform offset"))
         return generatorPanel("awgDCOffsetDoubleSpinBox", FunctionGeneratorMode::ArbitraryWaveform);
     if (name == QLatin1String("generator miniature frequency"))
@@ -393,6 +433,9 @@ private slots:
         QTest::addColumn<QString>("edit");
         const char *boxes[] = {"generator frequency",
                                "modulating frequency",
+                               "modulation index",
+                               "duty",
+                               "symmetry",
                                "amplitude",
                                "offset",
                                "waveform offset",
@@ -407,14 +450,18 @@ private slots:
                                "trigger max time"};
         for (const char *box : boxes) {
             for (const char *language : {"en", "ru"}) {
-                for (const char *edit : {"typed back, Enter", "emptied, Enter", "emptied, left"})
+                for (const char *edit : {"typed back, Enter", "emptied, Enter", "emptied, left",
+                                         "emptied key by key, Enter", "emptied key by key, Tab",
+                                         "emptied key by key, a click elsewhere"})
                     QTest::addRow("%s, %s, %s", box, language, edit) << box << language << edit;
             }
         }
     }
 
     // The text a box shows, typed back, is the value it shows, in either language; a box
-    // emptied goes back to its value and sends nothing, on Enter as on leaving it.
+    // emptied goes back to its value, on Enter as on leaving it. Emptied all at once it sends
+    // nothing; emptied key by key, a box that follows the keyboard sent the numbers left on the
+    // way (200, 20, 2), and then sends its value again: box and instrument end on it.
     void shownTextMeansWhatIsShown()
     {
         QFETCH(QString, box);
@@ -439,6 +486,22 @@ private slots:
             w.apply();
             QCOMPARE(w.box->value(), before);
             // A box that follows the keyboard has sent each number on the way.
+            if (!w.sent->isEmpty())
+                QCOMPARE(w.sent->last(), before * w.scale);
+        } else if (edit.startsWith(QLatin1String("emptied key by key"))) {
+            QTest::keyClick(w.box, Qt::Key_End);
+            for (int i = 0; i < 30 && w.box->text() != w.box->suffix(); ++i)
+                QTest::keyClick(w.box, Qt::Key_Backspace);
+            QCOMPARE(w.box->text(), w.box->suffix());
+            if (edit.endsWith(QLatin1String("Enter")))
+                QTest::keyClick(w.box, Qt::Key_Return);
+            else if (edit.endsWith(QLatin1String("Tab")))
+                QTest::keyClick(w.box, Qt::Key_Tab);
+            else
+                QTest::mouseClick(other, Qt::LeftButton);
+            QTRY_VERIFY(edit.endsWith(QLatin1String("Enter")) || !w.box->hasFocus());
+            w.apply();
+            QCOMPARE(w.box->value(), before);
             if (!w.sent->isEmpty())
                 QCOMPARE(w.sent->last(), before * w.scale);
         } else {

@@ -17,6 +17,7 @@
 #include "views/oscilloscope/triggerpanelsettingswidget.h"
 #include "views/oscilloscope/valuemarker.h"
 
+#include "support/curvecover.h"
 #include "support/screenshotstyles.h"
 
 #include <QApplication>
@@ -401,6 +402,7 @@ private slots:
         QTest::addColumn<bool>("running");
         QTest::addColumn<int>("start");
         QTest::addColumn<double>("share");
+        QTest::addColumn<double>("held");
         QTest::addColumn<int>("walk");
         const QStringList walks = {"down", "up", "zigzag"};
         for (quint64 limit : {quint64(10000), quint64(500000)}) {
@@ -414,9 +416,28 @@ private slots:
                                               rule ? " with a rule" : "",
                                               running ? "running" : "stopped", start, share,
                                               qPrintable(walks[walk]))
-                                        << limit << rule << running << start << share << walk;
+                                        << limit << rule << running << start << share << 0.0
+                                        << walk;
                             }
                         }
+                    }
+                }
+            }
+        }
+        // Prehistories longer than the box's units show (999.99 s), held by a record of 512,000
+        // points whose period is not rounded, from the longest time bases.
+        for (bool running : {false, true}) {
+            for (int start : {25, 26, 27}) {
+                for (double held : {1320.0, 2640.0, 3999.5}) {
+                    // 0.2 s/div records 2048 s.
+                    if (start == 25 && held > 2000.0)
+                        continue;
+                    for (int walk = 0; walk < walks.size(); ++walk) {
+                        QTest::addRow("512000 points, %s, from %d holding %g s, %s",
+                                      running ? "running" : "stopped", start, held,
+                                      qPrintable(walks[walk]))
+                                << quint64(512000) << false << running << start << 0.0 << held
+                                << walk;
                     }
                 }
             }
@@ -429,6 +450,7 @@ private slots:
         QFETCH(bool, running);
         QFETCH(int, start);
         QFETCH(double, share);
+        QFETCH(double, held);
         QFETCH(int, walk);
         DigitalOscilloscopeWidget panel;
         fillForWalk(panel, limit, rule, start, running);
@@ -438,8 +460,11 @@ private slots:
             return std::make_pair(step, panel.getScanTimeValue() - step);
         };
         const auto [firstStep, firstMaximum] = bounds();
-        // The box shows at most 999.99 of its largest unit, seconds.
-        box->setValue(std::min(firstStep + share * (firstMaximum - firstStep), 900.0));
+        // Past 999.99 s no unit of the box shows the prehistory; the box holds it all the same.
+        QVERIFY(held <= firstMaximum);
+        box->setValue(held > 0.0 ? held : firstStep + share * (firstMaximum - firstStep));
+        if (held > 0.0)
+            QCOMPARE(box->value(), held);
         QCOMPARE(panel.triggerParameters().prehistory, box->value());
 
         QSignalSpy prehistory(&panel, &DigitalOscilloscopeWidget::prehistoryChanged);
@@ -468,6 +493,11 @@ private slots:
                                           .arg(maximum, 0, 'g', 12);
             QVERIFY2(prehistory.count() <= 1, qPrintable(where));
             QVERIFY2(trigger.count() <= 1, qPrintable(where));
+            // One record per change of the prehistory, none for a step that keeps it.
+            if (box->value() == before) {
+                QVERIFY2(prehistory.isEmpty(), qPrintable(where));
+                QVERIFY2(trigger.isEmpty(), qPrintable(where));
+            }
             if (!prehistory.isEmpty()) {
                 const double sent = prehistory.first().first().toDouble();
                 QVERIFY2(sent >= step - slack && sent <= maximum + slack, qPrintable(where));
@@ -491,18 +521,72 @@ private slots:
         }
     }
 
+    void restoredTimeBaseKeepsTheRecordInView_data()
+    {
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("restored");
+        QTest::newRow("200 ms/div, restored 1 ms/div") << 25 << 18;
+        QTest::newRow("1 ms/div, restored 200 ms/div") << 18 << 25;
+        QTest::newRow("10 us/div, restored 1 us/div") << 12 << 9;
+        QTest::newRow("1 us/div, restored 10 us/div") << 9 << 12;
+    }
+    // A stored time base restored while the plot still holds a record of the time base shown
+    // before: the plot takes the restored period and span before it zooms, and the first record
+    // of the restored time base fills the screen. Zoomed with the old period, it would see a few
+    // samples, move the record out of sight to show more, and keep that place.
+    void restoredTimeBaseKeepsTheRecordInView()
+    {
+        QFETCH(int, shown);
+        QFETCH(int, restored);
+        DigitalOscilloscopeWidget panel;
+        panel.setMaximumPointCount(10000);
+        panel.setSupportedRanges({1.0, 2.0});
+        panel.setDefaultChannels({channelRecord(0, 1), channelRecord(1, 0)});
+        panel.setDefaultTrigger(DigitalOscilloscopeTriggerParameters());
+        panel.setDefaultHorizontalIndex(shown);
+        panel.resize(1024, 600);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const auto frame = [&panel] {
+            const int count = int(std::lround(panel.getScanTimeValue() / panel.getPeriodValue()));
+            QVector<QVector<double>> rows(3);
+            for (int i = 0; i < count; ++i)
+                rows[0].append(std::sin(0.01 * i));
+            rows[1] = rows[0];
+            return rows;
+        };
+        emit child<QToolButton>(panel, "startAutoModeButton")->pressed();
+        QVector<QVector<double>> before = frame();
+        panel.setOscilloscopeData(0.0, before);
+        QCoreApplication::processEvents();
+        QVERIFY(curveCover(panel.plot(), 0) > 0.99);
+
+        panel.setDefaultHorizontalIndex(restored);
+        QVector<QVector<double>> first = frame();
+        panel.setOscilloscopeData(0.0, first);
+        QCoreApplication::processEvents();
+        QVERIFY2(curveCover(panel.plot(), 0) > 0.99,
+                 qPrintable(QString::number(curveCover(panel.plot(), 0))));
+    }
+
     void stepKeepingThePrehistorySendsNothing_data()
     {
         QTest::addColumn<bool>("running");
+        QTest::addColumn<quint64>("limit");
         QTest::addColumn<int>("start");
         QTest::addColumn<double>("kept");
-        // 500000 points and no period rule: 1 s/div has blocks of 0.5 s and 0.5 s/div blocks of
-        // 0.25 s, so a prehistory longer than the box's 999.99 s lies on both grids; so does
-        // 1320 us at 1 us/div and 0.5 us/div.
+        // No period rule: 1 s/div has blocks of 0.5 s and 0.5 s/div blocks of 0.25 s, so a
+        // prehistory longer than the box's 999.99 s lies on both grids; so does 1320 us at
+        // 1 us/div and 0.5 us/div. A record of 512,000 points holds prehistories up to hours.
         for (bool running : {false, true}) {
             const char *state = running ? "running" : "stopped";
-            QTest::addRow("1320 s at 1 s/div, %s", state) << running << 27 << 1320.0;
-            QTest::addRow("1320 us at 1 us/div, %s", state) << running << 9 << 1320e-6;
+            QTest::addRow("1320 s at 1 s/div, %s", state)
+                    << running << quint64(500000) << 27 << 1320.0;
+            QTest::addRow("1320 us at 1 us/div, %s", state)
+                    << running << quint64(500000) << 9 << 1320e-6;
+            for (const double kept : {1320.0, 2640.0, 3999.5})
+                QTest::addRow("%g s at 1 s/div, 512000 points, %s", kept, state)
+                        << running << quint64(512000) << 27 << kept;
         }
     }
     // A record re-arms a running instrument: the dragged prehistory goes out once, at once, and
@@ -510,10 +594,11 @@ private slots:
     void stepKeepingThePrehistorySendsNothing()
     {
         QFETCH(bool, running);
+        QFETCH(quint64, limit);
         QFETCH(int, start);
         QFETCH(double, kept);
         DigitalOscilloscopeWidget panel;
-        fillForWalk(panel, 500000, false, start, running);
+        fillForWalk(panel, limit, false, start, running);
         auto *box = child<VekDimensionSpinBox>(panel, "prehistorySpinBox");
         QSignalSpy trigger(&panel, &DigitalOscilloscopeWidget::triggerParametersChanged);
         emit panel.plotArea()->pretimeChanged(kept);
