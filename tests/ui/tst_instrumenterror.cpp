@@ -1,6 +1,7 @@
 // An instrument whose driver fails, on the real main window over the example bench: wherever it
 // is shown afterwards it looks in error and says why, and the instrument beside it goes on.
 
+#include "benchtasks/benchsteps.h"
 #include "support/mainwindowchecks.h"
 
 #include "app/startup.h"
@@ -23,7 +24,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QImage>
 #include <QLayout>
@@ -88,25 +88,6 @@ Instrument instrument(const QString &type)
 QString witnessOf(const QString &type)
 {
     return type == Supply ? Meter : Supply;
-}
-
-bool eventually(const std::function<bool()> &condition, int ms = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
-void click(QWidget *root, const char *name)
-{
-    auto *button = root->findChild<QAbstractButton *>(QString::fromLatin1(name));
-    QVERIFY2(button, name);
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 PinnedWrapFrame *frameOf(const std::shared_ptr<ViewInterface> &view)
