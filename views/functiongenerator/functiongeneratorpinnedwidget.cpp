@@ -247,6 +247,10 @@ void FunctionGeneratorPinnedWidget::showFrequency(unsigned int channel)
     const FunctionGeneratorLimitedValue frequency = frequencyOf(d->channelOptions[channel]);
     const QSignalBlocker wrapperBlock(d->frequencyWrappers[channel]);
     fill(d->frequencyWrappers[channel], frequency.value, frequency.limits);
+    // The form's least width stands in for the range until a generator gives one (a card's
+    // picture of a miniature not yet filled); from then on the range's widest number sizes it.
+    if (frequency.limits.max > frequency.limits.min)
+        d->frequencySpinBoxes[channel]->setMinimumWidth(0);
 }
 
 void FunctionGeneratorPinnedWidget::setOutputOptions(unsigned int channel,
