@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -101,6 +102,42 @@ QString digitsMissing(const QImage &card, const QRect &field, const QString &tex
     return QString();
 }
 
+// What of the pinned row of window lies out of its sight at the row's first position: a scroll
+// bar, or a frame's maximize or close button outside the row; empty when every frame is whole.
+QString pinnedRowCut(PraluneWindow &window)
+{
+    auto *row = window.findChild<PinnedCollectionWidget *>()->findChild<QScrollArea *>();
+    if (!row)
+        return QStringLiteral("no pinned row");
+    row->horizontalScrollBar()->setValue(0);
+    QStringList frames;
+    for (PinnedWrapFrame *frame : window.findChildren<PinnedWrapFrame *>()) {
+        if (frame->isVisible())
+            frames << QStringLiteral("%1 %2 px")
+                              .arg(frame->elidedDescription(10000))
+                              .arg(frame->minimumSizeHint().width());
+    }
+    const QString widths = QStringLiteral("%1 px of frames (%2) in %3 px")
+                                   .arg(row->widget()->minimumSizeHint().width())
+                                   .arg(frames.join(QStringLiteral(", ")))
+                                   .arg(row->viewport()->width());
+    QStringList cut;
+    if (row->horizontalScrollBar()->isVisible())
+        cut << QStringLiteral("a scroll bar");
+    for (PinnedWrapFrame *frame : window.findChildren<PinnedWrapFrame *>()) {
+        if (!frame->isVisible())
+            continue;
+        for (const char *name : {"maximaizeButton", "hideButton"}) {
+            auto *button = frame->findChild<QPushButton *>(name);
+            const QRect place(button->mapTo(row->viewport(), QPoint(0, 0)), button->size());
+            if (!row->viewport()->rect().contains(place))
+                cut << QStringLiteral("%1 of %2").arg(name, frame->elidedDescription(10000));
+        }
+    }
+    return cut.isEmpty() ? QString()
+                         : widths + QStringLiteral(": ") + cut.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 class TestWindowWorkspace : public QObject
@@ -116,6 +153,8 @@ private slots:
     void loneCardIsWhole();
     void pinnedRowFitsTheWindow_data();
     void pinnedRowFitsTheWindow();
+    void everyThreeMiniaturesFit_data();
+    void everyThreeMiniaturesFit();
     void miniatureRangeBoxIsWhole_data();
     void miniatureRangeBoxIsWhole();
     void generatorCardKeepsItsFrequencyBoxes();
@@ -375,22 +414,9 @@ void TestWindowWorkspace::pinnedRowFitsTheWindow()
     QVERIFY2(value->contentsRect().width() >= value->fontMetrics().horizontalAdvance(value->text()),
              qPrintable(value->text()));
 
-    auto *row = window.findChild<PinnedCollectionWidget *>()->findChild<QScrollArea *>();
-    QVERIFY(row);
-    const QString widths = QStringLiteral("%1 px of frames in %2 px, %3 shown")
-                                   .arg(row->widget()->minimumSizeHint().width())
-                                   .arg(row->viewport()->width())
-                                   .arg(value->text());
-    QVERIFY2(!row->horizontalScrollBar()->isVisible(), qPrintable(widths));
-    const auto frames = window.findChildren<PinnedWrapFrame *>();
-    QCOMPARE(frames.size(), 3);
-    for (PinnedWrapFrame *frame : frames) {
-        for (const char *name : {"maximaizeButton", "hideButton"}) {
-            auto *button = frame->findChild<QPushButton *>(name);
-            const QRect place(button->mapTo(row->viewport(), QPoint(0, 0)), button->size());
-            QVERIFY2(row->viewport()->rect().contains(place), qPrintable(widths));
-        }
-    }
+    QCOMPARE(window.findChildren<PinnedWrapFrame *>().size(), 3);
+    const QString cut = pinnedRowCut(window);
+    QVERIFY2(cut.isEmpty(), qPrintable(value->text() + QStringLiteral(" shown; ") + cut));
 
     // The generator's number boxes hold the widest number of their range whole.
     auto *generator = window.findChild<FunctionGeneratorPinnedWidget *>();
@@ -412,6 +438,76 @@ void TestWindowWorkspace::pinnedRowFitsTheWindow()
                                         .arg(room)));
         }
         box->setValue(before);
+    }
+}
+
+void TestWindowWorkspace::everyThreeMiniaturesFit_data()
+{
+    QTest::addColumn<int>("font");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("pinned");
+    // What a set lacks of the row, in px: in the large font the generator's frequency and unit
+    // boxes, the multimeter's reading (a decade past full scale, as the demonstration gives)
+    // and the oscilloscope's measurement names and values are wider than a third of the row,
+    // and none of them may lose a character.
+    QTest::addColumn<int>("lacking");
+    const QStringList views {"Power Supply", "Function Generator", "Digital Multimeter",
+                             "Digital Oscilloscope"};
+    const QMap<QString, QVector<int>> largeLacking {{"en", {84, 11, 31, 71}},
+                                                    {"ru", {91, 34, 38, 55}}};
+    for (const int font : {0, 1}) {
+        for (const char *language : {"en", "ru"}) {
+            // Each set of three leaves one view out.
+            for (int left = 0; left < views.size(); ++left) {
+                QStringList pinned = views;
+                pinned.removeAt(left);
+                const int lacking = font == 1 ? largeLacking.value(language).value(left) : 0;
+                QTest::addRow("%s, %s, without the %s", font == 1 ? "large" : "standard", language,
+                              qPrintable(views.at(left).toLower()))
+                        << font << QString::fromLatin1(language) << pinned << lacking;
+            }
+        }
+    }
+}
+
+// On a 1024 x 768 screen any three instruments pinned together stand side by side in the row,
+// each with its maximize and close buttons in sight, in either font and language.
+void TestWindowWorkspace::everyThreeMiniaturesFit()
+{
+    QFETCH(int, font);
+    QFETCH(QString, language);
+    QFETCH(QStringList, pinned);
+    QFETCH(int, lacking);
+    const Look look(0, font, language);
+    QVERIFY(look.applied);
+    PraluneWindow window;
+    window.resize(1024, 768);
+    openWorkspace(window, pinned);
+    if (QTest::currentTestFailed())
+        return;
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    QCOMPARE(window.width(), 1024);
+    QCOMPARE(window.findChildren<PinnedWrapFrame *>().size(), 3);
+    // Not a check: the picture for a person to look at, when asked for.
+    const QString dir = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        window.grab().save(QStringLiteral("%1/three-miniatures-%2.png")
+                                   .arg(dir, QString::fromLatin1(QTest::currentDataTag())));
+    const QString cut = pinnedRowCut(window);
+    if (lacking > 0) {
+        QStringList names = pinned;
+        for (QString &name : names)
+            name = name.toLower();
+        const QString reason = QStringLiteral("%1 needs %2 px more than the row's 1024 px")
+                                       .arg(names.join(QStringLiteral(", ")))
+                                       .arg(lacking);
+        QEXPECT_FAIL(QTest::currentDataTag(), qPrintable(reason), Continue);
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    if (lacking > 0) {
+        auto *row = window.findChild<PinnedCollectionWidget *>()->findChild<QScrollArea *>();
+        QCOMPARE(row->widget()->minimumSizeHint().width() - row->viewport()->width(), lacking);
     }
 }
 

@@ -130,6 +130,21 @@ FunctionGeneratorPinnedWidget::FunctionGeneratorPinnedWidget(QWidget *parent)
     d->offsetMapper = new QSignalMapper(this);
     d->enableMapper = new QSignalMapper(this);
     d->channelOptions.resize(channelRows);
+    // A stack is as wide as its page in sight: a page behind it (a long caption of the other
+    // page) would widen the miniature for nothing.
+    for (QStackedWidget *stack : d->stackedWidgets) {
+        const auto measureCurrent = [stack] {
+            for (int page = 0; page < stack->count(); ++page) {
+                QWidget *widget = stack->widget(page);
+                QSizePolicy policy = widget->sizePolicy();
+                policy.setHorizontalPolicy(page == stack->currentIndex() ? QSizePolicy::Preferred
+                                                                         : QSizePolicy::Ignored);
+                widget->setSizePolicy(policy);
+            }
+        };
+        connect(stack, &QStackedWidget::currentChanged, this, measureCurrent);
+        measureCurrent();
+    }
     connectUserInteractionToSignals();
     updateStyle();
 }
@@ -232,6 +247,10 @@ void FunctionGeneratorPinnedWidget::showFrequency(unsigned int channel)
     const FunctionGeneratorLimitedValue frequency = frequencyOf(d->channelOptions[channel]);
     const QSignalBlocker wrapperBlock(d->frequencyWrappers[channel]);
     fill(d->frequencyWrappers[channel], frequency.value, frequency.limits);
+    // The form's least width stands in for the range until a generator gives one (a card's
+    // picture of a miniature not yet filled); from then on the range's widest number sizes it.
+    if (frequency.limits.max > frequency.limits.min)
+        d->frequencySpinBoxes[channel]->setMinimumWidth(0);
 }
 
 void FunctionGeneratorPinnedWidget::setOutputOptions(unsigned int channel,
@@ -388,12 +407,19 @@ void FunctionGeneratorPinnedWidget::recalcAllColumns()
         units = std::max(units, unit->sizeHint().width());
     }
     applyColumnWidth(2, units);
+    // Only the captions in sight count, as for the units: a caption of a page behind would
+    // widen the miniature for nothing, and the row of three miniatures has no pixel to spare.
+    const std::array<QWidget *, channelRows> frequencyCaptions {ui->frequencyChannel1Label,
+                                                                ui->frequencyChannel2Label};
+    const std::array<QWidget *, channelRows> offsetCaptions {ui->dcOffsetChannel1Label,
+                                                             ui->dcOffsetChannel2Label};
     int captions = 0;
-    for (QWidget *caption : {static_cast<QWidget *>(ui->frequencyChannel1Label),
-                             static_cast<QWidget *>(ui->frequencyChannel2Label),
-                             static_cast<QWidget *>(ui->dcOffsetChannel1Label),
-                             static_cast<QWidget *>(ui->dcOffsetChannel2Label)})
+    for (unsigned int channel = 0; channel < channelRows; ++channel) {
+        QWidget *caption = d->stackedWidgets[channel]->currentIndex() == frequencyPage
+                ? frequencyCaptions[channel]
+                : offsetCaptions[channel];
         captions = std::max(captions, caption->sizeHint().width());
+    }
     applyColumnWidth(0, captions);
     adjustSize();
 }
