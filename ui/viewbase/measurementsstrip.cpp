@@ -35,6 +35,9 @@ MeasurementsStrip::MeasurementsStrip(QWidget *parent)
     // and rows at the buttons' height, whatever height the grid was last given.
     layout->setItemsPerColumn(pairRows);
     layout->setRowsKeepTheirHeight(true);
+    // Short names beside long ones: a column of short ones leaves room for another pair
+    // across, and a row less takes that much less from the plot.
+    layout->setColumnsTakeTheirWidth(true);
     setWidgetResizable(true);
     setWidget(grid);
     // The view's background shows through, whatever sheet or palette reaches the strip.
