@@ -87,7 +87,15 @@ bool FlowGridLayout::hasHeightForWidth() const
 
 int FlowGridLayout::heightForWidth(int width) const
 {
-    return doLayout(QRect(0, 0, width, 0), true);
+    if (m_items.isEmpty())
+        return 0;
+    // The columns that width holds, not those of the last placement: a scroll area asks at the
+    // width it would have without its bar, and a grid taller at the narrower width it had with
+    // the bar would keep the bar, and the extra rows, for good.
+    const int rows = rowsFor(bestColumnsCount(width));
+    const QMargins margins = contentsMargins();
+    return margins.top() + rows * largestItemSize().height() + (rows - 1) * effectiveSpacing()
+            + margins.bottom();
 }
 
 void FlowGridLayout::setGeometry(const QRect &rect)

@@ -38,7 +38,7 @@ public:
     void setColumnsTakeTheirWidth(bool take);
 
     bool hasHeightForWidth() const override;
-    // Takes the column count from the width of the last setGeometry, not from width.
+    // The height of the rows at the column count width holds.
     int heightForWidth(int width) const override;
     void setGeometry(const QRect &rect) override;
     QSize sizeHint() const override;

@@ -83,5 +83,34 @@ bool MeasurementsStrip::event(QEvent *event)
 {
     if (event->type() == QEvent::LayoutRequest)
         updateGeometry();
-    return QScrollArea::event(event);
+    const bool handled = QScrollArea::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        dropNeedlessBar();
+    return handled;
+}
+
+void MeasurementsStrip::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    dropNeedlessBar();
+}
+
+void MeasurementsStrip::dropNeedlessBar()
+{
+    // The scroll area asks the grid for its height at the viewport's present width: beside a
+    // bar the grid holds fewer columns and needs more rows, so a bar once shown (the strip
+    // briefly lower, its buttons chosen one by one) would stay, with the rows it costs, even
+    // where all the rows fit in the strip's whole width. Without the bar, at that width, the
+    // grid is laid out again and asks for its rows there.
+    if (!widget() || !verticalScrollBar()->isVisible())
+        return;
+    const QSize room = maximumViewportSize();
+    const int barlessHeight = widget()->heightForWidth(room.width());
+    if (barlessHeight < 0 || barlessHeight > room.height())
+        return;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QEvent request(QEvent::LayoutRequest);
+    QScrollArea::event(&request);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    updateGeometry();
 }

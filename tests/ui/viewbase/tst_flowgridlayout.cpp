@@ -101,14 +101,17 @@ private slots:
         QCOMPARE(layout->itemAt(2)->geometry().topLeft(), QPoint(225, 5));
     }
 
-    void heightForWidthFollowsTheLastGeometry()
+    // The height at the width asked, whatever the last placement: a scroll area asks at its
+    // width without the bar, after its grid was placed at the narrower width beside the bar.
+    void heightForWidthFollowsTheWidth()
     {
         auto layout = makeLayout(2, 3, 3);
         layout->setGeometry(QRect(0, 0, 330, 60));
-        // Three columns from the last geometry, whatever width is asked.
-        QCOMPARE(layout->heightForWidth(200), 60);
+        QCOMPARE(layout->heightForWidth(200), 120);
         layout->setGeometry(QRect(0, 0, 200, 115));
-        QCOMPARE(layout->heightForWidth(2000), 120);
+        QCOMPARE(layout->heightForWidth(2000), 60);
+        // Asking leaves the placement as it was.
+        QCOMPARE(layout->sizeHint().height(), 120);
     }
 
     // An invalidation (a font, a language, the items changed) empties the layout's geometry
