@@ -48,6 +48,12 @@ void FlowGridLayout::setRowsKeepTheirHeight(bool keep)
     invalidate();
 }
 
+void FlowGridLayout::setColumnsTakeTheirWidth(bool take)
+{
+    m_columnsTakeTheirWidth = take;
+    invalidate();
+}
+
 int FlowGridLayout::count() const
 {
     return m_items.size();
@@ -81,7 +87,15 @@ bool FlowGridLayout::hasHeightForWidth() const
 
 int FlowGridLayout::heightForWidth(int width) const
 {
-    return doLayout(QRect(0, 0, width, 0), true);
+    if (m_items.isEmpty())
+        return 0;
+    // The columns that width holds, not those of the last placement: a scroll area asks at the
+    // width it would have without its bar, and a grid taller at the narrower width it had with
+    // the bar would keep the bar, and the extra rows, for good.
+    const int rows = rowsFor(bestColumnsCount(width));
+    const QMargins margins = contentsMargins();
+    return margins.top() + rows * largestItemSize().height() + (rows - 1) * effectiveSpacing()
+            + margins.bottom();
 }
 
 void FlowGridLayout::setGeometry(const QRect &rect)
@@ -107,9 +121,9 @@ QSize FlowGridLayout::sizeHint() const
     const int spacing = effectiveSpacing();
     const QMargins margins = contentsMargins();
     const int rows = rowsFor(m_columns);
-    m_sizeHint = QSize(
-            m_columns * item.width() + (m_columns - 1) * spacing + margins.left() + margins.right(),
-            rows * item.height() + (rows - 1) * spacing + margins.top() + margins.bottom());
+    m_sizeHint =
+            QSize(widthFor(m_columns),
+                  rows * item.height() + (rows - 1) * spacing + margins.top() + margins.bottom());
     return m_sizeHint;
 }
 
@@ -120,9 +134,7 @@ QSize FlowGridLayout::minimumSize() const
     const QSize item = largestItemSize();
     const QMargins margins = contentsMargins();
     const int columns = std::min(m_minimumColumns, ceilRows(m_items.size(), m_itemsPerColumn));
-    return QSize(columns * item.width() + (columns - 1) * effectiveSpacing() + margins.left()
-                         + margins.right(),
-                 item.height() + margins.top() + margins.bottom());
+    return QSize(widthFor(columns), item.height() + margins.top() + margins.bottom());
 }
 
 int FlowGridLayout::bestColumnsCount(int width) const
@@ -130,27 +142,13 @@ int FlowGridLayout::bestColumnsCount(int width) const
     if (m_items.isEmpty())
         return m_minimumColumns;
 
-    const int itemWidth = largestItemSize().width();
-    const int spacing = effectiveSpacing();
-    const QMargins margins = contentsMargins();
-    const auto need = [&](int columns) {
-        return columns * itemWidth + (columns - 1) * spacing + margins.left() + margins.right();
-    };
-
-    // Start within the bounds: the count may have fallen below the minimum while there were
-    // fewer items than that.
-    int columns = std::clamp(m_columns, m_minimumColumns, m_maximumColumns);
-    if (need(columns) > width) {
-        while (columns > m_minimumColumns) {
-            --columns;
-            if (need(columns) <= width)
-                break;
-        }
-    } else {
-        while (columns < m_maximumColumns && need(columns + 1) <= width)
-            ++columns;
-    }
-    return std::min(columns, ceilRows(m_items.size(), m_itemsPerColumn));
+    // The most columns that fit, never more than the items fill: with columns of their own
+    // widths one more column need not be wider than one fewer, so every count is tried.
+    const int filled = ceilRows(m_items.size(), m_itemsPerColumn);
+    int columns = std::min(m_maximumColumns, filled);
+    while (columns > m_minimumColumns && widthFor(columns) > width)
+        --columns;
+    return std::min(columns, filled);
 }
 
 QSize FlowGridLayout::bestItemSize(int from, int to) const
@@ -187,6 +185,27 @@ int FlowGridLayout::rowsFor(int columns) const
     const int bands = ceilRows(m_items.size(), band);
     const int inLastBand = static_cast<int>(m_items.size()) - (bands - 1) * band;
     return (bands - 1) * m_itemsPerColumn + std::min(m_itemsPerColumn, inLastBand);
+}
+
+QVector<int> FlowGridLayout::columnWidths(int columns) const
+{
+    if (!m_columnsTakeTheirWidth)
+        return QVector<int>(columns, largestItemSize().width());
+    QVector<int> widths(columns, 0);
+    for (int index = 0; index < m_items.size(); ++index) {
+        int &width = widths[cellOf(index, columns).x()];
+        width = std::max(width, m_items.at(index)->sizeHint().width());
+    }
+    return widths;
+}
+
+int FlowGridLayout::widthFor(int columns) const
+{
+    const QMargins margins = contentsMargins();
+    int width = (columns - 1) * effectiveSpacing() + margins.left() + margins.right();
+    for (int column : columnWidths(columns))
+        width += column;
+    return width;
 }
 
 QPoint FlowGridLayout::cellOf(int index, int columns) const
@@ -229,18 +248,28 @@ int FlowGridLayout::doLayout(const QRect &rect, bool testOnly) const
     const int rows = rowsFor(columns);
 
     const QSize largest = largestItemSize();
-    const int cellWidth =
-            std::max(((right - left + 1) - (columns - 1) * spacing) / columns, largest.width());
+    // The width left over goes to the columns in equal shares.
+    QVector<int> cellWidths = columnWidths(columns);
+    const int extra = std::max(
+            0, (right - left + 1) - (widthFor(columns) - margins.left() - margins.right()));
+    QVector<int> cellLefts(columns, left);
+    for (int column = 0; column < columns; ++column) {
+        cellWidths[column] += extra / columns;
+        if (column > 0)
+            cellLefts[column] = cellLefts[column - 1] + cellWidths[column - 1] + spacing;
+    }
     const int cellHeight = m_rowsKeepTheirHeight
             ? largest.height()
             : std::max(((bottom - top + 1) - (rows - 1) * spacing) / rows, largest.height());
-    const int itemWidth = m_minimumColumns < m_items.size() ? cellWidth : largest.width();
+    const bool stretched = m_minimumColumns < m_items.size();
     const int itemHeight = largest.height();
 
     if (!testOnly) {
         for (int index = 0; index < m_items.size(); ++index) {
             const QPoint cell = cellOf(index, columns);
-            const int cellLeft = left + cell.x() * (cellWidth + spacing);
+            const int cellWidth = cellWidths[cell.x()];
+            const int itemWidth = stretched ? cellWidth : largest.width();
+            const int cellLeft = cellLefts[cell.x()];
             const int cellTop = top + cell.y() * (cellHeight + spacing);
             const int centreX = (cellLeft + cellLeft + cellWidth - 1) / 2;
             const int centreY = (cellTop + cellTop + cellHeight - 1) / 2;

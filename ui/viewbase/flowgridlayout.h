@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPoint>
 #include <QSize>
+#include <QVector>
 
 // Places its items in a grid of equal cells whose column count follows the available width,
 // between a minimum and a maximum; every item gets the largest item's size hint (stretched to
@@ -31,9 +32,13 @@ public:
     // Rows at the largest item's height, one spacing apart, from the top of the rectangle;
     // by default the rows spread over its whole height.
     void setRowsKeepTheirHeight(bool keep);
+    // Each column as wide as its widest item, the width left over shared among them; by
+    // default every cell is as wide as the widest item of all. Narrow items then leave room
+    // for more columns, and so fewer rows.
+    void setColumnsTakeTheirWidth(bool take);
 
     bool hasHeightForWidth() const override;
-    // Takes the column count from the width of the last setGeometry, not from width.
+    // The height of the rows at the column count width holds.
     int heightForWidth(int width) const override;
     void setGeometry(const QRect &rect) override;
     QSize sizeHint() const override;
@@ -50,6 +55,10 @@ private:
     int effectiveSpacing() const;
     QSize largestItemSize() const;
     int rowsFor(int columns) const;
+    // The width each column needs with the given column count.
+    QVector<int> columnWidths(int columns) const;
+    // The width the items need in that many columns, spacing and margins included.
+    int widthFor(int columns) const;
     // Column and row of item index with the given column count.
     QPoint cellOf(int index, int columns) const;
 
@@ -66,6 +75,7 @@ private:
     int m_maximumColumns;
     int m_itemsPerColumn = 1;
     bool m_rowsKeepTheirHeight = false;
+    bool m_columnsTakeTheirWidth = false;
     mutable QSize m_sizeHint {-1, -1};
     mutable QSize m_largestItemSize {-1, -1};
 };

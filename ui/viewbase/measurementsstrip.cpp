@@ -35,6 +35,9 @@ MeasurementsStrip::MeasurementsStrip(QWidget *parent)
     // and rows at the buttons' height, whatever height the grid was last given.
     layout->setItemsPerColumn(pairRows);
     layout->setRowsKeepTheirHeight(true);
+    // Short names beside long ones: a column of short ones leaves room for another pair
+    // across, and a row less takes that much less from the plot.
+    layout->setColumnsTakeTheirWidth(true);
     setWidgetResizable(true);
     setWidget(grid);
     // The view's background shows through, whatever sheet or palette reaches the strip.
@@ -80,5 +83,34 @@ bool MeasurementsStrip::event(QEvent *event)
 {
     if (event->type() == QEvent::LayoutRequest)
         updateGeometry();
-    return QScrollArea::event(event);
+    const bool handled = QScrollArea::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        dropNeedlessBar();
+    return handled;
+}
+
+void MeasurementsStrip::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    dropNeedlessBar();
+}
+
+void MeasurementsStrip::dropNeedlessBar()
+{
+    // The scroll area asks the grid for its height at the viewport's present width: beside a
+    // bar the grid holds fewer columns and needs more rows, so a bar once shown (the strip
+    // briefly lower, its buttons chosen one by one) would stay, with the rows it costs, even
+    // where all the rows fit in the strip's whole width. Without the bar, at that width, the
+    // grid is laid out again and asks for its rows there.
+    if (!widget() || !verticalScrollBar()->isVisible())
+        return;
+    const QSize room = maximumViewportSize();
+    const int barlessHeight = widget()->heightForWidth(room.width());
+    if (barlessHeight < 0 || barlessHeight > room.height())
+        return;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QEvent request(QEvent::LayoutRequest);
+    QScrollArea::event(&request);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    updateGeometry();
 }

@@ -28,4 +28,9 @@ public:
 protected:
     // The flow grid asks again when its buttons or its column count change.
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // Hides the vertical bar where all the rows fit in the strip's width without it.
+    void dropNeedlessBar();
 };

@@ -101,14 +101,17 @@ private slots:
         QCOMPARE(layout->itemAt(2)->geometry().topLeft(), QPoint(225, 5));
     }
 
-    void heightForWidthFollowsTheLastGeometry()
+    // The height at the width asked, whatever the last placement: a scroll area asks at its
+    // width without the bar, after its grid was placed at the narrower width beside the bar.
+    void heightForWidthFollowsTheWidth()
     {
         auto layout = makeLayout(2, 3, 3);
         layout->setGeometry(QRect(0, 0, 330, 60));
-        // Three columns from the last geometry, whatever width is asked.
-        QCOMPARE(layout->heightForWidth(200), 60);
+        QCOMPARE(layout->heightForWidth(200), 120);
         layout->setGeometry(QRect(0, 0, 200, 115));
-        QCOMPARE(layout->heightForWidth(2000), 120);
+        QCOMPARE(layout->heightForWidth(2000), 60);
+        // Asking leaves the placement as it was.
+        QCOMPARE(layout->sizeHint().height(), 120);
     }
 
     // An invalidation (a font, a language, the items changed) empties the layout's geometry
@@ -245,6 +248,61 @@ private slots:
         const int rows = 1 + std::max_element(cells.begin(), cells.end(), [](auto a, auto b) {
                                  return a.y() < b.y();
                              })->y();
+        QCOMPARE(layout->heightForWidth(width), 5 + rows * 60 - 10 + 5);
+        QCOMPARE(layout->sizeHint().height(), 5 + rows * 60 - 10 + 5);
+    }
+
+    // Pairs of narrow items beside pairs of wide ones: with columns of their own widths the
+    // narrow pairs leave room for more pairs across, and fewer rows, than cells as wide as the
+    // widest item; the width left over is shared among the columns.
+    void columnsTakeTheirWidth_data()
+    {
+        QTest::addColumn<bool>("take");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<Rects>("firstRow"); // places of items 0, 2, 4, ...
+        // Pairs of widths 200, 50, 50, 50, 50 (items 0 and 1 wide): 200 + 4 * 50 + 4 * 10 + 10.
+        QTest::newRow("own widths, all across") << true << 450 << 2
+                                                << Rects {{5, 5, 200, 50},
+                                                          {215, 5, 50, 50},
+                                                          {275, 5, 50, 50},
+                                                          {335, 5, 50, 50},
+                                                          {395, 5, 50, 50}};
+        QTest::newRow("own widths, a pixel more shared") << true << 455 << 2
+                                                         << Rects {{5, 5, 201, 50},
+                                                                   {216, 5, 51, 50},
+                                                                   {277, 5, 51, 50},
+                                                                   {338, 5, 51, 50},
+                                                                   {399, 5, 51, 50}};
+        // Four columns, the last pair below the first (widths 200, 50, 50, 50), 59 px over.
+        QTest::newRow("own widths, one short")
+                << true << 449 << 4
+                << Rects {{5, 5, 214, 50}, {229, 5, 64, 50}, {303, 5, 64, 50}, {377, 5, 64, 50}};
+        // Equal cells of 200: two across.
+        QTest::newRow("equal cells")
+                << false << 450 << 6 << Rects {{5, 5, 215, 50}, {230, 5, 215, 50}};
+    }
+    void columnsTakeTheirWidth()
+    {
+        QFETCH(bool, take);
+        QFETCH(int, width);
+        QFETCH(int, rows);
+        QFETCH(Rects, firstRow);
+        auto layout = std::make_unique<FlowGridLayout>(nullptr, 1, 32);
+        layout->setSpacing(10);
+        layout->setContentsMargins(5, 5, 5, 5);
+        addItems(*layout, 2, QSize(200, 50));
+        addItems(*layout, 8, QSize(50, 50));
+        layout->setItemsPerColumn(2);
+        layout->setRowsKeepTheirHeight(true);
+        layout->setColumnsTakeTheirWidth(take);
+        layout->setGeometry(QRect(0, 0, width, 1000));
+        Rects found;
+        for (int i = 0; i < layout->count(); i += 2) {
+            if (layout->itemAt(i)->geometry().top() == 5)
+                found << layout->itemAt(i)->geometry();
+        }
+        QCOMPARE(found, firstRow);
         QCOMPARE(layout->heightForWidth(width), 5 + rows * 60 - 10 + 5);
         QCOMPARE(layout->sizeHint().height(), 5 + rows * 60 - 10 + 5);
     }

@@ -2,6 +2,7 @@
 #include "ui/viewbase/measurementsstrip.h"
 
 #include <QLayout>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -52,6 +53,8 @@ void TestMeasurementsStrip::stripTakesTheHeightOfItsRows_data()
     QTest::newRow("style sheet") << QStringLiteral("style sheet");
     QTest::newRow("hidden and shown") << QStringLiteral("hidden and shown");
     QTest::newRow("buttons chosen while hidden") << QStringLiteral("buttons chosen while hidden");
+    QTest::newRow("squeezed, then room for its rows")
+            << QStringLiteral("squeezed, then room for its rows");
 }
 
 void TestMeasurementsStrip::stripTakesTheHeightOfItsRows()
@@ -91,6 +94,16 @@ void TestMeasurementsStrip::stripTakesTheHeightOfItsRows()
         strip->setButtons(makeButtons(strip->widget()));
         settle();
         view.show();
+    } else if (road == "squeezed, then room for its rows") {
+        // Two pairs across exactly: beside a bar, one pair and twice the rows. Squeezed, the
+        // strip shows its bar; given room for the rows of two pairs across but not for those of
+        // one, it must take the two pairs across again, not keep the bar and its rows.
+        const int button = strip->widget()->layout()->itemAt(0)->sizeHint().width();
+        const int row = strip->widget()->layout()->itemAt(0)->sizeHint().height() + 3;
+        view.resize(2 * button + 3, 2 * row);
+        settle();
+        QVERIFY(strip->verticalScrollBar()->isVisible());
+        view.resize(2 * button + 3, 6 * row);
     }
     settle();
 
