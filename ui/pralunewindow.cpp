@@ -55,6 +55,14 @@ PraluneWindow::PraluneWindow(QWidget *parent)
 
 PraluneWindow::~PraluneWindow()
 {
+    // The pages are destroyed after this body, and closing the modules there still runs the
+    // event loop: an instrument failing then must not reach a strip already gone.
+    for (QObject *page : std::initializer_list<QObject *> {
+                 m_initializationContent, m_settingsToolBar, m_instrumentsContent,
+                 m_instrumentsToolBar, ui->screenModeButton, ui->helpPushButton}) {
+        if (page)
+            disconnect(page, nullptr, this, nullptr);
+    }
     delete ui;
 }
 

@@ -242,7 +242,7 @@ void TestInstrumentError::provoke(const QString &type, bool pinned)
         click(shown->pinnedUserInterface(), what.provokeInMiniature);
     else if (!pinned && what.provokeInPanel)
         click(shown->fullScreenUserInterface(), what.provokeInPanel);
-    QVERIFY2(eventually([&] { return shown->isError(); }), qPrintable(type));
+    QVERIFY2(eventually([&] { return shown->isError(); }, reachTimeoutMs), qPrintable(type));
     QCoreApplication::processEvents();
 }
 
@@ -415,7 +415,8 @@ void TestInstrumentError::instrumentInError()
         QVERIFY(!frame->isErrorState());
     if (const char *polled = instrument(witnessType).polled) {
         const std::size_t before = simbench::callLog(polled).size();
-        QVERIFY(eventually([&] { return simbench::callLog(polled).size() >= before + 3; }));
+        QVERIFY(eventually([&] { return simbench::callLog(polled).size() >= before + 3; },
+                           reachTimeoutMs));
     }
 }
 
