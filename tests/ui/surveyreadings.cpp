@@ -54,7 +54,7 @@ double widestMeasurement(const MeasurementsButton &button)
 
 // The multimeter's widest reading in the fonts of its reading and unit labels: of every
 // function and range, the one whose reading and prefixed unit take the most room, negative and
-// a decade past the range's full scale, as the demonstration's unbounded readings come.
+// at the range's full scale: a reading past its range's digits shows against a larger range.
 struct MeterReading
 {
     FunctionsMode function = FunctionDcVoltage;
@@ -72,7 +72,7 @@ MeterReading widestMeterReading(const QLabel &value, const QLabel &unit)
     for (auto it = rangeSettings.cbegin(); it != rangeSettings.cend(); ++it) {
         const QString name = TranslateOptions::instance()->units(it.key());
         for (const double range : it.value()) {
-            const double reading = -10.0 * range;
+            const double reading = -range;
             const QStringList texts = getValueDimentionList(reading, range, name);
             const int room = values.horizontalAdvance(texts.value(0))
                     + units.horizontalAdvance(texts.value(1));

@@ -374,34 +374,54 @@ void TestWindowWorkspace::loneCardIsWhole()
 void TestWindowWorkspace::pinnedRowFitsTheWindow_data()
 {
     QTest::addColumn<int>("theme");
+    QTest::addColumn<QStringList>("pinned");
+    QTest::addColumn<int>("function");
+    QTest::addColumn<double>("range");
     QTest::addColumn<double>("reading");
+    const QStringList withScope {"Function Generator", "Digital Multimeter",
+                                 "Digital Oscilloscope"};
+    const QStringList withSupply {"Power Supply", "Function Generator", "Digital Multimeter"};
     // On the 100 mV range: a full-scale reading, and one with four digits before the point,
     // as the demonstration's readings of about 2 V give there.
-    QTest::newRow("full scale, dark") << 0 << -0.1;
-    QTest::newRow("past full scale, dark") << 0 << -2.0947;
-    QTest::newRow("past full scale, light") << 1 << -2.0947;
+    QTest::newRow("full scale, dark") << 0 << withScope << int(FunctionDcVoltage) << 0.1 << -0.1;
+    QTest::newRow("past full scale, dark")
+            << 0 << withScope << int(FunctionDcVoltage) << 0.1 << -2.0947;
+    QTest::newRow("past full scale, light")
+            << 1 << withScope << int(FunctionDcVoltage) << 0.1 << -2.0947;
+    // The readings that lay out widest, a decade and more past a range, beside the supply.
+    QTest::newRow("a decade past 1 Mohm")
+            << 0 << withSupply << int(FunctionTwoWireResistance) << 1e6 << -1e7;
+    QTest::newRow("a decade past 100 Mohm")
+            << 0 << withSupply << int(FunctionTwoWireResistance) << 1e8 << -1e9;
+    QTest::newRow("a decade past 300 Hz")
+            << 0 << withSupply << int(FunctionFrequency) << 300.0 << -3000.0;
+    QTest::newRow("two decades past 10 mA")
+            << 0 << withSupply << int(FunctionDcCurrent) << 0.01 << -1.0;
 }
 
-// At 1024 x 768 in the standard font and English the generator, multimeter and oscilloscope
-// miniatures stand side by side without a scroll bar, each with its buttons in view, whatever
-// reading the multimeter shows.
+// At 1024 x 768 in the standard font and English three miniatures with the multimeter's stand
+// side by side without a scroll bar, each with its buttons in view, whatever reading the
+// multimeter shows.
 void TestWindowWorkspace::pinnedRowFitsTheWindow()
 {
     QFETCH(int, theme);
+    QFETCH(QStringList, pinned);
+    QFETCH(int, function);
+    QFETCH(double, range);
     QFETCH(double, reading);
     const Look look(theme, 0, QStringLiteral("en"));
     QVERIFY(look.applied);
     PraluneWindow window;
     window.resize(1024, 768);
-    openWorkspace(window, {"Function Generator", "Digital Multimeter", "Digital Oscilloscope"});
+    openWorkspace(window, pinned);
     if (QTest::currentTestFailed())
         return;
     auto *meter = window.findChild<DigitalMultimeterPinnedWidget *>();
     QVERIFY(meter && meter->isVisible());
     DigitalGeneratorMainParameters record;
-    record.function = FunctionDcVoltage;
-    record.ranges = rangeSettings.value(FunctionDcVoltage);
-    record.range = 0.1;
+    record.function = FunctionsMode(function);
+    record.ranges = rangeSettings.value(record.function);
+    record.range = range;
     meter->setMainParameters(record);
     meter->setDigitalMultimeterData(0.0, {reading});
     QTimerEvent tick(0);
@@ -410,7 +430,7 @@ void TestWindowWorkspace::pinnedRowFitsTheWindow()
     for (int turn = 0; turn < 5; ++turn)
         QCoreApplication::processEvents();
     auto *value = meter->findChild<QLabel *>("currentValueViewLabel");
-    QVERIFY(value->text().startsWith(QLatin1Char('-')));
+    QVERIFY(!value->text().startsWith(QLatin1Char('_')));
     QVERIFY2(value->contentsRect().width() >= value->fontMetrics().horizontalAdvance(value->text()),
              qPrintable(value->text()));
 

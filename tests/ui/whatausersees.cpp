@@ -198,15 +198,9 @@ QStringList Survey::faultsShown(const QString &state) const
             found << QStringLiteral("light default at %1, %2").arg(tile.x()).arg(tile.y());
     }
     found << stripRowsApart(window) << stripsOutOfOrder(window) << bandBesideThePage(window);
-    // In the large font no set of three miniatures fits 1024 px yet, nor in the standard font
-    // a set with the multimeter's miniature showing the widest reading fed here (a decade past
-    // its largest range, 19 px wider than its usual reading); the workspace test holds each set
-    // to the px it overruns by.
-    const auto frames = window.findChildren<PinnedWrapFrame *>();
-    const bool meterPinned = std::any_of(frames.cbegin(), frames.cend(), [&](PinnedWrapFrame *f) {
-        return f->isVisibleTo(&window) && f->findChild<DigitalMultimeterPinnedWidget *>();
-    });
-    if (m_font == 0 && !meterPinned)
+    // In the large font no set of three miniatures fits 1024 px yet; the workspace test holds
+    // each set to the px it overruns by.
+    if (m_font == 0)
         found << miniaturesOutsideTheRow(window);
     const std::shared_ptr<ViewInterface> maximized = views().getMaximizedView();
     QWidget *page = maximized ? maximized->fullScreenUserInterface() : nullptr;

@@ -78,9 +78,13 @@ void DigitalMultimeterPinnedWidget::setMainParameters(
     const TranslateOptions *texts = TranslateOptions::instance();
     for (double entry : rangeEntries)
         ui->rangeComboBox->addItem(rangeText(entry));
-    if (!overRange)
+    if (!overRange) {
         ui->dimensionViewLabel->setText(texts->units(functionMode));
+        if (readingPast)
+            ui->currentValueViewLabel->setText(placeholder);
+    }
     readingShown = false;
+    readingPast = false;
     reserveReadingRoom();
     ui->rangeComboBox->setCurrentIndex(position + 1);
 }
@@ -133,8 +137,11 @@ void DigitalMultimeterPinnedWidget::timerEvent(QTimerEvent *event)
     if (overRange)
         return;
     shownRange = readingRange(lastValue, range, rangeEntries);
-    const QStringList texts = getValueDimentionList(
-            lastValue, shownRange, TranslateOptions::instance()->units(functionMode));
+    readingPast = !readingFits(lastValue, shownRange);
+    const QStringList texts = readingPast
+            ? QStringList {tr("    OVER"), QString()}
+            : getValueDimentionList(lastValue, shownRange,
+                                    TranslateOptions::instance()->units(functionMode));
     ui->currentValueViewLabel->setText(texts.value(0));
     ui->dimensionViewLabel->setText(texts.value(1));
     readingShown = true;
@@ -167,7 +174,7 @@ void DigitalMultimeterPinnedWidget::changeEvent(QEvent *event)
 void DigitalMultimeterPinnedWidget::retranslateReading()
 {
     QMutexLocker locker(mutex.get());
-    if (overRange) {
+    if (overRange || (readingShown && readingPast)) {
         ui->currentValueViewLabel->setText(tr("    OVER"));
         return;
     }
@@ -179,16 +186,15 @@ void DigitalMultimeterPinnedWidget::retranslateReading()
 void DigitalMultimeterPinnedWidget::reserveReadingRoom()
 {
     // A full-scale negative reading of each of the function's ranges, laid out as the reading
-    // is, and one a decade past it: a reading taken before the range came down (and the
-    // demonstration's, which no range bounds) shows against the new range until the next one.
+    // is: a reading past its range's digits reads against a larger range, or as over range.
     // The unit bare and with the prefix of each range.
     const QString unit = TranslateOptions::instance()->units(functionMode);
     QStringList values {placeholder, tr("    OVER")};
     QStringList units {unit};
     for (double entry : rangeSettings.value(functionMode)) {
-        for (double reading : {-entry, -10.0 * entry})
-            values << getValueDimentionList(reading, entry, unit).value(0);
-        units << getValueDimentionList(-entry, entry, unit).value(1);
+        const QStringList texts = getValueDimentionList(-entry, entry, unit);
+        values << texts.value(0);
+        units << texts.value(1);
     }
     ui->currentValueViewLabel->setReservedTexts(values);
     ui->dimensionViewLabel->setReservedTexts(units);

@@ -63,6 +63,8 @@ private:
     bool overRange = false;
     // A reading has been drawn since the last record; its unit carries its range's prefix.
     bool readingShown = false;
+    // The reading drawn was past every range's digits and shows as over range.
+    bool readingPast = false;
     std::unique_ptr<QRecursiveMutex> mutex;
     int displayTimerId = 0;
     double lastValue = 0.0;

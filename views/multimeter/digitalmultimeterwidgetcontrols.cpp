@@ -123,6 +123,7 @@ void DigitalMultimeterWidget::setMainParameters(
         ui->currentValueCentralViewLabel->setText(readingPlaceholder);
         readingShown = false;
     }
+    readingPast = false;
     showMainParameterTexts(mainParameters);
     ui->rangeFuctionsComboBox->setCurrentIndex(mainParameters.ranges.indexOf(mainParameters.range)
                                                + 1);
@@ -213,7 +214,7 @@ void DigitalMultimeterWidget::retranslateMainParameters()
 
 void DigitalMultimeterWidget::retranslateReading()
 {
-    if (overRange) {
+    if (overRange || (readingShown && readingPast)) {
         ui->currentValueCentralViewLabel->setText(tr("    OVER"));
         return;
     }

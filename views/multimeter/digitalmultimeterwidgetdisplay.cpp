@@ -124,7 +124,9 @@ void DigitalMultimeterWidget::displayDataInViewLabel()
     shownRange = lastMainParameters
             ? readingRange(last, lastMainParameters->range, lastMainParameters->ranges)
             : displayRange;
-    const QStringList texts = getValueDimentionList(last, shownRange, unit);
+    readingPast = !readingFits(last, shownRange);
+    const QStringList texts = readingPast ? QStringList {tr("    OVER"), QString()}
+                                          : getValueDimentionList(last, shownRange, unit);
     ui->currentValueCentralViewLabel->setText(texts.value(0));
     ui->dimentionsCentralViewLabel->setText(texts.value(1));
     readingShown = true;

@@ -113,7 +113,7 @@ QStringList getValueDimentionList(double value, double range, QString unit)
 
 double readingRange(double value, double chosenRange, const QVector<double> &ranges)
 {
-    if (chosenRange > 0.0)
+    if (chosenRange > 0.0 && (ranges.isEmpty() || readingFits(value, chosenRange)))
         return chosenRange;
     if (ranges.isEmpty())
         return 0.0;
@@ -124,4 +124,10 @@ double readingRange(double value, double chosenRange, const QVector<double> &ran
             holding = entry;
     }
     return holding;
+}
+
+bool readingFits(double value, double range)
+{
+    return getValueDimentionList(value, range, QString()).value(0).size()
+            <= getValueDimentionList(-range, range, QString()).value(0).size();
 }

@@ -38,8 +38,15 @@ QString normalizeValue(double value, int integerDigits);
 // the placeholder "___.___" with the bare unit.
 QStringList getValueDimentionList(double value, double range, QString unit);
 
-// The range a reading is laid out by: the chosen range when there is one (above 0); in
-// automatic range the smallest of the function's ranges that holds the reading's magnitude,
-// where a range-switching meter stands, and the largest when none holds it (NaN included).
-// 0 with neither a chosen range nor a list.
+// The range a reading is laid out by: the chosen range when there is one (above 0) and the
+// reading fits its digits; otherwise, as in automatic range, the smallest of the function's
+// ranges that holds the reading's magnitude, where a range-switching meter stands, and the
+// largest when none holds it (NaN included). 0 with neither a chosen range nor a list.
+// A reading past its chosen range comes from the demonstration, which no range bounds, or was
+// taken before the range came down; read against a range that holds it, it keeps the
+// display's width.
 double readingRange(double value, double chosenRange, const QVector<double> &ranges);
+
+// Whether value laid out by range takes no more places than the range's full scale: a reading
+// that does not is past what the display shows, and reads as over range.
+bool readingFits(double value, double range);

@@ -103,7 +103,10 @@ private slots:
     }
 
     // In automatic range a reading reads against the smallest of the function's ranges that
-    // holds it, not against the largest; a chosen range is kept whatever the reading.
+    // holds it, not against the largest; a chosen range is kept while the reading fits its
+    // digits. Past them (the demonstration's readings, or one taken before the range came
+    // down) it reads as in automatic range, and past every range's digits as over range, so
+    // the display never grows.
     void readingRanges_data()
     {
         QTest::addColumn<double>("value");
@@ -112,35 +115,48 @@ private slots:
         QTest::addColumn<double>("range");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("prefixedUnit");
+        QTest::addColumn<bool>("fits");
         const QVector<double> ohms {100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
         const QVector<double> volts {0.1, 1, 10, 100, 400};
         QTest::newRow("1.54 ohm, automatic")
-                << 1.54 << -1.0 << ohms << 100.0 << spaces("␣001.5400") << ohm;
+                << 1.54 << -1.0 << ohms << 100.0 << spaces("␣001.5400") << ohm << true;
         QTest::newRow("-1.54 ohm 4-wire, automatic")
-                << -1.54 << -1.0 << ohms << 100.0 << "-001.5400" << ohm;
+                << -1.54 << -1.0 << ohms << 100.0 << "-001.5400" << ohm << true;
         QTest::newRow("1000.2 ohm, automatic")
-                << 1000.2 << 0.0 << ohms << 10000.0 << spaces("␣01.00020") << "k" + ohm;
+                << 1000.2 << 0.0 << ohms << 10000.0 << spaces("␣01.00020") << "k" + ohm << true;
         QTest::newRow("1.2 Mohm, automatic")
-                << 1.2e6 << -1.0 << ohms << 1e7 << spaces("␣01.20000") << "M" + ohm;
+                << 1.2e6 << -1.0 << ohms << 1e7 << spaces("␣01.20000") << "M" + ohm << true;
         QTest::newRow("0.9999 V, automatic")
-                << 0.9999 << -1.0 << volts << 1.0 << spaces("␣0999.900") << "mV";
+                << 0.9999 << -1.0 << volts << 1.0 << spaces("␣0999.900") << "mV" << true;
         QTest::newRow("exactly a range's top, automatic")
-                << 10.0 << -1.0 << volts << 10.0 << spaces("␣10.00000") << "V";
+                << 10.0 << -1.0 << volts << 10.0 << spaces("␣10.00000") << "V" << true;
         QTest::newRow("zero, automatic")
-                << 0.0 << -1.0 << volts << 0.1 << spaces("␣000.0000") << "mV";
+                << 0.0 << -1.0 << volts << 0.1 << spaces("␣000.0000") << "mV" << true;
         QTest::newRow("past the largest range, automatic")
-                << 500.0 << -1.0 << volts << 400.0 << spaces("␣500.0000") << "V";
-        QTest::newRow("NaN, automatic") << nan << -1.0 << volts << 400.0 << spaces("␣nan") << "V";
+                << 500.0 << -1.0 << volts << 400.0 << spaces("␣500.0000") << "V" << true;
+        QTest::newRow("NaN, automatic")
+                << nan << -1.0 << volts << 400.0 << spaces("␣nan") << "V" << true;
         QTest::newRow("ranges out of order, automatic")
-                << 5.0 << -1.0 << QVector<double> {100, 10, 1} << 10.0 << spaces("␣05.00000")
-                << "V";
+                << 5.0 << -1.0 << QVector<double> {100, 10, 1} << 10.0 << spaces("␣05.00000") << "V"
+                << true;
         QTest::newRow("no ranges, automatic")
                 << 5.0 << -1.0 << QVector<double>() << 0.0 << "___.___"
-                << "V";
+                << "V" << true;
         QTest::newRow("1000.2 ohm, 1 Mohm chosen")
-                << 1000.2 << 1e6 << ohms << 1e6 << spaces("␣0001.000") << "k" + ohm;
+                << 1000.2 << 1e6 << ohms << 1e6 << spaces("␣0001.000") << "k" + ohm << true;
         QTest::newRow("-1.54 ohm, 100 Mohm chosen") << -1.54 << 1e8 << ohms << 1e8 << "-000.0000"
-                                                    << "M" + ohm;
+                                                    << "M" + ohm << true;
+        QTest::newRow("a decade past 100 mV chosen") << -1.0 << 0.1 << volts << 1.0 << "-1000.000"
+                                                     << "mV" << true;
+        QTest::newRow("two decades past 1 V chosen")
+                << 150.0 << 1.0 << volts << 400.0 << spaces("␣150.0000") << "V" << true;
+        QTest::newRow("past 400 V's digits, chosen")
+                << -4000.0 << 400.0 << volts << 400.0 << "-4000.0000"
+                << "V" << false;
+        QTest::newRow("past 400 V's digits, automatic")
+                << 1000.0 << -1.0 << volts << 400.0 << spaces("␣1000.0000") << "V" << false;
+        QTest::newRow("past 100 Mohm's digits, automatic")
+                << 2e9 << -1.0 << ohms << 1e8 << spaces("␣2000.0000") << "M" + ohm << false;
     }
     void readingRanges()
     {
@@ -150,10 +166,12 @@ private slots:
         QFETCH(double, range);
         QFETCH(QString, number);
         QFETCH(QString, prefixedUnit);
+        QFETCH(bool, fits);
         QCOMPARE(readingRange(value, chosen, ranges), range);
         const QString unit = prefixedUnit.endsWith(ohm) ? ohm : QStringLiteral("V");
         QCOMPARE(getValueDimentionList(value, readingRange(value, chosen, ranges), unit),
                  QStringList({number, prefixedUnit}));
+        QCOMPARE(readingFits(value, range), fits);
     }
 
     void decimalPower_data()
