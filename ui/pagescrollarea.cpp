@@ -1,8 +1,12 @@
 #include "ui/pagescrollarea.h"
 
+#include "ui/viewbase/measurementsstrip.h"
+
 #include <QEvent>
 #include <QScrollBar>
 #include <QVariant>
+
+#include <algorithm>
 
 PageScrollArea::PageScrollArea(QWidget *parent)
     : QScrollArea(parent)
@@ -51,7 +55,16 @@ void PageScrollArea::keepRoomForTheBar()
     QMargins room;
     if (widget()) {
         const int bar = verticalScrollBar()->sizeHint().width();
-        const int spare = contentsRect().width() - minimumSizeHint().width();
+        const int kept = viewportMargins().left() + viewportMargins().right();
+        int spare = contentsRect().width() - minimumSizeHint().width();
+        // A measurement strip short of the width that holds all its pairs side by side wraps
+        // them into rows the plot gives up its height to: the width it would fill is not kept
+        // for a bar the page, its plot stretching, is far from needing. Measured as if no room
+        // were kept, the strip's width does not swing with the room.
+        for (const MeasurementsStrip *strip : widget()->findChildren<MeasurementsStrip *>()) {
+            if (strip->isVisibleTo(widget()))
+                spare -= std::max(0, strip->unwrappedWidth() - (strip->width() + kept));
+        }
         const int side = qBound(0, spare / 2, bar);
         // Never so much that the room alone would call for a horizontal bar.
         if (verticalScrollBar()->isVisibleTo(this))

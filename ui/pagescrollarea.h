@@ -10,7 +10,8 @@
 // the page's right while the bar is hidden, so that the page keeps its width, and what is laid
 // out against its right edge keeps its place, when the page grows past the window and the bar
 // comes. As much is kept at the page's left, bar or no bar, so that the page stands between
-// equal margins of its own colour rather than beside a band.
+// equal margins of its own colour rather than beside a band. Width a measurement strip of the
+// page would take to wrap into fewer rows is not kept: there the rows cost the plot its height.
 class PageScrollArea : public QScrollArea
 {
     Q_OBJECT

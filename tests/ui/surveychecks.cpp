@@ -506,14 +506,3 @@ void openFromItsCard(PraluneWindow &window, const QString &kind)
     QVERIFY(instruments(window)->activeViews()->getMaximizedView());
     QCOMPARE(instruments(window)->activeViews()->getMaximizedView()->resource()->viewType(), kind);
 }
-
-int plotRowsLostInRussian(const QString &kind, QSize size, int font, const QString &language)
-{
-    if (language != QLatin1String("ru") || size != QSize(1280, 781))
-        return 0;
-    if (kind == QLatin1String("Digital Oscilloscope") && font == 1)
-        return 83;
-    if (kind == QLatin1String("Digital Multimeter") && font == 0)
-        return 38;
-    return 0;
-}

@@ -79,9 +79,6 @@ int everyMeasurementCount(QWidget *page);
 // row of another height (another miniature's) takes as much more or less from the plot, where
 // the row took from it at all rather than the page scrolling.
 int plotHeightBefore(const QString &kind, QSize size, int font, int pinnedRow);
-// The px of plot a window in Russian still gives up to the strip's longer names: the rows of
-// the pair of columns the old strip fitted and today's does not.
-int plotRowsLostInRussian(const QString &kind, QSize size, int font, const QString &language);
 
 // Clicks the card of a view type on the selection page. The cards follow the creator's order
 // of the resources it can make from the free modules.

@@ -211,19 +211,12 @@ QStringList Survey::faultsShown(const QString &state) const
         const int pinnedRow = row && row->isVisibleTo(&window) ? row->height() : 0;
         const int before = plotHeightBefore(maximized->resource()->viewType(), window.size(),
                                             m_font, pinnedRow);
-        // Still to mend: the Russian names leave the strip one pair of columns fewer than the
-        // old strip fitted; the plot may give up those rows, and no more.
-        const int lost = plotRowsLostInRussian(maximized->resource()->viewType(), window.size(),
-                                               m_font, m_language);
-        if (plot->height() < before - lost)
+        if (plot->height() < before)
             found << QStringLiteral("the plot is %1 px high with every measurement chosen, "
                                     "%2 px before (%3)")
                              .arg(plot->height())
                              .arg(before)
                              .arg(state);
-        else if (plot->height() < before)
-            qInfo("known: the plot is %d px high, %d px before (%s)", plot->height(), before,
-                  qPrintable(state));
     }
     return found;
 }

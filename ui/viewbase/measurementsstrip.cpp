@@ -79,6 +79,12 @@ QSize MeasurementsStrip::minimumSizeHint() const
                  height + 2 * frameWidth() + (horizontalScrollBar()->isVisible() ? bar : 0));
 }
 
+int MeasurementsStrip::unwrappedWidth() const
+{
+    const auto *layout = static_cast<const FlowGridLayout *>(widget()->layout());
+    return layout->unwrappedWidth() + 2 * frameWidth();
+}
+
 bool MeasurementsStrip::event(QEvent *event)
 {
     if (event->type() == QEvent::LayoutRequest)

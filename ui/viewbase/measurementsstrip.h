@@ -24,6 +24,8 @@ public:
     QSize sizeHint() const override;
     // Two rows: below that a wrapped strip would leave too little of itself in view.
     QSize minimumSizeHint() const override;
+    // The width in which all the pairs stand side by side: less wraps them into more rows.
+    int unwrappedWidth() const;
 
 protected:
     // The flow grid asks again when its buttons or its column count change.
