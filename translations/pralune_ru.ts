@@ -142,7 +142,7 @@
     </message>
     <message>
         <source>    OVER</source>
-        <translation>    ПЕРЕГР</translation>
+        <translation>  ПЕРЕГР</translation>
     </message>
 </context>
 <context>
@@ -360,7 +360,7 @@
     </message>
     <message>
         <source>    OVER</source>
-        <translation>    ПЕРЕГР</translation>
+        <translation>  ПЕРЕГР</translation>
     </message>
 </context>
 <context>
@@ -1872,74 +1872,6 @@ Add file %2?</source>
         <translation>Время спада</translation>
     </message>
     <message>
-        <source>Ampl</source>
-        <translation>Ампл</translation>
-    </message>
-    <message>
-        <source>Pk-Pk</source>
-        <translation>Размах</translation>
-    </message>
-    <message>
-        <source>Min</source>
-        <translation>Мин</translation>
-    </message>
-    <message>
-        <source>Over</source>
-        <translation>Выброс</translation>
-    </message>
-    <message>
-        <source>CycRMS</source>
-        <translation>СКЗпер</translation>
-    </message>
-    <message>
-        <source>Max</source>
-        <translation>Макс</translation>
-    </message>
-    <message>
-        <source>Under</source>
-        <translation>Провал</translation>
-    </message>
-    <message>
-        <source>CycMean</source>
-        <translation>Сред.пер</translation>
-    </message>
-    <message>
-        <source>+Width</source>
-        <translation>+Длит</translation>
-    </message>
-    <message>
-        <source>↑Rate</source>
-        <translation>↑Скор</translation>
-    </message>
-    <message>
-        <source>Freq</source>
-        <translation>Част</translation>
-    </message>
-    <message>
-        <source>-Width</source>
-        <translation>-Длит</translation>
-    </message>
-    <message>
-        <source>↓Rate</source>
-        <translation>↓Скор</translation>
-    </message>
-    <message>
-        <source>+Duty</source>
-        <translation>+Запол</translation>
-    </message>
-    <message>
-        <source>↑Time</source>
-        <translation>↑Время</translation>
-    </message>
-    <message>
-        <source>-Duty</source>
-        <translation>-Запол</translation>
-    </message>
-    <message>
-        <source>↓Time</source>
-        <translation>↓Время</translation>
-    </message>
-    <message>
         <source>%</source>
         <translation>%</translation>
     </message>
@@ -1994,6 +1926,116 @@ Add file %2?</source>
     <message>
         <source>Continuity</source>
         <translation>Прозвонка</translation>
+    </message>
+    <message>
+        <source>Ampl</source>
+        <comment>measurement button</comment>
+        <translation>Ампл</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <comment>measurement button</comment>
+        <translation>Нижний</translation>
+    </message>
+    <message>
+        <source>RMS</source>
+        <comment>measurement button</comment>
+        <translation>СКЗ</translation>
+    </message>
+    <message>
+        <source>Pk-Pk</source>
+        <comment>measurement button</comment>
+        <translation>Размах</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <comment>measurement button</comment>
+        <translation>Мин</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <comment>measurement button</comment>
+        <translation>Сред</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <comment>measurement button</comment>
+        <translation>Верхний</translation>
+    </message>
+    <message>
+        <source>Over</source>
+        <comment>measurement button</comment>
+        <translation>Выброс</translation>
+    </message>
+    <message>
+        <source>CycRMS</source>
+        <comment>measurement button</comment>
+        <translation>СКЗпер</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <comment>measurement button</comment>
+        <translation>Макс</translation>
+    </message>
+    <message>
+        <source>Under</source>
+        <comment>measurement button</comment>
+        <translation>Провал</translation>
+    </message>
+    <message>
+        <source>CycMean</source>
+        <comment>measurement button</comment>
+        <translation>Сред.пер</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <comment>measurement button</comment>
+        <translation>Период</translation>
+    </message>
+    <message>
+        <source>+Width</source>
+        <comment>measurement button</comment>
+        <translation>+Длит</translation>
+    </message>
+    <message>
+        <source>↑Rate</source>
+        <comment>measurement button</comment>
+        <translation>↑Скор</translation>
+    </message>
+    <message>
+        <source>Freq</source>
+        <comment>measurement button</comment>
+        <translation>Част</translation>
+    </message>
+    <message>
+        <source>-Width</source>
+        <comment>measurement button</comment>
+        <translation>-Длит</translation>
+    </message>
+    <message>
+        <source>↓Rate</source>
+        <comment>measurement button</comment>
+        <translation>↓Скор</translation>
+    </message>
+    <message>
+        <source>+Duty</source>
+        <comment>measurement button</comment>
+        <translation>+Запол</translation>
+    </message>
+    <message>
+        <source>↑Time</source>
+        <comment>measurement button</comment>
+        <translation>↑Время</translation>
+    </message>
+    <message>
+        <source>-Duty</source>
+        <comment>measurement button</comment>
+        <translation>-Запол</translation>
+    </message>
+    <message>
+        <source>↓Time</source>
+        <comment>measurement button</comment>
+        <translation>↓Время</translation>
     </message>
 </context>
 <context>

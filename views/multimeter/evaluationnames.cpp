@@ -4,19 +4,37 @@
 
 namespace {
 
-// Indexed by EvaluationType - 1. The arrows are U+2191 and U+2193.
-constexpr const char *viewNames[] = {
-        QT_TRANSLATE_NOOP("QObject", "Ampl"),   QT_TRANSLATE_NOOP("QObject", "Low"),
-        QT_TRANSLATE_NOOP("QObject", "RMS"),    QT_TRANSLATE_NOOP("QObject", "Pk-Pk"),
-        QT_TRANSLATE_NOOP("QObject", "Min"),    QT_TRANSLATE_NOOP("QObject", "Mean"),
-        QT_TRANSLATE_NOOP("QObject", "High"),   QT_TRANSLATE_NOOP("QObject", "Over"),
-        QT_TRANSLATE_NOOP("QObject", "CycRMS"), QT_TRANSLATE_NOOP("QObject", "Max"),
-        QT_TRANSLATE_NOOP("QObject", "Under"),  QT_TRANSLATE_NOOP("QObject", "CycMean"),
-        QT_TRANSLATE_NOOP("QObject", "Period"), QT_TRANSLATE_NOOP("QObject", "+Width"),
-        QT_TRANSLATE_NOOP("QObject", "↑Rate"),  QT_TRANSLATE_NOOP("QObject", "Freq"),
-        QT_TRANSLATE_NOOP("QObject", "-Width"), QT_TRANSLATE_NOOP("QObject", "↓Rate"),
-        QT_TRANSLATE_NOOP("QObject", "+Duty"),  QT_TRANSLATE_NOOP("QObject", "↑Time"),
-        QT_TRANSLATE_NOOP("QObject", "-Duty"),  QT_TRANSLATE_NOOP("QObject", "↓Time"),
+// Indexed by EvaluationType - 1. The arrows are U+2191 and U+2193. A button's name is
+// translated apart from the settings' name: where the two read alike in English ("Mean"), a
+// language may still need a shorter word on the button.
+struct ViewName
+{
+    const char *text;
+    const char *comment;
+};
+constexpr ViewName viewNames[] = {
+        QT_TRANSLATE_NOOP3("QObject", "Ampl", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "Low", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "RMS", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "Pk-Pk", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "Min", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "Mean", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "High", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "Over", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "CycRMS", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "Max", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "Under", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "CycMean", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "Period", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "+Width", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "↑Rate", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "Freq", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "-Width", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "↓Rate", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "+Duty", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "↑Time", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "-Duty", "measurement button"),
+        QT_TRANSLATE_NOOP3("QObject", "↓Time", "measurement button"),
 };
 static_assert(sizeof(viewNames) / sizeof(viewNames[0]) == EvaluationTypeLast,
               "one short name per evaluation");
@@ -27,7 +45,8 @@ QString getEvaluationViewName(EvaluationType type)
 {
     if (type < EvaluationTypeFirst || type > EvaluationTypeLast)
         return QString();
-    return QCoreApplication::translate("QObject", viewNames[type - EvaluationTypeFirst]);
+    const ViewName &name = viewNames[type - EvaluationTypeFirst];
+    return QCoreApplication::translate("QObject", name.text, name.comment);
 }
 
 QString getEvaluationViewDimentions(EvaluationType type, QString unit)

@@ -474,7 +474,7 @@ private slots:
         QTest::newRow("reading, 10 V") << "reading" << 10.0 << " 04.00000" << volt << "V";
         QTest::newRow("reading, 100 mV")
                 << "reading" << 0.1 << " 040.0000" << QString::fromUtf8("мВ") << "mV";
-        QTest::newRow("over range") << "over" << 10.0 << QString::fromUtf8("    ПЕРЕГР") << ""
+        QTest::newRow("over range") << "over" << 10.0 << QString::fromUtf8("  ПЕРЕГР") << ""
                                     << "";
     }
     void miniatureReadingFollowsLanguage()
