@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 
+#include <algorithm>
+
 namespace {
 const QString errorStyleSheet =
         QStringLiteral("QWidget{border: none; background-color: #F44336; text-align: left;}");
@@ -24,6 +26,7 @@ PinnedWrapFrame::PinnedWrapFrame(QWidget *content, const QString &description, Q
     m_ui->hideButton = nullptr;
     m_ui->maximaizeButton = nullptr;
     m_ui->descriptionPushButton = nullptr;
+    m_ui->pinnedWrapLine = nullptr;
     m_ui->setupUi(this);
     // Closing the view must not take the focus first: the open edit it would take it from
     // would be committed, where a view that goes drops it.
@@ -35,7 +38,7 @@ PinnedWrapFrame::PinnedWrapFrame(QWidget *content, const QString &description, Q
 
     m_ui->descriptionPushButton->setToolTip(m_description);
     m_ui->descriptionPushButton->setText(
-            elidedDescription(content ? content->sizeHint().width() : width()));
+            elidedDescription(captionRoom(content ? content->sizeHint().width() : width())));
 
     setButtonsIcons();
     if (content)
@@ -112,7 +115,21 @@ void PinnedWrapFrame::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     if (m_ui->descriptionPushButton)
-        m_ui->descriptionPushButton->setText(elidedDescription(width()));
+        m_ui->descriptionPushButton->setText(elidedDescription(captionRoom(width())));
+}
+
+int PinnedWrapFrame::captionRoom(int frameWidth) const
+{
+    // The caption shares its row with the line and the two buttons: elided to the room they
+    // leave, it never asks the frame for more width than the frame has.
+    int room = frameWidth - 2 * this->frameWidth();
+    for (const QWidget *beside : {static_cast<const QWidget *>(m_ui->pinnedWrapLine),
+                                  static_cast<const QWidget *>(m_ui->maximaizeButton),
+                                  static_cast<const QWidget *>(m_ui->hideButton)}) {
+        if (beside)
+            room -= beside->sizeHint().width();
+    }
+    return std::max(0, room);
 }
 
 void PinnedWrapFrame::changeEvent(QEvent *event)

@@ -7,8 +7,10 @@ namespace Ui {
 class PinnedWrapFrame;
 }
 
-// One pinned view in the pinned row: caption, miniature, expand and close buttons. The
-// border it draws depends on its neighbours (stickDirection), chosen by the pinned row.
+// One pinned view in the pinned row: the caption with the expand and close buttons beside it,
+// the miniature under them across the frame's whole width, so that three miniatures find room
+// side by side on a small screen. The border it draws depends on its neighbours
+// (stickDirection), chosen by the pinned row.
 class PinnedWrapFrame : public QFrame
 {
     Q_OBJECT
@@ -42,6 +44,8 @@ protected:
 private:
     void createLinks();
     void retranslateErrorTips();
+    // The width the caption has in a frame frameWidth wide.
+    int captionRoom(int frameWidth) const;
 
     QString m_description;
     Ui::PinnedWrapFrame *m_ui;

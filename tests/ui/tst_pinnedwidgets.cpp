@@ -206,7 +206,7 @@ void TestPinnedWidgets::narrowRowScrolls()
     int framesWidth = 0;
     for (PinnedWrapFrame *frame : frames(*row))
         framesWidth += frame->minimumSizeHint().width();
-    QVERIFY(framesWidth > 400);
+    QVERIFY(framesWidth > 300);
     const int frameHeight = frames(*row).first()->height();
     QVERIFY(row->minimumSizeHint().width() < framesWidth / 2);
     // With room the frames stand side by side, no bar shown.

@@ -374,6 +374,8 @@ void TestWindowWorkspace::loneCardIsWhole()
 void TestWindowWorkspace::pinnedRowFitsTheWindow_data()
 {
     QTest::addColumn<int>("theme");
+    QTest::addColumn<int>("font");
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("pinned");
     QTest::addColumn<int>("function");
     QTest::addColumn<double>("range");
@@ -381,35 +383,44 @@ void TestWindowWorkspace::pinnedRowFitsTheWindow_data()
     const QStringList withScope {"Function Generator", "Digital Multimeter",
                                  "Digital Oscilloscope"};
     const QStringList withSupply {"Power Supply", "Function Generator", "Digital Multimeter"};
+    const QString en = QStringLiteral("en");
+    const QString ru = QStringLiteral("ru");
     // On the 100 mV range: a full-scale reading, and one with four digits before the point,
     // as the demonstration's readings of about 2 V give there.
-    QTest::newRow("full scale, dark") << 0 << withScope << int(FunctionDcVoltage) << 0.1 << -0.1;
+    QTest::newRow("full scale, dark")
+            << 0 << 0 << en << withScope << int(FunctionDcVoltage) << 0.1 << -0.1;
     QTest::newRow("past full scale, dark")
-            << 0 << withScope << int(FunctionDcVoltage) << 0.1 << -2.0947;
+            << 0 << 0 << en << withScope << int(FunctionDcVoltage) << 0.1 << -2.0947;
     QTest::newRow("past full scale, light")
-            << 1 << withScope << int(FunctionDcVoltage) << 0.1 << -2.0947;
+            << 1 << 0 << en << withScope << int(FunctionDcVoltage) << 0.1 << -2.0947;
     // The readings that lay out widest, a decade and more past a range, beside the supply.
     QTest::newRow("a decade past 1 Mohm")
-            << 0 << withSupply << int(FunctionTwoWireResistance) << 1e6 << -1e7;
+            << 0 << 0 << en << withSupply << int(FunctionTwoWireResistance) << 1e6 << -1e7;
     QTest::newRow("a decade past 100 Mohm")
-            << 0 << withSupply << int(FunctionTwoWireResistance) << 1e8 << -1e9;
+            << 0 << 0 << en << withSupply << int(FunctionTwoWireResistance) << 1e8 << -1e9;
     QTest::newRow("a decade past 300 Hz")
-            << 0 << withSupply << int(FunctionFrequency) << 300.0 << -3000.0;
+            << 0 << 0 << en << withSupply << int(FunctionFrequency) << 300.0 << -3000.0;
     QTest::newRow("two decades past 10 mA")
-            << 0 << withSupply << int(FunctionDcCurrent) << 0.01 << -1.0;
+            << 0 << 0 << en << withSupply << int(FunctionDcCurrent) << 0.01 << -1.0;
+    // The tightest set, in the widest words.
+    QTest::newRow("a decade past 300 Hz, large, ru")
+            << 0 << 1 << ru << withScope << int(FunctionFrequency) << 300.0 << -3000.0;
+    QTest::newRow("past every range, large, ru")
+            << 0 << 1 << ru << withScope << int(FunctionTwoWireResistance) << 1e8 << -1e10;
 }
 
-// At 1024 x 768 in the standard font and English three miniatures with the multimeter's stand
-// side by side without a scroll bar, each with its buttons in view, whatever reading the
-// multimeter shows.
+// At 1024 x 768 three miniatures with the multimeter's stand side by side without a scroll
+// bar, each with its buttons in view, whatever reading the multimeter shows.
 void TestWindowWorkspace::pinnedRowFitsTheWindow()
 {
     QFETCH(int, theme);
+    QFETCH(int, font);
+    QFETCH(QString, language);
     QFETCH(QStringList, pinned);
     QFETCH(int, function);
     QFETCH(double, range);
     QFETCH(double, reading);
-    const Look look(theme, 0, QStringLiteral("en"));
+    const Look look(theme, font, language);
     QVERIFY(look.applied);
     PraluneWindow window;
     window.resize(1024, 768);
@@ -426,8 +437,9 @@ void TestWindowWorkspace::pinnedRowFitsTheWindow()
     meter->setDigitalMultimeterData(0.0, {reading});
     QTimerEvent tick(0);
     QCoreApplication::sendEvent(meter, &tick);
-    // The grown label's request climbs a layout a turn.
-    for (int turn = 0; turn < 5; ++turn)
+    // The grown label's request climbs a layout a turn, and the row takes one more to give
+    // its frames their widths within the screen.
+    for (int turn = 0; turn < 12; ++turn)
         QCoreApplication::processEvents();
     auto *value = meter->findChild<QLabel *>("currentValueViewLabel");
     QVERIFY(!value->text().startsWith(QLatin1Char('_')));
@@ -466,25 +478,17 @@ void TestWindowWorkspace::everyThreeMiniaturesFit_data()
     QTest::addColumn<int>("font");
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("pinned");
-    // What a set lacks of the row, in px: in the large font the generator's frequency and unit
-    // boxes, the multimeter's reading (a decade past full scale, as the demonstration gives)
-    // and the oscilloscope's measurement names and values are wider than a third of the row,
-    // and none of them may lose a character.
-    QTest::addColumn<int>("lacking");
     const QStringList views {"Power Supply", "Function Generator", "Digital Multimeter",
                              "Digital Oscilloscope"};
-    const QMap<QString, QVector<int>> largeLacking {{"en", {84, 11, 31, 71}},
-                                                    {"ru", {91, 34, 38, 55}}};
     for (const int font : {0, 1}) {
         for (const char *language : {"en", "ru"}) {
             // Each set of three leaves one view out.
             for (int left = 0; left < views.size(); ++left) {
                 QStringList pinned = views;
                 pinned.removeAt(left);
-                const int lacking = font == 1 ? largeLacking.value(language).value(left) : 0;
                 QTest::addRow("%s, %s, without the %s", font == 1 ? "large" : "standard", language,
                               qPrintable(views.at(left).toLower()))
-                        << font << QString::fromLatin1(language) << pinned << lacking;
+                        << font << QString::fromLatin1(language) << pinned;
             }
         }
     }
@@ -497,7 +501,6 @@ void TestWindowWorkspace::everyThreeMiniaturesFit()
     QFETCH(int, font);
     QFETCH(QString, language);
     QFETCH(QStringList, pinned);
-    QFETCH(int, lacking);
     const Look look(0, font, language);
     QVERIFY(look.applied);
     PraluneWindow window;
@@ -515,20 +518,7 @@ void TestWindowWorkspace::everyThreeMiniaturesFit()
         window.grab().save(QStringLiteral("%1/three-miniatures-%2.png")
                                    .arg(dir, QString::fromLatin1(QTest::currentDataTag())));
     const QString cut = pinnedRowCut(window);
-    if (lacking > 0) {
-        QStringList names = pinned;
-        for (QString &name : names)
-            name = name.toLower();
-        const QString reason = QStringLiteral("%1 needs %2 px more than the row's 1024 px")
-                                       .arg(names.join(QStringLiteral(", ")))
-                                       .arg(lacking);
-        QEXPECT_FAIL(QTest::currentDataTag(), qPrintable(reason), Continue);
-    }
     QVERIFY2(cut.isEmpty(), qPrintable(cut));
-    if (lacking > 0) {
-        auto *row = window.findChild<PinnedCollectionWidget *>()->findChild<QScrollArea *>();
-        QCOMPARE(row->widget()->minimumSizeHint().width() - row->viewport()->width(), lacking);
-    }
 }
 
 void TestWindowWorkspace::miniatureRangeBoxIsWhole_data()

@@ -198,10 +198,7 @@ QStringList Survey::faultsShown(const QString &state) const
             found << QStringLiteral("light default at %1, %2").arg(tile.x()).arg(tile.y());
     }
     found << stripRowsApart(window) << stripsOutOfOrder(window) << bandBesideThePage(window);
-    // In the large font no set of three miniatures fits 1024 px yet; the workspace test holds
-    // each set to the px it overruns by.
-    if (m_font == 0)
-        found << miniaturesOutsideTheRow(window);
+    found << miniaturesOutsideTheRow(window);
     const std::shared_ptr<ViewInterface> maximized = views().getMaximizedView();
     QWidget *page = maximized ? maximized->fullScreenUserInterface() : nullptr;
     const QWidget *plot = plotOf(page);
