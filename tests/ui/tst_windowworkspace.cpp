@@ -2,6 +2,7 @@
 #include "app/arrangementstate.h"
 #include "app/options.h"
 #include "app/themestylesheet.h"
+#include "app/translationloader.h"
 #include "resources/digitalmultimeterparameters.h"
 #include "resources/resourceinterface.h"
 #include "resources/resourcerv38.h"
@@ -402,11 +403,19 @@ void TestWindowWorkspace::pinnedRowFitsTheWindow_data()
             << 0 << 0 << en << withSupply << int(FunctionFrequency) << 300.0 << -3000.0;
     QTest::newRow("two decades past 10 mA")
             << 0 << 0 << en << withSupply << int(FunctionDcCurrent) << 0.01 << -1.0;
-    // The tightest set, in the widest words.
-    QTest::newRow("a decade past 300 Hz, large, ru")
-            << 0 << 1 << ru << withScope << int(FunctionFrequency) << 300.0 << -3000.0;
-    QTest::newRow("past every range, large, ru")
-            << 0 << 1 << ru << withScope << int(FunctionTwoWireResistance) << 1e8 << -1e10;
+    // The tightest set in the large font, with the widest readings and the continuity frame.
+    for (const QString &language : {en, ru}) {
+        QTest::addRow("a decade past 300 Hz, large, %s", qPrintable(language))
+                << 0 << 1 << language << withScope << int(FunctionFrequency) << 300.0 << -3000.0;
+        QTest::addRow("past every range, large, %s", qPrintable(language))
+                << 0 << 1 << language << withScope << int(FunctionTwoWireResistance) << 1e8
+                << -1e10;
+        QTest::addRow("a decade past 10 Mohm, large, %s", qPrintable(language))
+                << 0 << 1 << language << withScope << int(FunctionFourWireResistance) << 1e7
+                << -1e8;
+        QTest::addRow("continuity framed, large, %s", qPrintable(language))
+                << 0 << 1 << language << withScope << int(FunctionContinuity) << 1e8 << 1000.2;
+    }
 }
 
 // At 1024 x 768 three miniatures with the multimeter's stand side by side without a scroll
@@ -478,17 +487,22 @@ void TestWindowWorkspace::everyThreeMiniaturesFit_data()
     QTest::addColumn<int>("font");
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("pinned");
+    // Pinned in the other language, then the language changed.
+    QTest::addColumn<bool>("switched");
     const QStringList views {"Power Supply", "Function Generator", "Digital Multimeter",
                              "Digital Oscilloscope"};
-    for (const int font : {0, 1}) {
-        for (const char *language : {"en", "ru"}) {
-            // Each set of three leaves one view out.
-            for (int left = 0; left < views.size(); ++left) {
-                QStringList pinned = views;
-                pinned.removeAt(left);
-                QTest::addRow("%s, %s, without the %s", font == 1 ? "large" : "standard", language,
-                              qPrintable(views.at(left).toLower()))
-                        << font << QString::fromLatin1(language) << pinned;
+    for (const bool switched : {false, true}) {
+        for (const int font : {0, 1}) {
+            for (const char *language : {"en", "ru"}) {
+                // Each set of three leaves one view out.
+                for (int left = 0; left < views.size(); ++left) {
+                    QStringList pinned = views;
+                    pinned.removeAt(left);
+                    QTest::addRow("%s, %s%s, without the %s", font == 1 ? "large" : "standard",
+                                  language, switched ? " after a language change" : "",
+                                  qPrintable(views.at(left).toLower()))
+                            << font << QString::fromLatin1(language) << pinned << switched;
+                }
             }
         }
     }
@@ -501,13 +515,18 @@ void TestWindowWorkspace::everyThreeMiniaturesFit()
     QFETCH(int, font);
     QFETCH(QString, language);
     QFETCH(QStringList, pinned);
-    const Look look(0, font, language);
+    QFETCH(bool, switched);
+    const QString other =
+            language == QLatin1String("en") ? QStringLiteral("ru") : QStringLiteral("en");
+    const Look look(0, font, switched ? other : language);
     QVERIFY(look.applied);
     PraluneWindow window;
     window.resize(1024, 768);
     openWorkspace(window, pinned);
     if (QTest::currentTestFailed())
         return;
+    if (switched)
+        TranslationLoader::instance()->load(language);
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::processEvents();
     QCOMPARE(window.width(), 1024);

@@ -12,10 +12,14 @@
 
 namespace {
 
-const QString continuityRule =
-        QStringLiteral(".QLabel { border: 5px solid #90CAF9; font-size: 32px; }");
-const QString plainRule =
-        QStringLiteral(".QLabel { border: 5px solid transparent; font-size: 32px; }");
+// By the label's name: the theme's sheet, which the label carries in its own, takes the border
+// off every frame without a shape, labels included, and would outrank a rule by class. The
+// plain border is as wide as the blue one, and the form starts with it (and no indent, which a
+// label with a border would add), so the frame coming and going never moves the row.
+const QString continuityRule = QStringLiteral(
+        "QLabel#currentValueViewLabel { border: 5px solid #90CAF9; font-size: 32px; }");
+const QString plainRule = QStringLiteral(
+        "QLabel#currentValueViewLabel { border: 5px solid transparent; font-size: 32px; }");
 constexpr double continuityLimit = 100.0;
 constexpr int displayIntervalMs = 200;
 const QString placeholder = QStringLiteral("___.____");

@@ -345,8 +345,7 @@ private slots:
         record.range = 0.0;
         pinned.setMainParameters(record);
         pinned.setOverData();
-        QVERIFY(value->styleSheet().endsWith(
-                ".QLabel { border: 5px solid #90CAF9; font-size: 32px; }"));
+        QVERIFY(value->styleSheet().endsWith("border: 5px solid #90CAF9; font-size: 32px; }"));
 
         QTranslator russian;
         QVERIFY(russian.load(QStringLiteral(MULTIMETER_FIXTURE_DIR "/multimeter_ru.qm")));

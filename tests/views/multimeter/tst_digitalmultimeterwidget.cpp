@@ -6,6 +6,7 @@
 #include "tests/views/support/screenshotlooks.h"
 #include "ui/viewbase/measurementsbutton.h"
 #include "vekwidgets/vekdoubleswitch.h"
+#include "views/multimeter/digitalmultimeterpinnedwidget.h"
 #include "views/multimeter/digitalmultimeterwidget.h"
 #include "views/multimeter/evaluatesettingswidget.h"
 #include "views/multimeter/multimeterhistory.h"
@@ -622,32 +623,43 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 
-    // In continuity a reading above 100 ohms puts the blue frame round the reading, drawn in
-    // either theme; a reading at or below it takes the frame away.
+    // In continuity a reading above 100 ohms puts the blue frame round the reading, on the
+    // panel and on the miniature, drawn in either theme; a reading at or below it takes the
+    // frame away, and the miniature's reading keeps its place whether framed or not.
     void continuityFrameDrawn_data()
     {
         QTest::addColumn<int>("theme");
-        QTest::newRow("dark") << 0;
-        QTest::newRow("light") << 1;
+        QTest::addColumn<bool>("miniature");
+        for (const bool miniature : {false, true}) {
+            QTest::addRow("%s, dark", miniature ? "miniature" : "panel") << 0 << miniature;
+            QTest::addRow("%s, light", miniature ? "miniature" : "panel") << 1 << miniature;
+        }
     }
     void continuityFrameDrawn()
     {
         QFETCH(int, theme);
+        QFETCH(bool, miniature);
         QVERIFY(applyScreenshotLook({theme, false, QStringLiteral("en"), QString()}));
         const auto reset = qScopeGuard([] { resetScreenshotLook(); });
         DigitalMultimeterWidget form;
-        form.resize(1024, 600);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        DigitalMultimeterPinnedWidget pinned;
+        QWidget &shown = miniature ? static_cast<QWidget &>(pinned) : form;
+        shown.resize(miniature ? 400 : 1024, miniature ? 70 : 600);
+        shown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
         DigitalGeneratorMainParameters continuity = dcvRecord(1, 0.001);
         continuity.function = FunctionContinuity;
         continuity.ranges = rangeSettings.value(FunctionContinuity);
         form.setMainParameters(continuity);
-        auto *value = child<QLabel>(form, "currentValueCentralViewLabel");
+        pinned.setMainParameters(continuity);
+        auto *value = child<QLabel>(
+                shown, miniature ? "currentValueViewLabel" : "currentValueCentralViewLabel");
+        const QRect place = value->geometry();
         const auto frameShown = [&](double reading, double time) {
             form.setDigitalMultimeterData(time, {reading});
+            pinned.setDigitalMultimeterData(time, {reading});
             QTimerEvent tick(0);
-            QCoreApplication::sendEvent(&form, &tick);
+            QCoreApplication::sendEvent(&shown, &tick);
             QCoreApplication::processEvents();
             // The frame's left and top edges, half its width in.
             const QImage picture = value->grab().toImage();
@@ -656,7 +668,11 @@ private slots:
                     && picture.pixelColor(picture.width() / 2, 2) == blue;
         };
         QVERIFY2(frameShown(1000.2, 1.0), "no frame at 1000.2 ohms");
+        if (miniature)
+            QCOMPARE(value->geometry(), place);
         QVERIFY2(!frameShown(50.0, 2.0), "a frame at 50 ohms");
+        if (miniature)
+            QCOMPARE(value->geometry(), place);
     }
 
     void overRangeAndContinuity()
