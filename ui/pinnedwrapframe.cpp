@@ -120,8 +120,9 @@ void PinnedWrapFrame::resizeEvent(QResizeEvent *event)
 
 int PinnedWrapFrame::captionRoom(int frameWidth) const
 {
-    // The caption shares its row with the line and the two buttons: elided to the room they
-    // leave, it never asks the frame for more width than the frame has.
+    // The caption shares its row with the line and the two buttons and takes the room they
+    // leave, elided, its tool tip whole: a long resource name (a supply on the network) must
+    // not widen the frame past what the row of three miniatures has.
     int room = frameWidth - 2 * this->frameWidth();
     for (const QWidget *beside : {static_cast<const QWidget *>(m_ui->pinnedWrapLine),
                                   static_cast<const QWidget *>(m_ui->maximaizeButton),

@@ -489,19 +489,25 @@ void TestWindowWorkspace::everyThreeMiniaturesFit_data()
     QTest::addColumn<QStringList>("pinned");
     // Pinned in the other language, then the language changed.
     QTest::addColumn<bool>("switched");
+    // The example bench, whose supply on the network has a long resource name.
+    QTest::addColumn<bool>("exampleBench");
     const QStringList views {"Power Supply", "Function Generator", "Digital Multimeter",
                              "Digital Oscilloscope"};
-    for (const bool switched : {false, true}) {
+    enum Road { Opened, Switched, OnTheExampleBench };
+    for (const Road road : {Opened, Switched, OnTheExampleBench}) {
         for (const int font : {0, 1}) {
             for (const char *language : {"en", "ru"}) {
                 // Each set of three leaves one view out.
                 for (int left = 0; left < views.size(); ++left) {
                     QStringList pinned = views;
                     pinned.removeAt(left);
+                    const char *roadName = road == Switched ? " after a language change"
+                            : road == OnTheExampleBench     ? " on the example bench"
+                                                            : "";
                     QTest::addRow("%s, %s%s, without the %s", font == 1 ? "large" : "standard",
-                                  language, switched ? " after a language change" : "",
-                                  qPrintable(views.at(left).toLower()))
-                            << font << QString::fromLatin1(language) << pinned << switched;
+                                  language, roadName, qPrintable(views.at(left).toLower()))
+                            << font << QString::fromLatin1(language) << pinned << (road == Switched)
+                            << (road == OnTheExampleBench);
                 }
             }
         }
@@ -516,6 +522,11 @@ void TestWindowWorkspace::everyThreeMiniaturesFit()
     QFETCH(QString, language);
     QFETCH(QStringList, pinned);
     QFETCH(bool, switched);
+    QFETCH(bool, exampleBench);
+    if (exampleBench) {
+        qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
+        QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
+    }
     const QString other =
             language == QLatin1String("en") ? QStringLiteral("ru") : QStringLiteral("en");
     const Look look(0, font, switched ? other : language);
@@ -527,17 +538,18 @@ void TestWindowWorkspace::everyThreeMiniaturesFit()
         return;
     if (switched)
         TranslationLoader::instance()->load(language);
-    for (int turn = 0; turn < 3; ++turn)
-        QCoreApplication::processEvents();
     QCOMPARE(window.width(), 1024);
     QCOMPARE(window.findChildren<PinnedWrapFrame *>().size(), 3);
+    // A new language reaches the row through several rounds of layout requests; what counts
+    // is where the row comes to rest.
+    QString cut;
+    QTRY_VERIFY2_WITH_TIMEOUT((cut = pinnedRowCut(window)).isEmpty(), qPrintable(cut),
+                              reachTimeoutMs);
     // Not a check: the picture for a person to look at, when asked for.
     const QString dir = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         window.grab().save(QStringLiteral("%1/three-miniatures-%2.png")
                                    .arg(dir, QString::fromLatin1(QTest::currentDataTag())));
-    const QString cut = pinnedRowCut(window);
-    QVERIFY2(cut.isEmpty(), qPrintable(cut));
 }
 
 void TestWindowWorkspace::miniatureRangeBoxIsWhole_data()
