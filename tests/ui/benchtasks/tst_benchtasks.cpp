@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -97,6 +98,7 @@ private slots:
     void closedAndReopened_data();
     void closedAndReopened();
     void meterAutomaticRange();
+    void meterPastItsRange();
     void backspaceEdit_data();
     void backspaceEdit();
     void miniatureClosedWithOpenEdit_data();
@@ -752,6 +754,92 @@ void TestBenchTasks::meterAutomaticRange()
                                         .arg(reading)));
         }
     }
+}
+
+// The multimeter given, in its miniature, a range its reading lies past: the module gets the
+// range and reports over range, and the miniature and the panel both say so; back in automatic
+// range both read the module again. Maximized by the miniature's own button, in continuity the
+// reading of a kilohm puts the blue frame round both readings, and a restart brings the
+// function, the module's setting and the frame back.
+void TestBenchTasks::meterPastItsRange()
+{
+    start(true);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *form = open(Meter);
+    QVERIFY(form);
+    click(form, "autoStartModeToolButton");
+    click(form, "twoWireResistanceToolButton");
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, 3, "function"), 3.0, settleMs);
+    QVERIFY(open(Generator)); // the multimeter goes to the row
+    QWidget *mini = miniature(Meter);
+    QVERIFY(mini && mini->isVisible());
+    auto reads = [](QWidget *root, const char *value, const char *units) -> QString {
+        return child<QLabel>(root, value)->text() + QLatin1Char(' ')
+                + child<QLabel>(root, units)->text();
+    };
+    auto panelReads = [&]() -> QString {
+        return reads(form, "currentValueCentralViewLabel", "dimentionsCentralViewLabel");
+    };
+    auto miniatureReads = [&]() -> QString {
+        return reads(mini, "currentValueViewLabel", "dimensionViewLabel");
+    };
+
+    auto *miniRanges = child<QComboBox>(mini, "rangeComboBox");
+    QVERIFY(chooseIndex(miniRanges, 1)); // the 100 ohm range
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, 3, "autorange"), 0.0, settleMs);
+    QCOMPARE(setting(Carrier, 3, "range"), 100.0);
+    QCOMPARE(child<QComboBox>(form, "rangeFuctionsComboBox")->currentText(),
+             miniRanges->currentText());
+    const QString over = QStringLiteral("    OVER ");
+    QVERIFY2(eventually([&] { return panelReads() == over && miniatureReads() == over; }),
+             qPrintable(QStringLiteral("1000.2 ohms on the 100 ohm range: the panel reads \"%1\", "
+                                       "the miniature \"%2\"")
+                                .arg(panelReads(), miniatureReads())));
+
+    QVERIFY(chooseIndex(miniRanges, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, 3, "autorange"), 1.0, settleMs);
+    const double reading = MeterReadings[3];
+    QVERIFY2(eventually([&] {
+                 return near(shownNumber(panelReads()), reading, 2e-4)
+                         && near(shownNumber(miniatureReads()), reading, 2e-4);
+             }),
+             qPrintable(QStringLiteral("automatic range: the panel reads \"%1\", the miniature "
+                                       "\"%2\", the module %3")
+                                .arg(panelReads(), miniatureReads())
+                                .arg(reading)));
+
+    // The blue frame's left and top edges, half its width in.
+    auto framed = [](QWidget *root, const char *value) {
+        const QImage picture = child<QLabel>(root, value)->grab().toImage();
+        const QColor blue(0x90, 0xCA, 0xF9);
+        return picture.pixelColor(2, picture.height() / 2) == blue
+                && picture.pixelColor(picture.width() / 2, 2) == blue;
+    };
+    QWidget *frame = mini->parentWidget();
+    while (frame && !qobject_cast<PinnedWrapFrame *>(frame))
+        frame = frame->parentWidget();
+    QVERIFY(frame);
+    QTest::mouseClick(frame->findChild<QPushButton *>("maximaizeButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(form->isVisible(), settleMs);
+    click(form, "continuityToolButton");
+    QVERIFY(eventually([&] { return framed(form, "currentValueCentralViewLabel"); }));
+    QCOMPARE(setting(Carrier, 3, "function"), 3.0);
+    QTest::mouseClick(window().findChild<QPushButton *>("pinButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(mini->isVisible(), settleMs);
+    QVERIFY(eventually([&] { return framed(mini, "currentValueViewLabel"); }));
+
+    restart();
+    if (QTest::currentTestFailed())
+        return;
+    form = panel(Meter);
+    mini = miniature(Meter);
+    QVERIFY(form && mini);
+    QVERIFY(child<QAbstractButton>(form, "continuityToolButton")->isChecked());
+    click(form, "autoStartModeToolButton");
+    QTRY_COMPARE_WITH_TIMEOUT(setting(Carrier, 3, "function"), 3.0, settleMs);
+    QCOMPARE(setting(Carrier, 3, "autorange"), 1.0);
+    QVERIFY(eventually([&] { return framed(mini, "currentValueViewLabel"); }));
 }
 
 void TestBenchTasks::backspaceEdit_data()
