@@ -188,7 +188,8 @@ void VekDoubleSpinBox::commitEdit()
         return;
     if (dropIfEmptied())
         return;
-    // A number out of range is refused here as on Enter: the box goes back to its value.
+    // A number out of range fares as on Enter: refused, or brought to the range's nearest end
+    // in a box that corrects so.
     interpretText();
     keepValue();
 }

@@ -47,7 +47,8 @@ public:
     // Drops the edits of every number box inside the widget.
     static void dropEditsIn(const QWidget *widget);
     // Ends the open edit as Enter does: an emptied box goes back to where the edit began, a
-    // typed number is committed, one out of range refused. Nothing without an open edit.
+    // typed number is committed, one out of range refused or corrected as Enter does. Nothing
+    // without an open edit.
     void commitEdit();
     // Commits the open edits of every number box inside the widget.
     static void commitEditsIn(const QWidget *widget);

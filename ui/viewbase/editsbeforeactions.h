@@ -4,8 +4,8 @@
 
 class QWidget;
 
-// The controls of a panel or miniature that act on the instrument (power, start and stop, the
-// channel switches) act on the numbers the panel shows. They take no focus on a click, so an
+// The controls of a panel or miniature that act on the instrument (power, start and stop, a
+// channel's enable) act on the numbers the panel shows. They take no focus on a click, so an
 // edit open in a number box would outlive the click and the action would carry the number last
 // sent. Pressed, each of them first ends the open edits of the panel as Enter does; the other
 // controls of the panel (a miniature's close button) leave an edit alone.

@@ -100,8 +100,9 @@ std::optional<double> quantizedPrehistory(double current, double requested, doub
 
 std::optional<double> wholeBlocksPrehistory(double prehistory, double step)
 {
-    // Relative to the prehistory, as the periods' rounding is: past two parts in a thousand
-    // the two differ in the digits the box shows.
+    // Relative to the prehistory, as the periods' rounding is: half a quantum of 6.4 ns is well
+    // under two parts in a thousand of the periods of a few microseconds and more that hold
+    // prehistories of milliseconds.
     constexpr double periodRounding = 2e-3;
     if (!std::isfinite(prehistory) || !positiveFinite(step))
         return std::nullopt;
