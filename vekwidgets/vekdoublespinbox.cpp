@@ -120,10 +120,10 @@ double VekDoubleSpinBox::valueFromText(const QString &text) const
 void VekDoubleSpinBox::fixup(QString &input) const
 {
     // Read as a number, an emptied box is zero brought into the range, its minimum for a
-    // frequency. Confirmed, the box goes back to where the edit began (dropIfEmptied); read
-    // before that, by a step, it stands for the value the box holds.
+    // frequency. It stands for where the edit began, as confirming it does (dropIfEmptied):
+    // the value the box holds may be a number left on the way, the 2 of 2000 emptied.
     if (d->isEmptied(input)) {
-        input = prefix() + textFromValue(value()) + suffix();
+        input = prefix() + textFromValue(d->editing ? d->begun : value()) + suffix();
         return;
     }
     QDoubleSpinBox::fixup(input);
@@ -146,6 +146,11 @@ bool VekDoubleSpinBox::isTyped() const
 void VekDoubleSpinBox::stepBy(int steps)
 {
     d->beginEdit();
+    // An emptied box has no number to step from but the one the edit began with; the value it
+    // holds may be a number left on the way. Going back to it first reports it when it was
+    // left, so the step is reported from there even where the range stops it.
+    if (d->isEmptied(text()))
+        QDoubleSpinBox::setValue(d->begun);
     d->editing = true;
     QDoubleSpinBox::stepBy(steps);
 }
@@ -177,6 +182,25 @@ void VekDoubleSpinBox::dropEditsIn(const QWidget *widget)
         box->dropEdit();
 }
 
+void VekDoubleSpinBox::commitEdit()
+{
+    if (!d->editing)
+        return;
+    if (dropIfEmptied())
+        return;
+    // A number out of range fares as on Enter: refused, or brought to the range's nearest end
+    // in a box that corrects so.
+    interpretText();
+    keepValue();
+}
+
+void VekDoubleSpinBox::commitEditsIn(const QWidget *widget)
+{
+    const QList<VekDoubleSpinBox *> boxes = widget->findChildren<VekDoubleSpinBox *>();
+    for (VekDoubleSpinBox *box : boxes)
+        box->commitEdit();
+}
+
 bool VekDoubleSpinBox::event(QEvent *event)
 {
     // The spin box writes its value into its line edit only when shown or given a new value,
@@ -190,6 +214,14 @@ bool VekDoubleSpinBox::event(QEvent *event)
 
 void VekDoubleSpinBox::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape && d->editing) {
+        // Escape takes back what was typed or stepped; left to the window around the box, it
+        // still closes a dialog, which then commits nothing.
+        dropEdit();
+        selectAll();
+        event->ignore();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && dropIfEmptied()) {
         // A box that follows the keyboard reports its value again on Enter; an emptied box

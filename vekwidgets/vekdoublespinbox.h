@@ -17,7 +17,8 @@ class VekDoubleSpinBoxPrivate;
 // An edit begins with the first key typed or step taken after the box last showed a value of
 // its own, and ends when it is committed (Enter, leaving the box) or dropped. A box that
 // follows the keyboard reports a value at each keystroke and step; one that waits for Enter
-// still reports each step. Dropped, an edit leaves the box on the value it began with, and a
+// still reports each step. A step on an emptied box steps from the value the edit began with.
+// Escape drops the open edit. Dropped, an edit leaves the box on the value it began with, and a
 // box that reported values on the way reports that one again, so that whoever followed it ends
 // on the same number.
 class VEKWIDGETS_EXPORT VekDoubleSpinBox : public QDoubleSpinBox
@@ -45,6 +46,12 @@ public:
     void keepValue();
     // Drops the edits of every number box inside the widget.
     static void dropEditsIn(const QWidget *widget);
+    // Ends the open edit as Enter does: an emptied box goes back to where the edit began, a
+    // typed number is committed, one out of range refused or corrected as Enter does. Nothing
+    // without an open edit.
+    void commitEdit();
+    // Commits the open edits of every number box inside the widget.
+    static void commitEditsIn(const QWidget *widget);
 
 public slots:
     virtual void setValue(double value);

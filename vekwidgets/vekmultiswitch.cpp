@@ -137,6 +137,9 @@ void VekMultiSwitch::switchCountChanged(int delta)
             const int id = d->count + i;
             auto *button = new QPushButton(QStringLiteral("Label%1").arg(id), this);
             button->setCheckable(true);
+            // The switch takes no focus, nor do its positions: a click on one would end the
+            // edit open in a box of the panel before the panel could drop it.
+            button->setFocusPolicy(Qt::NoFocus);
             d->layout->addWidget(button);
             d->group->addButton(button, id);
         }

@@ -22,8 +22,10 @@
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QWheelEvent>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -526,6 +528,107 @@ private slots:
             QTRY_VERIFY(!w.box->hasFocus());
         }
         QCOMPARE(w.box->text(), shown);
+    }
+
+    void steppedOrEscapedEdit_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("edit");
+        // How many steps each key or notch takes; none for Escape.
+        QTest::addColumn<int>("steps");
+        const char *boxes[] = {"generator frequency",
+                               "duty",
+                               "generator miniature frequency",
+                               "supply voltage",
+                               "miniature current",
+                               "multimeter delay"};
+        const struct
+        {
+            const char *edit;
+            int steps;
+        } edits[] = {{"emptied key by key, Up", 1},
+                     {"emptied key by key, Down", -1},
+                     {"emptied key by key, PageUp", 10},
+                     {"emptied key by key, wheel", 1},
+                     {"emptied, Up", 1},
+                     {"typed, Escape", 0},
+                     {"emptied key by key, Escape", 0},
+                     {"stepped, Escape", 0}};
+        for (const char *box : boxes) {
+            for (const char *language : {"en", "ru"}) {
+                for (const auto &edit : edits)
+                    QTest::addRow("%s, %s, %s", box, language, edit.edit)
+                            << box << language << edit.edit << edit.steps;
+            }
+        }
+    }
+
+    // A step on an emptied box steps from the value the edit began with, not from a digit left
+    // on the way (the 2 of 2000); Escape takes the edit back. Then a click elsewhere: the box
+    // and whoever follows it end on the same number.
+    void steppedOrEscapedEdit()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, language);
+        QFETCH(QString, edit);
+        QFETCH(int, steps);
+        TranslationLoader::instance()->load(language);
+        Wired w = wired(box);
+        auto *other = new QLineEdit(w.panel.get());
+        w.panel->show();
+        QApplication::setActiveWindow(w.panel.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.panel.get()));
+        const double before = w.box->value();
+        const QString shown = w.box->text();
+        w.box->setFocus();
+        QTRY_VERIFY(w.box->hasFocus());
+
+        if (edit.startsWith(QLatin1String("emptied key by key"))) {
+            QTest::keyClick(w.box, Qt::Key_End);
+            for (int i = 0; i < 30 && w.box->text() != w.box->suffix(); ++i)
+                QTest::keyClick(w.box, Qt::Key_Backspace);
+            QCOMPARE(w.box->text(), w.box->suffix());
+        } else if (edit.startsWith(QLatin1String("emptied"))) {
+            QTest::keyClick(w.box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(w.box, Qt::Key_Delete);
+        } else if (edit.startsWith(QLatin1String("typed"))) {
+            retype(w.box, QStringLiteral("7"));
+        } else {
+            QTest::keyClick(w.box, Qt::Key_Up);
+        }
+        if (edit.endsWith(QLatin1String("PageUp"))) {
+            QTest::keyClick(w.box, Qt::Key_PageUp);
+        } else if (edit.endsWith(QLatin1String("Up"))) {
+            QTest::keyClick(w.box, Qt::Key_Up);
+        } else if (edit.endsWith(QLatin1String("Down"))) {
+            QTest::keyClick(w.box, Qt::Key_Down);
+        } else if (edit.endsWith(QLatin1String("wheel"))) {
+            const QPoint at = w.box->rect().center();
+            QWheelEvent wheel(at, w.box->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w.box, &wheel);
+        } else {
+            QTest::keyClick(w.box, Qt::Key_Escape);
+            QCOMPARE(w.box->text(), shown);
+        }
+        QTest::mouseClick(other, Qt::LeftButton);
+        QTRY_VERIFY(!w.box->hasFocus());
+
+        const double step = w.box->singleStep();
+        const double expected = qBound(w.box->minimum(), before + steps * step, w.box->maximum());
+        QVERIFY2(std::abs(w.box->value() - expected) < step / 100,
+                 qPrintable(QStringLiteral("%1 from %2").arg(w.box->value()).arg(before)));
+        QCOMPARE(w.box->text(), w.box->textFromValue(w.box->value()) + w.box->suffix());
+        if (steps != 0) {
+            // A step is reported, in a box that waits for Enter too.
+            QVERIFY(!w.sent->isEmpty());
+        }
+        if (!w.sent->isEmpty())
+            QCOMPARE(w.sent->last(), w.box->value() * w.scale);
+        // Escaped, a box that waits for Enter has sent nothing.
+        if (steps == 0 && !w.box->keyboardTracking() && edit != QLatin1String("stepped, Escape"))
+            QCOMPARE(*w.sent, QList<double>());
     }
 
     void setPointGoesOnceOnEnter_data()

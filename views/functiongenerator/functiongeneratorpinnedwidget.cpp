@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "ui/viewbase/commonfunctions.h"
+#include "ui/viewbase/editsbeforeactions.h"
 #include "ui/viewbase/panelteardown.h"
 #include "ui/viewbase/qdoublespinboxandratiowrapper.h"
 #include "views/functiongenerator/functiongeneratorpanelrules.h"
@@ -146,6 +147,7 @@ FunctionGeneratorPinnedWidget::FunctionGeneratorPinnedWidget(QWidget *parent)
         measureCurrent();
     }
     connectUserInteractionToSignals();
+    endEditsBeforeActing(this, {ui->controlToolButton, ui->channel1CheckBox, ui->channel2CheckBox});
     updateStyle();
 }
 

@@ -2,6 +2,7 @@
 
 #include "orvexplotwidget/plotpanner.h"
 #include "ui/viewbase/commonfunctions.h"
+#include "ui/viewbase/editsbeforeactions.h"
 #include "ui/viewbase/panelteardown.h"
 #include "ui/viewbase/qdoublespinboxandratiowrapper.h"
 #include "views/functiongenerator/functiongeneratorimpedancelistmodel.h"
@@ -91,6 +92,13 @@ FunctionGeneratorWidget::FunctionGeneratorWidget(QWidget *parent)
     configureButtonGroups();
     processInternalChanges();
     connectUserInteractionToSignals();
+    endEditsBeforeActing(this,
+                         {ui->immediateStartButton, ui->delayedStartButton, ui->triggerStartButton,
+                          ui->stopButton, ui->channel1CheckBox, ui->channel2CheckBox});
+    QList<QWidget *> changes {ui->channelMultiSwitch, ui->awgToolButton};
+    for (QAbstractButton *function : ui->functionsButtonGroup->buttons())
+        changes << function;
+    dropEditsBeforeChanging(this, changes);
 
     d->lastAwgDirectory = QDir::homePath();
 }

@@ -125,12 +125,15 @@ void DigitalOscilloscopeWidget::changePrehistorySettings()
     const double period = getPeriodValue();
     const double step = prehistoryStep(period);
     const double maximum = prehistoryMaximum(getScanTimeValue(), period);
+    const std::optional<double> whole = wholeBlocksPrehistory(ui->prehistorySpinBox->value(), step);
     {
         const QSignalBlocker blocker(ui->prehistorySpinBox);
         // The new step first: the range's maximum is a whole number of new steps, not of old
         // ones, and the box snaps what it clamps.
         ui->prehistorySpinBox->setSingleStep(step);
         ui->prehistorySpinBox->setRange(step, maximum);
+        if (whole)
+            ui->prehistorySpinBox->setValue(*whole);
         if (ui->prehistorySpinBox->value() > maximum)
             ui->prehistorySpinBox->setValue(maximum);
     }

@@ -98,6 +98,21 @@ std::optional<double> quantizedPrehistory(double current, double requested, doub
     return std::max(VekStepGrid::wholeSteps(requested, step, rounding), 1.0) * step;
 }
 
+std::optional<double> wholeBlocksPrehistory(double prehistory, double step)
+{
+    // Relative to the prehistory, as the periods' rounding is: half a quantum of 6.4 ns is well
+    // under two parts in a thousand of the periods of a few microseconds and more that hold
+    // prehistories of milliseconds.
+    constexpr double periodRounding = 2e-3;
+    if (!std::isfinite(prehistory) || !positiveFinite(step))
+        return std::nullopt;
+    const double whole =
+            step * VekStepGrid::wholeSteps(prehistory, step, VekStepGrid::Rounding::Nearest);
+    if (whole < step || std::abs(whole - prehistory) > periodRounding * prehistory)
+        return std::nullopt;
+    return whole;
+}
+
 std::optional<double> correctedPrehistory(double value, double maximum, double step)
 {
     if (value - maximum <= 1e-12)

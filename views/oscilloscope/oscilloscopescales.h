@@ -68,6 +68,12 @@ double prehistoryMaximum(double scanTime, double period);
 // changes.
 std::optional<double> quantizedPrehistory(double current, double requested, double step);
 
+// The prehistory a new time base keeps when it is a whole number of the new blocks within the
+// rounding of the periods: an instrument's period is a multiple of its own quantum, so 15 ms
+// is 11.999 blocks of 1.2501 ms, and cut to 11 it would creep down at each look at a finer
+// time base. None when it is not; the box then snaps it down to whole blocks.
+std::optional<double> wholeBlocksPrehistory(double prehistory, double step);
+
 // A prehistory pulled back below its maximum after the time base changed: above the maximum by
 // up to a tenth of it is kept. None when it is not above the maximum.
 std::optional<double> correctedPrehistory(double value, double maximum, double step);

@@ -3,6 +3,7 @@
 #include "ui_powersupplypinnedwidget.h"
 
 #include "ui/viewbase/commonfunctions.h"
+#include "ui/viewbase/editsbeforeactions.h"
 #include "ui/viewbase/labelwidth.h"
 #include "ui/viewbase/panelteardown.h"
 #include "views/powersupply/emptyoutputoptions.h"
@@ -26,6 +27,9 @@ PowerSupplyPinnedWidget::PowerSupplyPinnedWidget(QWidget *parent)
             &PowerSupplyPinnedWidget::decreaseCurrentChannel);
     connect(m_ui->currentChannelIncreaseButton, &QToolButton::released, this,
             &PowerSupplyPinnedWidget::increaseCurrentChannel);
+    endEditsBeforeActing(this,
+                         {m_ui->stopStartModeToolButton, m_ui->currentChannelDecreaseButton,
+                          m_ui->currentChannelIncreaseButton});
     m_currentChannel = 0;
     for (QLabel *label : fittedLabels())
         label->installEventFilter(this);

@@ -4,6 +4,7 @@
 #include "ui_powersupplywidget.h"
 
 #include "ui/viewbase/commonfunctions.h"
+#include "ui/viewbase/editsbeforeactions.h"
 #include "ui/viewbase/labelwidth.h"
 #include "ui/viewbase/panelteardown.h"
 #include "views/powersupply/emptyoutputoptions.h"
@@ -31,6 +32,7 @@ PowerSupplyWidget::PowerSupplyWidget(QWidget *parent)
     , m_ui(std::make_unique<Ui::PowerSupplyWidget>())
 {
     m_ui->setupUi(this);
+    endEditsBeforeActing(this, {m_ui->startModePushButton, m_ui->stopModePushButton});
 }
 
 PowerSupplyWidget::~PowerSupplyWidget()
@@ -77,6 +79,7 @@ void PowerSupplyWidget::addChannel(int index)
     m_channelForms.push_back(std::move(form));
     fitChannelLabels(index);
     connectChannel(index);
+    endEditsBeforeActing(this, {m_channelForms.back()->stopStartModeToolButton});
 }
 
 QList<QLabel *> PowerSupplyWidget::fittedLabels(const Ui::PowerSupplyChannelWidget &form)

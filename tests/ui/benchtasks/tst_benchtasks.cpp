@@ -103,6 +103,8 @@ private slots:
     void backspaceEdit();
     void miniatureClosedWithOpenEdit_data();
     void miniatureClosedWithOpenEdit();
+    void miniaturePowerWithOpenEdit_data();
+    void miniaturePowerWithOpenEdit();
 
 private:
     void start(bool simulated);
@@ -971,6 +973,61 @@ void TestBenchTasks::miniatureClosedWithOpenEdit()
         QCOMPARE(shownHertz(child<QDoubleSpinBox>(form, "frequencyDoubleSpinBox"),
                             child<QComboBox>(form, "frequencyUnitsComboBox")),
                  2000.0);
+}
+
+void TestBenchTasks::miniaturePowerWithOpenEdit_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<double>("voltage");
+    QTest::addColumn<double>("current");
+    QTest::newRow("7 typed in V") << "voltageVekDoubleSpinBox"
+                                  << "7" << 7.0 << 0.5;
+    QTest::newRow("0,2 typed in A") << "currentVekDoubleSpinBox"
+                                    << "0,2" << 5.0 << 0.2;
+    QTest::newRow("V emptied") << "voltageVekDoubleSpinBox"
+                               << "" << 5.0 << 0.5;
+}
+
+// The supply at 5 V and 0.5 A, output off, pinned beside the multimeter; a number typed into its
+// miniature or the box emptied, no Enter, then the miniature's power button: the output goes on
+// at the set point the miniature shows, and the panels and the readback agree with the module.
+void TestBenchTasks::miniaturePowerWithOpenEdit()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, edit);
+    QFETCH(double, voltage);
+    QFETCH(double, current);
+    start(true);
+    if (QTest::currentTestFailed())
+        return;
+    QWidget *form = open(Supply);
+    QVERIFY(form);
+    typeInto(form, "voltageVekDoubleSpinBox", "5");
+    typeInto(form, "currentVekDoubleSpinBox", "0.5");
+    // The output is off: never switched on since the start.
+    QVERIFY(setting(SupplyResource, 0, "enabled") != 1.0);
+    QVERIFY(open(Meter));
+    QWidget *mini = miniature(Supply);
+    QVERIFY(mini);
+    auto *edited = child<QDoubleSpinBox>(mini, qPrintable(box));
+    auto *power = child<QAbstractButton>(mini, "stopStartModeToolButton");
+    // Clicked once the person sees it, laid out in the row.
+    QTRY_VERIFY_WITH_TIMEOUT(!power->rect().isEmpty(), settleMs);
+    QTest::mouseClick(edited, Qt::LeftButton);
+    if (edit.isEmpty()) {
+        QTest::keyClick(edited, Qt::Key_End);
+        for (int i = edited->text().size(); i > 0; --i)
+            QTest::keyClick(edited, Qt::Key_Backspace);
+    } else {
+        QTest::keyClick(edited, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edited, edit);
+    }
+    QTest::mouseClick(power, Qt::LeftButton);
+    QCOMPARE(setting(SupplyResource, 0, "voltage"), voltage);
+    QCOMPARE(setting(SupplyResource, 0, "current"), current);
+    QCOMPARE(setting(SupplyResource, 0, "enabled"), 1.0);
+    supplyAgrees();
 }
 
 void TestBenchTasks::generatorFile()

@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "assets/assets.h"
+#include "resources/resourcehx2.h"
 #include "vekwidgets/vekdimensionspinbox.h"
 #include "vekwidgets/vekdoubleswitch.h"
 #include "views/oscilloscope/channelpanelsettingswidget.h"
@@ -393,6 +394,69 @@ private slots:
         QCOMPARE(f.panel.triggerParameters().prehistory, kept);
         // A prehistory the shorter time base still allows is not sent again.
         QCOMPARE(total == 0, kept == prehistory);
+    }
+
+    void timeBaseRoundTripKeepsAWholePrehistory_data()
+    {
+        QTest::addColumn<quint64>("limit");
+        QTest::addColumn<double>("prehistory");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("trips");
+        // From 200 ms/div with the module's period rule (multiples of 6.4 ns): prehistories
+        // that are whole numbers of the blocks of each finer time base on the way, which the
+        // rounded periods miss by a hair.
+        QTest::newRow("15 ms, six down and back") << quint64(10000) << 15e-3 << 6 << 1;
+        QTest::newRow("15 ms, six down and back twice") << quint64(10000) << 15e-3 << 6 << 2;
+        QTest::newRow("15 ms, two down and back") << quint64(10000) << 15e-3 << 2 << 1;
+        QTest::newRow("5 ms, six down and back") << quint64(10000) << 5e-3 << 6 << 1;
+        QTest::newRow("100 ms, three down and back twice") << quint64(10000) << 0.1 << 3 << 2;
+        QTest::newRow("20 ms, 100000 points, three down and back")
+                << quint64(100000) << 20e-3 << 3 << 1;
+    }
+
+    // A look at finer time bases and back finds the prehistory the person set.
+    void timeBaseRoundTripKeepsAWholePrehistory()
+    {
+        QFETCH(quint64, limit);
+        QFETCH(double, prehistory);
+        QFETCH(int, steps);
+        QFETCH(int, trips);
+        DigitalOscilloscopeWidget panel;
+        ResourceHX2 hx2;
+        panel.setRoundPeriodFunction(hx2.roundPeriodFunction());
+        panel.setMaximumPointCount(limit);
+        panel.setSupportedRanges({1.0, 2.0});
+        panel.setDefaultChannels({channelRecord(0, 1), channelRecord(1, 0)});
+        panel.setDefaultTrigger(DigitalOscilloscopeTriggerParameters());
+        panel.setDefaultHorizontalIndex(panel.timeDivisionIndex());
+        QCOMPARE(child<QLabel>(panel, "timeDivLabel")->text().simplified(),
+                 QStringLiteral("200 ms"));
+        const int start = panel.timeDivisionIndex();
+        auto *box = child<VekDimensionSpinBox>(panel, "prehistorySpinBox");
+        box->setValue(prehistory);
+        const double set = box->value();
+        QVERIFY2(std::abs(set - prehistory) < 1e-3 * prehistory,
+                 qPrintable(QString::number(set, 'g', 12)));
+        auto *decrease = child<QToolButton>(panel, "timeDivDecreaseButton");
+        auto *increase = child<QToolButton>(panel, "timeDivIncreaseButton");
+        const auto near = [&] { return std::abs(box->value() - set) < 1e-3 * set; };
+        for (int trip = 0; trip < trips; ++trip) {
+            for (int i = 0; i < steps; ++i) {
+                QVERIFY(decrease->isEnabled());
+                decrease->click();
+                QVERIFY2(near(), qPrintable(QString::number(box->value(), 'g', 12)));
+            }
+            for (int i = 0; i < steps; ++i) {
+                increase->click();
+                QVERIFY2(near(), qPrintable(QString::number(box->value(), 'g', 12)));
+            }
+        }
+        QCOMPARE(panel.timeDivisionIndex(), start);
+        QVERIFY2(box->value() == set,
+                 qPrintable(QStringLiteral("%1 set, %2 back")
+                                    .arg(set, 0, 'g', 12)
+                                    .arg(box->value(), 0, 'g', 12)));
+        QCOMPARE(panel.triggerParameters().prehistory, set);
     }
 
     void timeBaseWalkKeepsThePrehistory_data()

@@ -183,6 +183,43 @@ private slots:
         QCOMPARE(correctedPrehistory(value, maximum, 1.0), result);
     }
 
+    void wholeBlocks_data()
+    {
+        QTest::addColumn<double>("prehistory");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<std::optional<double>>("result");
+        // Blocks of 32 periods of 3.90656e-5 s (a period of 6104 quanta of 6.4 ns).
+        const double block = 32 * 3.90656e-5;
+        QTest::newRow("15 ms is 11.999 blocks: twelve")
+                << 15e-3 << block << std::optional(12 * block);
+        QTest::newRow("a whole number stays") << 12 * block << block << std::optional(12 * block);
+        QTest::newRow("a hair above a whole number")
+                << 10 * block * (1 + 1e-5) << block << std::optional(10 * block);
+        QTest::newRow("13.75 ms is 10.999 blocks: eleven")
+                << 13.75e-3 << block << std::optional(11 * block);
+        QTest::newRow("half a block is no whole number")
+                << 11.5 * block << block << std::optional<double>();
+        QTest::newRow("a tenth of a block neither")
+                << 3.1 * block << block << std::optional<double>();
+        QTest::newRow("a hair below one block: one")
+                << 0.9995 * block << block << std::optional(block);
+        QTest::newRow("half a block") << 0.5 * block << block << std::optional<double>();
+        QTest::newRow("no step") << 15e-3 << 0.0 << std::optional<double>();
+    }
+    // A prehistory the rounding of the periods put a hair off the new blocks keeps its number
+    // of blocks; any other is left to the box, which snaps it down.
+    void wholeBlocks()
+    {
+        QFETCH(double, prehistory);
+        QFETCH(double, step);
+        QFETCH(std::optional<double>, result);
+        const std::optional<double> kept = wholeBlocksPrehistory(prehistory, step);
+        QCOMPARE(kept.has_value(), result.has_value());
+        if (kept)
+            QVERIFY2(std::abs(*kept - *result) < 1e-15,
+                     qPrintable(QString::number(*kept, 'g', 17)));
+    }
+
     void prehistoryLimits()
     {
         // The default time base: blocks of 32 periods, the scan less one block.
