@@ -92,6 +92,12 @@ InitializationContentWidget::InitializationContentWidget(QWidget *parent)
 InitializationContentWidget::~InitializationContentWidget()
 {
     m_busyMovie->deleteLater();
+    closeModules();
+    delete ui;
+}
+
+void InitializationContentWidget::closeModules()
+{
     if (m_autoSearch && m_stage == Stage::Searching) {
         // The run on the pool still uses the search object: it goes once its last report is
         // out, not with the page (closing the window during a search must not crash).
@@ -102,9 +108,9 @@ InitializationContentWidget::~InitializationContentWidget()
     } else if (m_autoSearch) {
         m_autoSearch->deleteLater();
     }
+    m_autoSearch = nullptr;
     m_hardware->closeModules();
     m_hardware->closeBaseModules();
-    delete ui;
 }
 
 void InitializationContentWidget::moduleFound(const ModuleDescription &description)
