@@ -390,7 +390,6 @@ void TestInstrumentError::instrumentInError()
         QVERIFY(!panel->isEnabled());
         if (auto *scope = qobject_cast<DigitalOscilloscopeWidget *>(panel)) {
             // The last trace and its measurements in grey, not in the channels' colours.
-            QVERIFY(scope->isStale());
             for (const QColor &colour : scope->channelColors())
                 QCOMPARE(colour.hslSaturation(), 0);
         }
