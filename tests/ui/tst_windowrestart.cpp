@@ -343,6 +343,23 @@ void setUpInstrument(const QString &instrument, QWidget *form)
     }
 }
 
+// A window on the example bench with the view of that type maximized, as a restore opens it. A
+// failed check fails the test case; the caller stops on QTest::currentTestFailed().
+std::unique_ptr<PraluneWindow> startOnTheBench(const QString &viewType)
+{
+    useOptions(true, true);
+    qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
+    if (!simbench::loadBench(EXAMPLE_BENCH)) {
+        QTest::qFail("the example bench does not load", __FILE__, __LINE__);
+        return nullptr;
+    }
+    auto window = std::make_unique<PraluneWindow>();
+    window->resize(1280, 800);
+    window->show();
+    openWorkspace(*window, {viewType + QLatin1Char('*')});
+    return window;
+}
+
 PinnedWrapFrame *frameOf(PraluneWindow &window, QWidget *miniature)
 {
     for (PinnedWrapFrame *frame : window.findChildren<PinnedWrapFrame *>()) {
@@ -386,13 +403,7 @@ void TestWindowRestart::viewGoingAwayDropsItsOpenEdit()
     const bool committing = edit == QLatin1String("committed");
     // No state of an earlier row is restored.
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
-    useOptions(true, true);
-    qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
-    QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
-    auto window = std::make_unique<PraluneWindow>();
-    window->resize(1280, 800);
-    window->show();
-    openWorkspace(*window, {edited.viewType + QLatin1Char('*')});
+    auto window = startOnTheBench(edited.viewType);
     if (QTest::currentTestFailed())
         return;
     QApplication::setActiveWindow(window.get());
@@ -497,14 +508,8 @@ void TestWindowRestart::destroyedWhileAnInstrumentFails_data()
 void TestWindowRestart::destroyedWhileAnInstrumentFails()
 {
     QFETCH(bool, closedFirst);
-    useOptions(true, true);
-    qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
-    QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
-    auto window = std::make_unique<PraluneWindow>();
-    window->resize(1280, 800);
-    window->show();
     const QString meterType = QStringLiteral("Digital Multimeter");
-    openWorkspace(*window, {meterType + QLatin1Char('*')});
+    auto window = startOnTheBench(meterType);
     if (QTest::currentTestFailed())
         return;
     const std::shared_ptr<ViewInterface> meter = openView(*window, meterType);
