@@ -5,7 +5,6 @@
 #include "zqtavrin.h"
 
 #include <QByteArray>
-#include <QThread>
 #include <QtConcurrent>
 
 #include <cstring>
@@ -55,17 +54,17 @@ ViUInt16 readUInt16(ViSession instrument, ViAttr attribute)
 
 AutoSearch::AutoSearch(QObject *parent)
     : QObject(parent)
+    , m_handOver(new ThreadHandOver(this))
 {
-    // The results cross from the pool thread to the GUI thread by queued delivery.
+    // Receivers may still queue the results on to other threads.
     qRegisterMetaType<ModuleDescription>("ModuleDescription");
     qRegisterMetaType<QVector<ModuleDescription>>("QVector<ModuleDescription>");
 }
 
 AutoSearch::~AutoSearch()
 {
-    // The run uses the object until it has emitted its last report; it is never cancelled.
+    // The run uses the object until it has handed its last report over; it is never cancelled.
     m_run.waitForFinished();
-    PRALUNE_TAKE_OVER(this);
 }
 
 void AutoSearch::find()
@@ -104,38 +103,15 @@ ModuleTypes AutoSearch::findMezzanineByModel(unsigned long code)
     return ModuleTypeNone;
 }
 
-void AutoSearch::receiveReport()
-{
-    // Inside the emit, on the search's own thread, nothing crosses.
-    if (m_emitter.load() == QThread::currentThread())
-        return;
-    // The event that called this was posted during an emit that may not be over yet; Qt's
-    // copies of the report are made there, so they are handed over only at its end.
-    const int begun = m_begun.load();
-    while (m_handedOver.load() < begun)
-        QThread::yieldCurrentThread();
-    PRALUNE_TAKE_OVER(this);
-}
-
-void AutoSearch::handOver(const std::function<void()> &emitReport)
-{
-    m_emitter.store(QThread::currentThread());
-    ++m_begun;
-    emitReport();
-    PRALUNE_HAND_OVER(this);
-    m_emitter.store(nullptr);
-    ++m_handedOver;
-}
-
 void AutoSearch::report(const ModuleDescription &module, QVector<ModuleDescription> &modules)
 {
-    handOver([&] { emit found(module); });
+    m_handOver->call([this, module] { emit found(module); });
     modules.append(module);
 }
 
 void AutoSearch::finish(const QVector<ModuleDescription> &modules)
 {
-    handOver([&] { emit autoSearchFinished(modules); });
+    m_handOver->call([this, modules] { emit autoSearchFinished(modules); });
 }
 
 void AutoSearch::FindVISAinstruments()

@@ -2,7 +2,7 @@
 
 #include "hardware/modulecollection.h"
 #include "hardware/modules/tavrin/tavrinmodule.h"
-#include "hardware/threadhandover.h"
+#include "hardware/sanitizermarks.h"
 
 BaseModuleInitTask::BaseModuleInitTask(TavrinModule *carrier)
     : m_carrier(carrier)

@@ -4,7 +4,7 @@
 #include "hardware/modulecollection.h"
 #include "hardware/moduleinittask.h"
 #include "hardware/modules/tavrin/tavrinmodule.h"
-#include "hardware/threadhandover.h"
+#include "hardware/sanitizermarks.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>

@@ -2,7 +2,7 @@
 
 #include "hardware/modulecollection.h"
 #include "hardware/moduleinterface.h"
-#include "hardware/threadhandover.h"
+#include "hardware/sanitizermarks.h"
 
 ModuleInitTask::ModuleInitTask(const QList<int> &ids)
     : m_ids(ids)

@@ -10,6 +10,14 @@ ThreadHandOver::ThreadHandOver(QObject *owner)
     : QObject(owner)
 { }
 
+// The last call may have been given just now on another thread: the calls are dropped under the
+// lock, so that its giving comes before their end for the thread sanitizer as well.
+ThreadHandOver::~ThreadHandOver()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_calls.clear();
+}
+
 void ThreadHandOver::call(std::function<void()> call)
 {
     if (thread() == QThread::currentThread()) {

@@ -92,30 +92,29 @@ InitializationContentWidget::InitializationContentWidget(QWidget *parent)
 InitializationContentWidget::~InitializationContentWidget()
 {
     m_busyMovie->deleteLater();
+    closeModules();
+    delete ui;
+}
+
+void InitializationContentWidget::closeModules()
+{
     if (m_autoSearch && m_stage == Stage::Searching) {
         // The run on the pool still uses the search object: it goes once its last report is
         // out, not with the page (closing the window during a search must not crash).
         disconnect(m_autoSearch, nullptr, this, nullptr);
-        // Reports already queued to the page go with it.
-        m_autoSearch->receiveReport();
         AutoSearch *search = m_autoSearch;
-        connect(m_autoSearch, &AutoSearch::autoSearchFinished, m_autoSearch, [search] {
-            search->receiveReport();
-            search->deleteLater();
-        });
+        connect(m_autoSearch, &AutoSearch::autoSearchFinished, m_autoSearch,
+                [search] { search->deleteLater(); });
     } else if (m_autoSearch) {
         m_autoSearch->deleteLater();
     }
+    m_autoSearch = nullptr;
     m_hardware->closeModules();
     m_hardware->closeBaseModules();
-    delete ui;
 }
 
-// The reports come queued from the search's pool thread.
 void InitializationContentWidget::moduleFound(const ModuleDescription &description)
 {
-    if (m_autoSearch)
-        m_autoSearch->receiveReport();
     QTableWidget *table = ui->instrumentListTableWidget;
     if (table->horizontalHeader()->isHidden())
         table->horizontalHeader()->show();
@@ -166,8 +165,6 @@ void InitializationContentWidget::dropActionConnections()
 
 void InitializationContentWidget::searchFinished(const QVector<ModuleDescription> &modules)
 {
-    if (m_autoSearch)
-        m_autoSearch->receiveReport();
     m_busyMovie->stop();
     ui->busyLabel->hide();
     m_modules = modules;

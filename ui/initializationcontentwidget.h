@@ -32,6 +32,9 @@ public:
     void restartAutoSearch();
     void selectionChanged(bool state);
     void autoInitializationChanged(bool state);
+    // Lets the search go and closes the modules; closing runs the event loop. Once is enough,
+    // the page's destructor does it too.
+    void closeModules();
 
 signals:
     void finished();

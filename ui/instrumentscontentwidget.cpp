@@ -51,8 +51,13 @@ InstrumentsContentWidget::~InstrumentsContentWidget()
     // The views own their full forms; page 1 must not delete one with itself.
     if (const auto maximized = m_activeViews->getMaximizedView())
         takeFullScreen(maximized);
-    ResourceCollection::instance()->removeAll();
+    releaseResources();
     delete m_ui;
+}
+
+void InstrumentsContentWidget::releaseResources()
+{
+    ResourceCollection::instance()->removeAll();
 }
 
 const ActiveViewCollection *InstrumentsContentWidget::activeViews() const

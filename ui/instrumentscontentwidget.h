@@ -33,6 +33,9 @@ public:
     // Whether the maximized view, if any, is in error, and why.
     bool isCurrentInstrumentError() const;
     QString currentInstrumentErrorText() const;
+    // Stores the resources' states and lets them go, as the page's destructor does too; the
+    // views stay, without their instruments.
+    void releaseResources();
 
 public slots:
     void reset();

@@ -55,14 +55,11 @@ PraluneWindow::PraluneWindow(QWidget *parent)
 
 PraluneWindow::~PraluneWindow()
 {
-    // The pages are destroyed after this body, and closing the modules there still runs the
-    // event loop: an instrument failing then must not reach a strip already gone.
-    for (QObject *page : std::initializer_list<QObject *> {
-                 m_initializationContent, m_settingsToolBar, m_instrumentsContent,
-                 m_instrumentsToolBar, ui->screenModeButton, ui->helpPushButton}) {
-        if (page)
-            disconnect(page, nullptr, this, nullptr);
-    }
+    // Closing the modules runs the event loop, where an instrument may still fail and reach the
+    // strip: the workspace is shut down while the window is whole. The modules close before
+    // the resources go, as the resources expect.
+    m_initializationContent->closeModules();
+    m_instrumentsContent->releaseResources();
     delete ui;
 }
 

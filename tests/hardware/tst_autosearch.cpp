@@ -44,33 +44,43 @@ struct SearchRun
     }
 };
 
-// Receives the signals of a search run on the pool the way the Initialization page does: by
-// queued delivery to an object of the GUI thread.
-struct QueuedReceiver
+// Receives the signals of a search run on the pool directly, so that a report emitted on the
+// pool thread would be seen there.
+struct DirectReceiver
 {
-    QObject context;
     QVector<ModuleDescription> found;
     QList<QVector<ModuleDescription>> finished;
     bool onGuiThread = true;
-    QThread *searchThread = nullptr; // written on the pool, read after the pool is idle
 
-    explicit QueuedReceiver(AutoSearch &search)
+    explicit DirectReceiver(AutoSearch &search)
     {
         QObject::connect(
                 &search, &AutoSearch::found, &search,
-                [this] { searchThread = QThread::currentThread(); }, Qt::DirectConnection);
-        QObject::connect(&search, &AutoSearch::found, &context,
-                         [this, &search](const ModuleDescription &m) {
-                             search.receiveReport();
-                             found.append(m);
-                             onGuiThread &= QThread::currentThread() == qApp->thread();
-                         });
-        QObject::connect(&search, &AutoSearch::autoSearchFinished, &context,
-                         [this, &search](const QVector<ModuleDescription> &m) {
-                             search.receiveReport();
-                             finished.append(m);
-                             onGuiThread &= QThread::currentThread() == qApp->thread();
-                         });
+                [this](const ModuleDescription &m) {
+                    found.append(m);
+                    onGuiThread &= QThread::currentThread() == qApp->thread();
+                },
+                Qt::DirectConnection);
+        QObject::connect(
+                &search, &AutoSearch::autoSearchFinished, &search,
+                [this](const QVector<ModuleDescription> &m) {
+                    finished.append(m);
+                    onGuiThread &= QThread::currentThread() == qApp->thread();
+                },
+                Qt::DirectConnection);
+    }
+};
+
+// Notes the thread the search runs on.
+class ThreadNotingSearch : public AutoSearch
+{
+public:
+    QThread *searchThread = nullptr; // written on the pool, read after the run is over
+
+    void FindVISAinstruments() override
+    {
+        searchThread = QThread::currentThread();
+        AutoSearch::FindVISAinstruments();
     }
 };
 
@@ -139,8 +149,7 @@ private slots:
     void failures_data();
     void failures();
     void longIdentificationReply();
-    void runsOnThePoolAndReportsQueued();
-    void directReceiverMayTakeReportsOver();
+    void runsOnThePoolAndReportsOnItsThread();
     void simulatorReports();
     void simulatorPausesBeforeEachReport();
     void emptySimulatorFinishesAtOnce();
@@ -338,11 +347,11 @@ void TestAutoSearch::longIdentificationReply()
     QCOMPARE(simbench::openSessionCount(), 0);
 }
 
-void TestAutoSearch::runsOnThePoolAndReportsQueued()
+void TestAutoSearch::runsOnThePoolAndReportsOnItsThread()
 {
     QVERIFY(simbench::loadBenchText(benchText));
-    AutoSearch search;
-    QueuedReceiver receiver(search);
+    ThreadNotingSearch search;
+    DirectReceiver receiver(search);
     search.find();
     QTRY_COMPARE_WITH_TIMEOUT(receiver.finished.count(), 1, 20000);
     QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
@@ -351,27 +360,7 @@ void TestAutoSearch::runsOnThePoolAndReportsQueued()
     QCOMPARE(receiver.finished.count(), 1);
     QCOMPARE(receiver.finished.first(), receiver.found);
     QVERIFY(receiver.onGuiThread);
-    QVERIFY(receiver.searchThread && receiver.searchThread != QThread::currentThread());
-}
-
-// A receiver connected directly runs on the search's thread, inside the emit: taking the
-// report over there returns at once, and the queued receivers still get every report.
-void TestAutoSearch::directReceiverMayTakeReportsOver()
-{
-    AutoSearchSimulator simulator({ModuleTypeKW7, ModuleTypeHX2});
-    QAtomicInt taken = 0;
-    connect(
-            &simulator, &AutoSearch::found, &simulator,
-            [&] {
-                simulator.receiveReport();
-                taken.ref();
-            },
-            Qt::DirectConnection);
-    QueuedReceiver receiver(simulator);
-    simulator.find();
-    QTRY_COMPARE_WITH_TIMEOUT(receiver.finished.count(), 1, 10000);
-    QCOMPARE(taken.loadAcquire(), 2);
-    QCOMPARE(receiver.found.count(), 2);
+    QVERIFY(search.searchThread && search.searchThread != QThread::currentThread());
 }
 
 void TestAutoSearch::simulatorReports()
@@ -380,7 +369,7 @@ void TestAutoSearch::simulatorReports()
     for (int i = 0; i < 5; ++i)
         types << ModuleTypeHX2;
     AutoSearchSimulator simulator(types);
-    QueuedReceiver receiver(simulator);
+    DirectReceiver receiver(simulator);
     simulator.find();
     QTRY_COMPARE_WITH_TIMEOUT(receiver.finished.count(), 1, 20000);
 

@@ -164,10 +164,10 @@ namespace {
 class CountingView : public DigitalOscilloscopeView
 {
 public:
-    void resourceApplied(std::shared_ptr<ResourceInterface> &resource) override
+    bool resourceApplied(std::shared_ptr<ResourceInterface> &resource) override
     {
         ++applied;
-        DigitalOscilloscopeView::resourceApplied(resource);
+        return DigitalOscilloscopeView::resourceApplied(resource);
     }
     int applied = 0;
 };

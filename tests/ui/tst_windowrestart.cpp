@@ -2,6 +2,7 @@
 #include "app/options.h"
 #include "app/startup.h"
 #include "hardware/modulecollection.h"
+#include "hardware/moduleinterface.h"
 #include "resources/resourcecollection.h"
 #include "resources/resourceinterface.h"
 #include "resources/resourcestate.h"
@@ -84,6 +85,8 @@ private slots:
     void firstStartFitsTheInstruments();
     void viewGoingAwayDropsItsOpenEdit_data();
     void viewGoingAwayDropsItsOpenEdit();
+    void destroyedWhileAnInstrumentFails_data();
+    void destroyedWhileAnInstrumentFails();
 };
 
 void TestWindowRestart::initTestCase()
@@ -340,6 +343,23 @@ void setUpInstrument(const QString &instrument, QWidget *form)
     }
 }
 
+// A window on the example bench with the view of that type maximized, as a restore opens it. A
+// failed check fails the test case; the caller stops on QTest::currentTestFailed().
+std::unique_ptr<PraluneWindow> startOnTheBench(const QString &viewType)
+{
+    useOptions(true, true);
+    qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
+    if (!simbench::loadBench(EXAMPLE_BENCH)) {
+        QTest::qFail("the example bench does not load", __FILE__, __LINE__);
+        return nullptr;
+    }
+    auto window = std::make_unique<PraluneWindow>();
+    window->resize(1280, 800);
+    window->show();
+    openWorkspace(*window, {viewType + QLatin1Char('*')});
+    return window;
+}
+
 PinnedWrapFrame *frameOf(PraluneWindow &window, QWidget *miniature)
 {
     for (PinnedWrapFrame *frame : window.findChildren<PinnedWrapFrame *>()) {
@@ -383,13 +403,7 @@ void TestWindowRestart::viewGoingAwayDropsItsOpenEdit()
     const bool committing = edit == QLatin1String("committed");
     // No state of an earlier row is restored.
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
-    useOptions(true, true);
-    qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
-    QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
-    auto window = std::make_unique<PraluneWindow>();
-    window->resize(1280, 800);
-    window->show();
-    openWorkspace(*window, {edited.viewType + QLatin1Char('*')});
+    auto window = startOnTheBench(edited.viewType);
     if (QTest::currentTestFailed())
         return;
     QApplication::setActiveWindow(window.get());
@@ -480,6 +494,61 @@ void TestWindowRestart::viewGoingAwayDropsItsOpenEdit()
     const double shown = shownValue(view->fullScreenUserInterface(), edited, false);
     QVERIFY2(qAbs(shown - expected) <= 1e-9 * qAbs(expected),
              qPrintable(QStringLiteral("reopened shows %1, expected %2").arg(shown).arg(expected)));
+}
+
+void TestWindowRestart::destroyedWhileAnInstrumentFails_data()
+{
+    QTest::addColumn<bool>("closedFirst");
+    QTest::newRow("closed, then destroyed") << true;
+    QTest::newRow("destroyed") << false;
+}
+
+// Destroying the window closes the modules, which runs the event loop: an instrument failing
+// there finds the window whole, not with some of its parts already gone.
+void TestWindowRestart::destroyedWhileAnInstrumentFails()
+{
+    QFETCH(bool, closedFirst);
+    const QString meterType = QStringLiteral("Digital Multimeter");
+    auto window = startOnTheBench(meterType);
+    if (QTest::currentTestFailed())
+        return;
+    const std::shared_ptr<ViewInterface> meter = openView(*window, meterType);
+    QVERIFY(meter);
+    auto *start = meter->fullScreenUserInterface()->findChild<QAbstractButton *>(
+            QStringLiteral("autoStartModeToolButton"));
+    QVERIFY(start);
+    QTest::mouseClick(start, Qt::LeftButton);
+    const char polled[] = "zqrv31_numReadyData";
+    QTRY_VERIFY_WITH_TIMEOUT(!simbench::callLog(polled).empty(), reachTimeoutMs);
+    ModuleInterface *module = nullptr;
+    for (int i = 0; i < ModuleCollection::instance().count(); ++i) {
+        if (ModuleCollection::instance().byOrder(i)->type() == ModuleTypeRV31)
+            module = ModuleCollection::instance().byOrder(i);
+    }
+    QVERIFY(module);
+
+    if (closedFirst)
+        QVERIFY(window->close());
+    // The cable comes loose just before the meter's next poll, and the window goes before the
+    // poll comes round.
+    simbench::failCall(polled, 1, int32_t(0xBFFF00A6u), simbench::Always);
+    QMetaObject::invokeMethod(
+            module, [module] { module->dataReading(); }, Qt::QueuedConnection);
+
+    QObject witness; // the connections below go with it
+    int partsGone = 0;
+    for (QObject *part : window->findChildren<QObject *>())
+        connect(part, &QObject::destroyed, &witness, [&partsGone] { ++partsGone; });
+    int failures = 0;
+    int failuresAfterAPartWent = 0;
+    connect(instruments(*window), &InstrumentsContentWidget::currentIntsrumentErrorOccured,
+            &witness, [&] {
+                ++failures;
+                failuresAfterAPartWent += partsGone > 0;
+            });
+    window.reset();
+    QVERIFY(failures > 0);
+    QCOMPARE(failuresAfterAPartWent, 0);
 }
 
 QTEST_MAIN(TestWindowRestart)

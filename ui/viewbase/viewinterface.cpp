@@ -14,12 +14,13 @@ void ViewInterface::close() { }
 
 bool ViewInterface::isError() const
 {
-    return false;
+    return !m_bound || m_resource->isError();
 }
 
-void ViewInterface::resourceApplied(std::shared_ptr<ResourceInterface> &resource)
+bool ViewInterface::resourceApplied(std::shared_ptr<ResourceInterface> &resource)
 {
     Q_UNUSED(resource)
+    return true;
 }
 
 ViewId ViewInterface::id() const
@@ -55,7 +56,7 @@ std::shared_ptr<ResourceInterface> ViewInterface::resource() const
 void ViewInterface::setResource(std::shared_ptr<ResourceInterface> &resource)
 {
     m_resource = resource;
-    resourceApplied(resource);
+    m_bound = resourceApplied(resource) && m_resource;
 }
 
 void ViewInterface::proccessError()

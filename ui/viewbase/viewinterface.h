@@ -25,12 +25,13 @@ public:
     virtual QString displayType() const = 0;
     // Called for every active view when the main window closes.
     virtual void close();
+    // In error while no resource the view can serve is bound, and while the bound one is.
     virtual bool isError() const;
     virtual QWidget *fullScreenUserInterface() const = 0;
     virtual QWidget *pinnedUserInterface() const = 0;
     virtual QWidget *settingsUserInterface() const = 0;
-    // Binds the view to a newly set resource.
-    virtual void resourceApplied(std::shared_ptr<ResourceInterface> &resource);
+    // Binds the view to a newly set resource; false when the view cannot serve it.
+    virtual bool resourceApplied(std::shared_ptr<ResourceInterface> &resource);
 
     ViewId id() const;
     void setId(ViewId id);
@@ -55,6 +56,7 @@ signals:
 private:
     ViewId m_id;
     std::shared_ptr<ResourceInterface> m_resource;
+    bool m_bound = false; // the view serves m_resource
 };
 
 // Views travel through signals as shared pointers.

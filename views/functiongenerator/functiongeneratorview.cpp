@@ -174,11 +174,6 @@ QString FunctionGeneratorView::displayType() const
     return tr("Function Generator");
 }
 
-bool FunctionGeneratorView::isError() const
-{
-    return !d->resource || d->resource->isError();
-}
-
 QWidget *FunctionGeneratorView::fullScreenUserInterface() const
 {
     if (!d->fullScreenWidget) {
@@ -210,14 +205,14 @@ QWidget *FunctionGeneratorView::settingsUserInterface() const
     return d->settingsWidget.get();
 }
 
-void FunctionGeneratorView::resourceApplied(std::shared_ptr<ResourceInterface> &resource)
+bool FunctionGeneratorView::resourceApplied(std::shared_ptr<ResourceInterface> &resource)
 {
     if (!resource || resource->viewType() != type())
-        return;
+        return false;
     // A resource that names this view but is no generator binds nothing at all.
     auto generator = std::dynamic_pointer_cast<FunctionGeneratorResource>(resource);
     if (!generator)
-        return;
+        return false;
     d->resource = generator;
     d->applyOptionsToFullScreenView();
     d->activateFullScreenView();
@@ -226,4 +221,5 @@ void FunctionGeneratorView::resourceApplied(std::shared_ptr<ResourceInterface> &
     d->activateViewsSynchronization();
     connect(resource.get(), &ResourceInterface::errorOccured, this, &ViewInterface::proccessError,
             Qt::UniqueConnection);
+    return true;
 }

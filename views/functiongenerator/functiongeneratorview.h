@@ -21,11 +21,10 @@ public:
 
     QString type() const override;
     QString displayType() const override;
-    bool isError() const override;
     QWidget *fullScreenUserInterface() const override;
     QWidget *pinnedUserInterface() const override;
     QWidget *settingsUserInterface() const override;
-    void resourceApplied(std::shared_ptr<ResourceInterface> &resource) override;
+    bool resourceApplied(std::shared_ptr<ResourceInterface> &resource) override;
 
     struct Internal;
 

@@ -67,11 +67,6 @@ void DigitalMultimeterView::close()
         multimeterResource->stop();
 }
 
-bool DigitalMultimeterView::isError() const
-{
-    return !multimeterResource || multimeterResource->isError();
-}
-
 QWidget *DigitalMultimeterView::fullScreenUserInterface() const
 {
     if (!fullScreenWidget) {
@@ -107,12 +102,12 @@ QWidget *DigitalMultimeterView::settingsUserInterface() const
     return settingsWidget.get();
 }
 
-void DigitalMultimeterView::resourceApplied(std::shared_ptr<ResourceInterface> &resource)
+bool DigitalMultimeterView::resourceApplied(std::shared_ptr<ResourceInterface> &resource)
 {
     // Anything but a multimeter resource binds nothing: every step below needs one.
     auto multimeter = std::dynamic_pointer_cast<ResourceRV38>(resource);
     if (!multimeter)
-        return;
+        return false;
     multimeterResource = multimeter;
     mainParameters = multimeterResource->mainParameters();
     additionalParameters = multimeterResource->additionalParameters();
@@ -151,6 +146,7 @@ void DigitalMultimeterView::resourceApplied(std::shared_ptr<ResourceInterface> &
     activateViewsSynchronization();
     connect(meter, &ResourceInterface::errorOccured, this, &ViewInterface::proccessError,
             Qt::UniqueConnection);
+    return true;
 }
 
 void DigitalMultimeterView::activateFullScreenView()

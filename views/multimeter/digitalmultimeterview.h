@@ -40,11 +40,10 @@ public:
     QString displayType() const override;
     void close() override;
     // True until a multimeter resource is bound, then the resource's error state.
-    bool isError() const override;
     QWidget *fullScreenUserInterface() const override;
     QWidget *pinnedUserInterface() const override;
     QWidget *settingsUserInterface() const override;
-    void resourceApplied(std::shared_ptr<ResourceInterface> &resource) override;
+    bool resourceApplied(std::shared_ptr<ResourceInterface> &resource) override;
 
 signals:
     void mainParametersChanged(const DigitalGeneratorMainParameters &parameters);

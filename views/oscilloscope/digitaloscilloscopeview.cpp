@@ -59,11 +59,6 @@ QString DigitalOscilloscopeView::displayType() const
 
 void DigitalOscilloscopeView::close() { }
 
-bool DigitalOscilloscopeView::isError() const
-{
-    return !oscilloscopeResource || oscilloscopeResource->isError();
-}
-
 QWidget *DigitalOscilloscopeView::fullScreenUserInterface() const
 {
     if (fullScreenWidget)
@@ -165,11 +160,11 @@ QWidget *DigitalOscilloscopeView::settingsUserInterface() const
     return settingsPageWidget.get();
 }
 
-void DigitalOscilloscopeView::resourceApplied(std::shared_ptr<ResourceInterface> &resource)
+bool DigitalOscilloscopeView::resourceApplied(std::shared_ptr<ResourceInterface> &resource)
 {
     oscilloscopeResource = std::dynamic_pointer_cast<DigitalOscilloscopeResource>(resource);
     if (!oscilloscopeResource)
-        return;
+        return false;
     DigitalOscilloscopeResource *oscilloscope = oscilloscopeResource.get();
     if (fullScreenWidget) {
         // A panel built before its resource reaches it only through these rows.
@@ -199,6 +194,7 @@ void DigitalOscilloscopeView::resourceApplied(std::shared_ptr<ResourceInterface>
             Qt::UniqueConnection);
     connect(oscilloscope, &ResourceInterface::errorOccured, this,
             &DigitalOscilloscopeView::markStale, Qt::UniqueConnection);
+    return true;
 }
 
 void DigitalOscilloscopeView::markStale() const

@@ -45,11 +45,10 @@ public:
     void close() override;
     // From the resource, as the other views answer: the workspace paints a pinned oscilloscope
     // in error red and the strip red when one in error is maximized again.
-    bool isError() const override;
     QWidget *fullScreenUserInterface() const override;
     QWidget *pinnedUserInterface() const override;
     QWidget *settingsUserInterface() const override;
-    void resourceApplied(std::shared_ptr<ResourceInterface> &resource) override;
+    bool resourceApplied(std::shared_ptr<ResourceInterface> &resource) override;
 
     void setOptionsToFullScreen() const;
     const EvaluationLists &evaluationTypes() const { return m_evaluationTypes; }

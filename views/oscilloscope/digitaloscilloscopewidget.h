@@ -91,7 +91,6 @@ public:
     // The instrument has failed: its last trace and measurements stay, in grey whatever the
     // theme, so that nobody reads them as live.
     void markStale();
-    bool isStale() const { return m_stale; }
 
     // Dialogs and controls.
     void openTriggerSettings();

@@ -117,11 +117,6 @@ QString PowerSupplyView::displayType() const
 
 void PowerSupplyView::close() { }
 
-bool PowerSupplyView::isError() const
-{
-    return !d->resource || d->resource->isError();
-}
-
 QWidget *PowerSupplyView::fullScreenUserInterface() const
 {
     if (!d->fullScreen) {
@@ -151,14 +146,14 @@ QWidget *PowerSupplyView::settingsUserInterface() const
     return m_settings.get();
 }
 
-void PowerSupplyView::resourceApplied(std::shared_ptr<ResourceInterface> &resource)
+bool PowerSupplyView::resourceApplied(std::shared_ptr<ResourceInterface> &resource)
 {
     if (!resource || resource->viewType() != type())
-        return;
+        return false;
     std::shared_ptr<PowerSupplyResource> supply =
             std::dynamic_pointer_cast<PowerSupplyResource>(resource);
     if (!supply)
-        return;
+        return false;
     d->resource = supply;
     d->applyOptionsToFullScreenView();
     d->activateFullScreenView();
@@ -167,4 +162,5 @@ void PowerSupplyView::resourceApplied(std::shared_ptr<ResourceInterface> &resour
     d->activateViewsSynchronization();
     connect(resource.get(), &ResourceInterface::errorOccured, this, &ViewInterface::proccessError,
             Qt::UniqueConnection);
+    return true;
 }

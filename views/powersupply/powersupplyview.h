@@ -26,13 +26,12 @@ public:
     QString displayType() const override;
     void close() override;
     // True until a power-supply resource is bound.
-    bool isError() const override;
     QWidget *fullScreenUserInterface() const override;
     QWidget *pinnedUserInterface() const override;
     // Empty: the power supply has no view settings.
     QWidget *settingsUserInterface() const override;
     // Binds only a power-supply resource of this view's type; anything else is ignored.
-    void resourceApplied(std::shared_ptr<ResourceInterface> &resource) override;
+    bool resourceApplied(std::shared_ptr<ResourceInterface> &resource) override;
 
 private:
     class Internal;

@@ -1,9 +1,14 @@
 #include "benchsteps.h"
 
+#include "support/mainwindowchecks.h"
 #include "tests/views/functiongenerator/support/generatortesthelpers.h"
 
+#include "app/options.h"
+#include "app/startup.h"
 #include "simbench/simcontrol.h"
 #include "ui/activeviewcollection.h"
+#include "ui/instrumentscontentwidget.h"
+#include "ui/pralunewindow.h"
 #include "ui/viewbase/measurementsbutton.h"
 #include "ui/viewbase/viewinterface.h"
 #include "views/oscilloscope/digitaloscilloscopewidget.h"
@@ -25,6 +30,43 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+
+void startProgram(std::unique_ptr<PraluneWindow> &window, bool simulated)
+{
+    if (simulated) {
+        qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
+        QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
+    }
+    Options options = load_from_cache();
+    options.auto_initialization = true;
+    options.restore_arrangement = true;
+    options.full_screen_on_start = false;
+    save_to_cache(options);
+    window = std::make_unique<PraluneWindow>();
+    window->setGeometry(0, 0, 1280, 800);
+    window->show();
+    // The person's keys go to the window in front.
+    QApplication::setActiveWindow(window.get());
+    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(*window), reachTimeoutMs);
+}
+
+void closeProgram(std::unique_ptr<PraluneWindow> &window)
+{
+    QVERIFY(window->close());
+    Startup::writeOptionsBack();
+    window.reset();
+}
+
+void startProgramAgain(std::unique_ptr<PraluneWindow> &window, bool simulated)
+{
+    readOptionsBackAsAtStart();
+    if (simulated)
+        QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
+    window = std::make_unique<PraluneWindow>();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(*window), reachTimeoutMs);
+}
 
 double lastCallArgument(const char *function, std::size_t index)
 {

@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 class ActiveViewCollection;
 class DigitalOscilloscopeWidget;
+class PraluneWindow;
 class QAbstractSpinBox;
 class QCheckBox;
 class QComboBox;
@@ -22,6 +24,18 @@ class QWidget;
 
 // How long the instruments may take to show a change: a few of their polling cycles.
 constexpr int settleMs = 5000;
+
+// --- the program's start and end ---
+
+// Starts the program set up for a task: automatic initialization, the stored arrangement
+// restored, never full screen, a window of 1280 x 800 in front; on the example bench when
+// simulated, in the demonstration otherwise. Waits for the Instruments page.
+void startProgram(std::unique_ptr<PraluneWindow> &window, bool simulated);
+// Closes the window as a person closes it, and the program's last act: the options written back.
+void closeProgram(std::unique_ptr<PraluneWindow> &window);
+// A new start with the same home: the options read back as at start, and on the bench
+// instruments that know nothing of the last run. Waits for the Instruments page.
+void startProgramAgain(std::unique_ptr<PraluneWindow> &window, bool simulated);
 
 // --- what a person does ---
 

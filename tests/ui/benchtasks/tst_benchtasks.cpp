@@ -6,7 +6,6 @@
 
 #include "app/arrangementscollection.h"
 #include "app/options.h"
-#include "app/startup.h"
 #include "resources/resourcecreator.h"
 #include "resources/resourceinterface.h"
 #include "resources/resourcemanager.h"
@@ -164,30 +163,18 @@ void TestBenchTasks::cleanup()
 void TestBenchTasks::start(bool simulated)
 {
     m_simulated = simulated;
-    if (simulated) {
-        qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
-        QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
-    }
     Options options = load_from_cache();
-    options.auto_initialization = true;
-    options.restore_arrangement = true;
-    options.full_screen_on_start = false;
     options.app_language = QStringLiteral("en");
     save_to_cache(options);
-    m_window = std::make_unique<PraluneWindow>();
-    m_window->setGeometry(0, 0, 1280, 800);
-    m_window->show();
-    // The person's keys go to the window in front.
-    QApplication::setActiveWindow(m_window.get());
-    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window()), reachTimeoutMs);
+    startProgram(m_window, simulated);
 }
 
 // Close as the person closes it, the program's last act, and a new start with the same home.
 void TestBenchTasks::restart()
 {
-    QVERIFY(m_window->close());
-    Startup::writeOptionsBack();
-    m_window.reset();
+    closeProgram(m_window);
+    if (QTest::currentTestFailed())
+        return;
     // A closed module is called no more until it is opened again: its session is gone.
     if (m_simulated) {
         QStringList closed;
@@ -202,14 +189,7 @@ void TestBenchTasks::restart()
                 closed << library;
         }
     }
-    readOptionsBackAsAtStart();
-    // A new process finds instruments that know nothing of the last run.
-    if (m_simulated)
-        QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
-    m_window = std::make_unique<PraluneWindow>();
-    m_window->show();
-    QApplication::setActiveWindow(m_window.get());
-    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window()), reachTimeoutMs);
+    startProgramAgain(m_window, m_simulated);
 }
 
 std::shared_ptr<ViewInterface> TestBenchTasks::view(const QString &viewType)

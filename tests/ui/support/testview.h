@@ -25,6 +25,8 @@ public:
     QWidget *fullScreenUserInterface() const override { return m_full.get(); }
     QWidget *pinnedUserInterface() const override { return m_pinned.get(); }
     QWidget *settingsUserInterface() const override { return nullptr; }
+    // No instrument behind it that could fail.
+    bool isError() const override { return false; }
 
 private:
     std::unique_ptr<QWidget> m_full;
