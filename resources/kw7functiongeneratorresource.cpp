@@ -14,6 +14,7 @@
 
 #include <QMutexLocker>
 #include <QReadWriteLock>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -475,6 +476,8 @@ void KW7FunctionGeneratorResource::configAWGOptions()
 
 void KW7FunctionGeneratorResource::start(FunctionGeneratorStartType startType)
 {
+    // Declared before the lock, so that it is told once the module is free again.
+    const auto announce = qScopeGuard([this] { emit runStateChanged(m_d->state); });
     if (!m_d->module || !isStartRequest(startType))
         return;
     QMutexLocker locker(m_d->module->lockMutex());
@@ -501,6 +504,7 @@ void KW7FunctionGeneratorResource::start(FunctionGeneratorStartType startType)
 
 void KW7FunctionGeneratorResource::stop()
 {
+    const auto announce = qScopeGuard([this] { emit runStateChanged(m_d->state); });
     if (!m_d->module)
         return;
     QMutexLocker locker(m_d->module->lockMutex());
