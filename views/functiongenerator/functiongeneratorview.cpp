@@ -24,6 +24,8 @@ struct FunctionGeneratorView::Internal
     void showRunState(FunctionGeneratorStartType state);
 };
 
+namespace {
+// The panel and the miniature draw a run state the same way.
 template<typename Widget>
 void showRunStateIn(Widget *widget, FunctionGeneratorStartType state)
 {
@@ -34,6 +36,7 @@ void showRunStateIn(Widget *widget, FunctionGeneratorStartType state)
     else
         widget->displayStartMode(state);
 }
+} // namespace
 
 void FunctionGeneratorView::Internal::showRunState(FunctionGeneratorStartType state)
 {
