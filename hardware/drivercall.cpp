@@ -9,11 +9,38 @@
 
 #include <cstdio>
 
+namespace {
+
+void writeLine(const QString &text)
+{
+    const QByteArray line = text.toLocal8Bit();
+    // Not flushed on purpose: a burst of failures must not stall the calling thread.
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+}
+
+// The VISA text of the status, or else the driver's own message.
+QString errorText(int status, const std::function<void(char *buffer)> &askDriver)
+{
+    QString text = getVisaErrorMessageByCode(status);
+    if (text.isEmpty() && askDriver) {
+        char buffer[driverErrorMessageBufferSize] = {};
+        askDriver(buffer);
+        // A driver that fills the whole buffer must not make us read past it.
+        buffer[driverErrorMessageBufferSize - 1] = '\0';
+        text = QString::fromLocal8Bit(buffer);
+    }
+    return text;
+}
+
+} // namespace
+
 bool driverCallFailed(ModuleInterface *module, int status, const DriverCallSite &site)
 {
     module->setStatus(status);
-    if (status >= 0)
+    if (status >= 0) {
+        module->noteSucceededOperation(site.operation);
         return false;
+    }
     runDriverErrorPath(module, status, site);
     return true;
 }
@@ -21,13 +48,18 @@ bool driverCallFailed(ModuleInterface *module, int status, const DriverCallSite 
 int runDriverErrorPath(ModuleInterface *module, int status, const DriverCallSite &site)
 {
     module->errorMessage(status);
+    module->noteFailedOperation(site.operation);
     if (module->isRepeatedFailure())
         return status;
-    const QByteArray line =
-            driverErrorLine(status, module->errorString(), module->name(), site).toLocal8Bit();
-    // Not flushed on purpose: a burst of failures must not stall the calling thread.
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    writeLine(driverErrorLine(status, module->errorString(), module->name(), site));
     return status;
+}
+
+void writeDriverErrorLine(const ModuleInterface *module, int status,
+                          const std::function<void(char *buffer)> &askDriver,
+                          const DriverCallSite &site)
+{
+    writeLine(driverErrorLine(status, errorText(status, askDriver), module->name(), site));
 }
 
 QString driverErrorLine(int status, const QString &errorText, const QString &moduleName,
@@ -45,14 +77,7 @@ void reportDriverError(ModuleInterface *module, int status,
 {
     QMutexLocker locker(trace == DriverErrorTrace::Critical ? module->lockMutex() : nullptr);
 
-    QString text = getVisaErrorMessageByCode(status);
-    if (text.isEmpty() && askDriver) {
-        char buffer[driverErrorMessageBufferSize] = {};
-        askDriver(buffer);
-        // A driver that fills the whole buffer must not make us read past it.
-        buffer[driverErrorMessageBufferSize - 1] = '\0';
-        text = QString::fromLocal8Bit(buffer);
-    }
+    const QString text = errorText(status, askDriver);
     if (trace == DriverErrorTrace::Critical && !module->isRepeatedFailure())
         TraceLogger::instance().critical(text, module->name());
     module->setErrorString(text);

@@ -20,7 +20,8 @@ struct DriverCallSite
 constexpr int driverErrorMessageBufferSize = 256;
 
 // Keeps the status of one driver call in the module and, when it is negative, runs the error
-// path. Returns true for a failure; a positive warning is kept but is no failure.
+// path. Returns true for a failure; a positive warning is kept but is no failure, and like a
+// success it ends a run of failures that the site's operation began.
 bool driverCallFailed(ModuleInterface *module, int status, const DriverCallSite &site);
 
 // Inside a module's member function: if (PRALUNE_DRIVER_FAILED(zq..._reset(handle()))) ...
@@ -28,8 +29,15 @@ bool driverCallFailed(ModuleInterface *module, int status, const DriverCallSite 
 
 // The error path itself, whatever the sign of status: the module composes and stores its
 // error text (its performErrorMessage), then one line goes to standard output unless the
-// module's failure before had the same status. Returns status.
+// module's failure before had the same status and no success of the operation that failed
+// first came in between. Returns status.
 int runDriverErrorPath(ModuleInterface *module, int status, const DriverCallSite &site);
+
+// The line alone, for a call whose failure runs no error path (the carrier's self test): the
+// module keeps no error text and sends no signal. askDriver as for reportDriverError.
+void writeDriverErrorLine(const ModuleInterface *module, int status,
+                          const std::function<void(char *buffer)> &askDriver,
+                          const DriverCallSite &site);
 
 // "%4 : %5 : %6 : %3 : %2 (%1) \n": file, line, operation, module, text, status in hex.
 QString driverErrorLine(int status, const QString &errorText, const QString &moduleName,

@@ -2,6 +2,8 @@
 
 #include "hardware/threadhandover.h"
 
+#include <cstring>
+
 ModuleInterface::ModuleInterface(QObject *parent)
     : QObject(parent)
     , m_handOver(new ThreadHandOver(this))
@@ -98,6 +100,20 @@ void ModuleInterface::errorMessage(int status)
     m_repeatedFailure = status == m_lastFailure;
     m_lastFailure = status;
     performErrorMessage(status);
+}
+
+void ModuleInterface::noteFailedOperation(const char *operation)
+{
+    if (!m_repeatedFailure)
+        m_failedOperation = operation;
+}
+
+void ModuleInterface::noteSucceededOperation(const char *operation)
+{
+    if (!m_failedOperation || !operation || std::strcmp(m_failedOperation, operation) != 0)
+        return;
+    m_failedOperation = nullptr;
+    m_lastFailure = 0;
 }
 
 void ModuleInterface::sendError(int status)

@@ -65,6 +65,11 @@ public:
     // persists fails the same call at every polling cycle, and a line for each would bury the
     // line that says when it began. A new kind of failure is a new line.
     bool isRepeatedFailure() const { return m_repeatedFailure; }
+    // A run of failures ends when the operation that began it (a member function's name)
+    // succeeds again: a fault that clears and comes back is a new line, one that persists
+    // through other operations' successes is not.
+    void noteFailedOperation(const char *operation);
+    void noteSucceededOperation(const char *operation);
 
     // For callers that hold the module across a sequence of driver calls; it is recursive,
     // so the module's own operations may lock it again inside.
@@ -130,6 +135,7 @@ private:
     qint32 m_status = 0;
     qint32 m_lastFailure = 0;
     bool m_repeatedFailure = false;
+    const char *m_failedOperation = nullptr;
     ModuleState m_state = NotReached;
     bool m_demoMode = false;
     QMutex m_mutex {QMutex::Recursive};

@@ -44,4 +44,9 @@ public:
     virtual void start(FunctionGeneratorStartType startType) = 0;
     virtual void stop() = 0;
     virtual void forceTrigger() = 0;
+
+signals:
+    // After every start and stop, taken by the module or not: what the view draws is what the
+    // module does, never what was asked.
+    void runStateChanged(FunctionGeneratorStartType state);
 };

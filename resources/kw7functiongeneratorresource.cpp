@@ -1,6 +1,7 @@
 #include "resources/kw7functiongeneratorresource.h"
 #include "resources/kw7functiongeneratorstate.h"
 
+#include "hardware/drivercall.h"
 #include "hardware/facilitiesrequirementsfactory.h"
 #include "hardware/facilitiesrequirementsinterface.h"
 #include "hardware/modules/kw7/kw7module.h"
@@ -13,6 +14,7 @@
 
 #include <QMutexLocker>
 #include <QReadWriteLock>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -124,16 +126,18 @@ struct KW7FunctionGeneratorResource::Internal
 
     // A call that fails once is tried again; only a second failure is reported through the
     // module, since a report leaves an error text that takes the module out of later lists.
+    // The report is the modules' own: text, signal, and a line when the failure begins.
     template<typename Call>
     bool call(Call driverCall)
     {
         ViStatus status = driverCall();
-        if (status == 0)
+        if (status != 0)
+            status = driverCall();
+        if (status == 0) {
+            module->noteSucceededOperation(__func__);
             return true;
-        status = driverCall();
-        if (status == 0)
-            return true;
-        module->errorMessage(int(status));
+        }
+        runDriverErrorPath(module, int(status), PRALUNE_CALL_SITE);
         return false;
     }
 
@@ -472,6 +476,8 @@ void KW7FunctionGeneratorResource::configAWGOptions()
 
 void KW7FunctionGeneratorResource::start(FunctionGeneratorStartType startType)
 {
+    // Declared before the lock, so that it is told once the module is free again.
+    const auto announce = qScopeGuard([this] { emit runStateChanged(m_d->state); });
     if (!m_d->module || !isStartRequest(startType))
         return;
     QMutexLocker locker(m_d->module->lockMutex());
@@ -498,6 +504,7 @@ void KW7FunctionGeneratorResource::start(FunctionGeneratorStartType startType)
 
 void KW7FunctionGeneratorResource::stop()
 {
+    const auto announce = qScopeGuard([this] { emit runStateChanged(m_d->state); });
     if (!m_d->module)
         return;
     QMutexLocker locker(m_d->module->lockMutex());

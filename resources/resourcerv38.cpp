@@ -277,11 +277,39 @@ void ResourceRV38::stop()
     m_d->forced.exchange(false);
 }
 
+std::optional<MeasurementType> ResourceRV38::runningMode() const
+{
+    if (!m_d->running.load())
+        return std::nullopt;
+    return m_d->mode;
+}
+
+void ResourceRV38::stopOutputs()
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_d->running.load())
+        return;
+    // At the program's close the modules close before the workspace lets its resources go; a
+    // closed module has no session left to stop, only the timer that would read it.
+    const RV31Module *module = m_d->module.data();
+    if (module && module->state() == ModuleInterface::NotInitialized) {
+        m_dataTimer.stop();
+        m_d->running.exchange(false);
+        return;
+    }
+    stop();
+}
+
 void ResourceRV38::configureMainParameters(const DigitalGeneratorMainParameters &parameters)
 {
     QMutexLocker locker(&m_mutex);
-    m_d->main = parameters;
-    m_d->main.point_count = std::max(0, parameters.point_count);
+    DigitalGeneratorMainParameters main = parameters;
+    main.point_count = std::max(0, parameters.point_count);
+    // A view made anew over a running multimeter sends the record it read: nothing changed,
+    // and the measurement goes on uninterrupted.
+    if (main == m_d->main)
+        return;
+    m_d->main = main;
     m_dataTimer.setInterval(dataInterval(m_d->main));
     if (m_d->running.load())
         restart();
@@ -291,6 +319,8 @@ void ResourceRV38::configureAdditionalParameters(
         const DigitalGeneratorAdditionalParameters &parameters)
 {
     QMutexLocker locker(&m_mutex);
+    if (parameters == m_d->additional)
+        return;
     m_d->additional = parameters;
     if (m_d->running.load())
         restart();

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The multimeter's fixed tables; the view builds its controls from them. Ranges are in the
@@ -54,6 +55,10 @@ public:
     // Nothing happens before create() has bound a module.
     void start(MeasurementType mode);
     void stop();
+    // The mode acquisition runs in; empty while stopped.
+    std::optional<MeasurementType> runningMode() const;
+    // Acquisition stops with the view: a multimeter nobody sees does not go on measuring.
+    void stopOutputs() override;
     void configureMainParameters(const DigitalGeneratorMainParameters &parameters);
     void configureAdditionalParameters(const DigitalGeneratorAdditionalParameters &parameters);
     void configureUIParameters(const DigitalGeneratorUIParameters &parameters);

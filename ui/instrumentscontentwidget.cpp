@@ -33,6 +33,26 @@ DigitalOscilloscopeView *maximizedOscilloscope(const std::shared_ptr<ViewInterfa
         return nullptr;
     return qobject_cast<DigitalOscilloscopeView *>(view.get());
 }
+
+std::shared_ptr<ResourceInterface> named(const QList<std::shared_ptr<ResourceInterface>> &resources,
+                                         const QString &type, const QString &uniqueId)
+{
+    for (const auto &resource : resources) {
+        if (resource->type() == type && resource->uniqueId() == uniqueId)
+            return resource;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ResourceInterface> created(const ResourceCreator &creator, const QString &type,
+                                           const QString &uniqueId)
+{
+    for (const auto &candidate : creator.create(type)) {
+        if (candidate->uniqueId() == uniqueId)
+            return candidate;
+    }
+    return nullptr;
+}
 } // namespace
 
 InstrumentsContentWidget::InstrumentsContentWidget(QWidget *parent)
@@ -307,7 +327,7 @@ void InstrumentsContentWidget::dropOpenEdits(const std::shared_ptr<ViewInterface
         VekDoubleSpinBox::dropEditsIn(form);
 }
 
-void InstrumentsContentWidget::clear()
+void InstrumentsContentWidget::clear(const QList<std::shared_ptr<ResourceInterface>> &kept)
 {
     m_ui->pinnedCollectionWidget->clear();
     m_ui->pinnedCollectionWidget->hide();
@@ -321,7 +341,11 @@ void InstrumentsContentWidget::clear()
     }
     m_activeViews->blockSignals(blocked);
 
-    ResourceCollection::instance()->removeAll();
+    ResourceCollection *resources = ResourceCollection::instance();
+    for (int i = resources->count() - 1; i >= 0; --i) {
+        if (!kept.contains(resources->byOrder(i)))
+            resources->remove(i);
+    }
     m_ui->viewSelectionWidget->clear();
     m_ui->fullScreenPage->resize(m_ui->stackedWidget->contentsRect().size());
     emit saveEnabledChanged(false);
@@ -336,10 +360,24 @@ bool InstrumentsContentWidget::restoreArrangement(const ArrangementState &state)
             return true;
     }
 
+    // An instrument the new arrangement keeps goes on as it is, its outputs on and its
+    // generator playing: only its view is made again. Removing a resource stops it.
+    QList<std::shared_ptr<ResourceInterface>> kept;
+    for (unsigned i = 0; i < m_activeViews->size(); ++i) {
+        const std::shared_ptr<ResourceInterface> resource = m_activeViews->at(i)->resource();
+        for (int entry = 0; resource && entry < state.count(); ++entry) {
+            if (state.type(entry) == resource->type()
+                && state.uniqueId(entry) == resource->uniqueId()) {
+                kept << resource;
+                break;
+            }
+        }
+    }
+
     ViewFactory factory;
     ResourceCreator creator;
     const bool blocked = m_activeViews->blockSignals(true);
-    clear();
+    clear(kept);
 
     const QStringList resourceTypes = creator.availableTypes();
     const QStringList viewTypes = factory.availiableTypes();
@@ -350,20 +388,17 @@ bool InstrumentsContentWidget::restoreArrangement(const ArrangementState &state)
             break;
         if (!resourceTypes.contains(state.type(i)))
             continue;
-        std::shared_ptr<ResourceInterface> resource;
-        for (const auto &candidate : creator.create(state.type(i))) {
-            if (candidate->uniqueId() == state.uniqueId(i)) {
-                resource = candidate;
-                break;
-            }
-        }
+        std::shared_ptr<ResourceInterface> resource = named(kept, state.type(i), state.uniqueId(i));
+        const bool running = resource != nullptr;
+        if (!running)
+            resource = created(creator, state.type(i), state.uniqueId(i));
         if (!resource || !viewTypes.contains(resource->viewType()))
             continue;
         std::shared_ptr<ViewInterface> view(
                 qobject_cast<ViewInterface *>(factory.create(resource->viewType())));
         if (!view)
             continue;
-        if (!ResourceCollection::instance()->add(resource))
+        if (!running && !ResourceCollection::instance()->add(resource))
             continue;
         view->setResource(resource);
 
@@ -379,6 +414,7 @@ bool InstrumentsContentWidget::restoreArrangement(const ArrangementState &state)
             if (m_activeViews->exists(view))
                 animatedPinn(view);
         }
+        kept.removeOne(resource);
         if (!m_activeViews->exists(view)) {
             ResourceCollection::instance()->remove(resource);
             continue;
@@ -387,6 +423,10 @@ bool InstrumentsContentWidget::restoreArrangement(const ArrangementState &state)
             ViewSelectionWidget::maxPinnedWidgetHeight =
                     qMax(ViewSelectionWidget::maxPinnedWidgetHeight, pinned->sizeHint().height());
     }
+
+    // A kept instrument that got no view is dropped after all.
+    for (const auto &resource : qAsConst(kept))
+        ResourceCollection::instance()->remove(resource);
 
     m_ui->pinnedCollectionWidget->setVisible(!m_activeViews->getPinnedViews().empty());
     m_ui->viewSelectionWidget->populate();

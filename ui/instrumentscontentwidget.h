@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <memory>
 
 class ActiveViewCollection;
 class ArrangementState;
+class ResourceInterface;
 class ViewInterface;
 
 namespace Ui {
@@ -61,7 +63,8 @@ protected:
 
 private:
     void createLinks();
-    void clear();
+    // Every view goes; the resources in kept stay in the collection, running.
+    void clear(const QList<std::shared_ptr<ResourceInterface>> &kept = {});
     void storeArrangement(ArrangementState &state) const;
     void saveArrangement();
     void pinView(const std::shared_ptr<ViewInterface> &view);

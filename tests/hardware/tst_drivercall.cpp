@@ -30,6 +30,7 @@ public:
     { }
 
     int callStatus = 0;
+    int configureStatus = 0;
     QByteArray driverText;
     int errorMessageCalls = 0;
     static int callLine; // where performInit makes its call, set when it runs
@@ -44,7 +45,12 @@ protected:
         return 0;
     }
     int performSelftest() override { return 0; }
-    int performConfigure() override { return 0; }
+    int performConfigure() override
+    {
+        if (PRALUNE_DRIVER_FAILED(configureStatus))
+            return status();
+        return 0;
+    }
     int performStart() override { return 0; }
     int performReset() override { return 0; }
     int performStop() override { return 0; }
@@ -79,6 +85,7 @@ private slots:
     void statusRules();
     void standardOutputLine();
     void repeatedFailureIsLoggedOnce();
+    void failureThatClearsIsLoggedAgain();
     void cyrillicTraceLine();
     void carrierWritesNoTrace();
     void traceLevels();
@@ -206,6 +213,27 @@ void TestDriverCall::repeatedFailureIsLoggedOnce()
             "(EE)  HX9_1: driver says no",
             "(EE)  HX9_1: Timeout expired before operation completed"};
     QCOMPARE(simbench::traceLines(), expected);
+}
+
+// A fault that clears (its operation succeeds) and comes back is a new line; another
+// operation's success in between ends nothing, or a lasting fault would fill the logs.
+void TestDriverCall::failureThatClearsIsLoggedAgain()
+{
+    FailingModule module(DriverErrorTrace::Critical);
+    module.setName(QStringLiteral("RV31_1"));
+    const auto initWith = [&](int status) {
+        module.callStatus = status;
+        module.setState(ModuleInterface::NotInitialized); // an initialized module is left
+        module.init();
+    };
+    initWith(visaTimeout);
+    QCOMPARE(module.configure(), 0);
+    initWith(visaTimeout);
+    initWith(0);
+    initWith(visaTimeout);
+    initWith(visaTimeout);
+    const std::string line = "(EE)  RV31_1: Timeout expired before operation completed";
+    QCOMPARE(simbench::traceLines(), (std::vector<std::string> {line, line}));
 }
 
 void TestDriverCall::cyrillicTraceLine()

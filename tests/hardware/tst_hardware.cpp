@@ -7,14 +7,39 @@
 #include "support/scriptedmodule.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
-#include <mutex>
 
+#include <cstdio>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
+
+// What one call writes to standard output: the lines of driver failures.
+QByteArray standardOutputOf(const std::function<void()> &call)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("stdout.txt"));
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    FILE *file = std::fopen(QFile::encodeName(path).constData(), "w");
+    if (!file)
+        return {};
+    dup2(fileno(file), STDOUT_FILENO);
+    call();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::fclose(file);
+    QFile written(path);
+    return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+}
 
 const char carrierA[] = "VXI0::1::INSTR";
 const char carrierB[] = "VXI0::2::INSTR";
@@ -379,10 +404,16 @@ void TestHardware::carrierHooks()
     QCOMPARE(carrier.start(), 0);
     QCOMPARE(carrier.stop(), 0);
 
-    // A failing self test is only a result code: no text and no error signal.
+    // A failing self test is only a result code: no text and no error signal, but the line
+    // that says the call failed.
     QSignalSpy errors(&carrier, &ModuleInterface::errorOccured);
     simbench::failCall("zqtavrin_self_test", 1, int32_t(0xBFFF003Eu));
-    QCOMPARE(carrier.selftest(), 0);
+    int selfTest = -1;
+    const QByteArray line = standardOutputOf([&] { selfTest = carrier.selftest(); });
+    QCOMPARE(selfTest, 0);
+    QCOMPARE(line.count('\n'), 1);
+    QVERIFY2(line.contains(" : performSelftest : ") && line.contains("(ffffffffbfff003e)"),
+             line.constData());
     QCOMPARE(carrier.state(), ModuleInterface::Initialized);
     QCOMPARE(carrier.status(), int(0xBFFF003Eu));
     QVERIFY(carrier.errorString().isEmpty());

@@ -66,7 +66,10 @@ void TestRV31Module::readStatus()
         QCOMPARE(overs.first().at(0).toDouble(), 0.0);
         QCOMPARE(overs.first().at(1).toInt(), 10);
     }
-    QCOMPARE(errors.count(), 0); // a failing block read is silent
+    // A failed read is said like a failed count: a failure in the error signal, a warning
+    // other than over-range in the error text only.
+    QCOMPARE(errors.count(), status < 0 ? 1 : 0);
+    QCOMPARE(module.errorString().isEmpty(), bool(over));
 
     // The time stamp moved by the over-range block only.
     QCOMPARE(module.dataReading(), 0);

@@ -121,6 +121,8 @@ private slots:
     void restoreWhileRunningReprograms();
     void driverFailureSetsErrorAndKeepsAcquiring();
     void unboundResourceDoesNothing();
+    void stopOutputsEndsTheMeasurement_data();
+    void stopOutputsEndsTheMeasurement();
 
 private:
     ResourceRV38 *bind();
@@ -486,6 +488,13 @@ void TestMultimeterResource::recordChangeWhileRunningRestarts()
     tick();
     QCOMPARE(m_packages, QList<int>({10}));
 
+    // A record sent again unchanged (a view made anew over the running meter) is no change.
+    simbench::clearCallLog();
+    m_resource->configureMainParameters(m_resource->mainParameters());
+    m_resource->configureAdditionalParameters(m_resource->additionalParameters());
+    QCOMPARE(count("zqrv31_abor"), 0);
+    QCOMPARE(m_resource->runningMode(), std::optional<MeasurementType>(MeasurementContinuous));
+
     // The view's settings of its own reach no module.
     simbench::clearCallLog();
     m_resource->configureUIParameters({30.0});
@@ -675,6 +684,35 @@ void TestMultimeterResource::unboundResourceDoesNothing()
     QVERIFY(!resource.m_dataTimer.isActive());
     QVERIFY(!resource.isError());
     QCOMPARE(resource.mainParameters().point_count, 10);
+}
+
+void TestMultimeterResource::stopOutputsEndsTheMeasurement_data()
+{
+    QTest::addColumn<bool>("measuring");
+    QTest::addColumn<bool>("moduleClosed");
+    QTest::addColumn<int>("aborts");
+    QTest::newRow("measuring") << true << false << 1;
+    QTest::newRow("stopped: nothing to do") << false << false << 0;
+    // At the program's close the module went first: no session left to call.
+    QTest::newRow("module closed") << true << true << 0;
+}
+
+// The view goes, the resource is removed: a multimeter nobody sees does not go on measuring.
+void TestMultimeterResource::stopOutputsEndsTheMeasurement()
+{
+    QFETCH(bool, measuring);
+    QFETCH(bool, moduleClosed);
+    QFETCH(int, aborts);
+    QVERIFY(bind());
+    if (measuring)
+        m_resource->start(MeasurementContinuous);
+    if (moduleClosed)
+        QCOMPARE(m_module->close(), 0);
+    simbench::clearCallLog();
+    m_resource->stopOutputs();
+    QCOMPARE(count("zqrv31_abor"), aborts);
+    QVERIFY(!running());
+    QCOMPARE(m_resource->runningMode(), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestMultimeterResource)

@@ -174,6 +174,19 @@ private slots:
         QVERIFY(collection->canAdd(over({m_modules[0]})));
     }
 
+    // A view that goes leaves nothing switched on; the state is stored first, so the stop
+    // itself does not become what the next view starts with.
+    void removeStopsOutputsAfterStoringTheState()
+    {
+        ResourceCollection *collection = ResourceCollection::instance();
+        const auto resource = over({m_modules[0]});
+        QVERIFY(collection->add(resource));
+        QVERIFY(resource->steps().isEmpty());
+        collection->remove(resource);
+        QCOMPARE(resource->steps(), (QStringList {"stored", "stopped"}));
+        QVERIFY(resource->heldWhenStopped());
+    }
+
     void removingAnInactiveResourceDoesNothing()
     {
         ResourceCollection *collection = ResourceCollection::instance();
@@ -184,6 +197,7 @@ private slots:
         collection->remove(-1);
         collection->remove(1);
         QVERIFY(FrameworkTestResource::storeLog().isEmpty());
+        QVERIFY(inactive->steps().isEmpty());
         QVERIFY(!QFile::exists(collection->resourceStateFileName(inactive)));
         QCOMPARE(collection->count(), 1);
         QVERIFY(!collection->canAdd(inactive));

@@ -15,7 +15,7 @@ foreach(_t tst_initializationpage tst_initializationindicator)
     endif()
 endforeach()
 # The bench the README offers for trying the program: the page's tests run on it as it ships.
-foreach(_t tst_initializationpage tst_windowworkspace tst_windowrestart)
+foreach(_t tst_initializationpage tst_windowworkspace tst_windowrestart tst_arrangementapplied)
     if(TARGET ${_t})
         target_compile_definitions(${_t} PRIVATE
             EXAMPLE_BENCH="${CMAKE_SOURCE_DIR}/platform/simbench/examplebench.ini")

@@ -23,15 +23,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QImage>
 #include <QLayout>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +47,15 @@ const QString Supply = QStringLiteral("Power Supply");
 
 // A cable come loose, as the drivers report it.
 constexpr int32_t connectionLost = int32_t(0xBFFF00A6u);
+
+// Which fault: one that lasts, in the call the instrument is known by; the generator's stop
+// and the multimeter's read; or a fault of a polled call that clears and comes back.
+enum class Fault {
+    Lasting,
+    StopFails,
+    ReadFails,
+    ClearsAndComesBack,
+};
 
 enum class Road {
     FailsWhileMaximized,
@@ -62,8 +76,16 @@ struct Instrument
     const char *polled; // a call it makes all the time while running
 };
 
-Instrument instrument(const QString &type)
+Instrument instrument(const QString &type, Fault fault = Fault::Lasting)
 {
+    if (type == Generator && fault == Fault::StopFails)
+        return {{"zqkw7_stop"}, "immediateStartButton", "stopButton", "controlToolButton", nullptr};
+    if (type == Meter && fault == Fault::ReadFails)
+        return {{"zqrv31_read_packet"},
+                "autoStartModeToolButton",
+                nullptr,
+                nullptr,
+                "zqrv31_read_packet"};
     if (type == Scope)
         // Each model re-arms or asks for readiness at every frame; a failed read of HX2 goes
         // unreported by design.
@@ -98,6 +120,53 @@ PinnedWrapFrame *frameOf(const std::shared_ptr<ViewInterface> &view)
     return nullptr;
 }
 
+// What the program writes to standard output while it lives: the lines of driver failures.
+class StandardOutput
+{
+public:
+    StandardOutput()
+    {
+        std::fflush(stdout);
+        m_saved = dup(STDOUT_FILENO);
+        m_file = std::fopen(QFile::encodeName(m_folder.filePath("stdout.txt")).constData(), "w");
+        if (m_file)
+            dup2(fileno(m_file), STDOUT_FILENO);
+    }
+    // What was caught goes out after all: the test's own messages are among it.
+    ~StandardOutput()
+    {
+        std::fflush(stdout);
+        dup2(m_saved, STDOUT_FILENO);
+        close(m_saved);
+        if (m_file)
+            std::fclose(m_file);
+        QFile written(m_folder.filePath("stdout.txt"));
+        if (written.open(QIODevice::ReadOnly)) {
+            const QByteArray caught = written.readAll();
+            std::fwrite(caught.constData(), 1, size_t(caught.size()), stdout);
+            std::fflush(stdout);
+        }
+    }
+    // The lines so far that carry the status, as the drivers' hexadecimal.
+    int linesWith(int32_t status) const
+    {
+        std::fflush(stdout);
+        QFile written(m_folder.filePath("stdout.txt"));
+        if (!written.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray hex = QByteArray::number(quint32(status), 16) + ')';
+        int count = 0;
+        for (const QByteArray &line : written.readAll().split('\n'))
+            count += line.contains(hex);
+        return count;
+    }
+
+private:
+    QTemporaryDir m_folder;
+    int m_saved = -1;
+    FILE *m_file = nullptr;
+};
+
 // The share of a widget's pixels in the error red: a frame in error is red all over.
 double redShare(QWidget *widget)
 {
@@ -113,6 +182,7 @@ double redShare(QWidget *widget)
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
+Q_DECLARE_METATYPE(Fault)
 
 class TestInstrumentError : public QObject
 {
@@ -130,11 +200,13 @@ private:
     void restart();
     std::shared_ptr<ViewInterface> view(const QString &type);
     std::shared_ptr<ViewInterface> open(const QString &type);
-    void fail(const QString &type);
+    void fail(const QString &type, int times = simbench::Always);
     void provoke(const QString &type, bool pinned);
+    void clearAndComeBack(const QString &type);
     void picture(const QString &name);
 
     std::unique_ptr<PraluneWindow> m_window;
+    Fault m_fault = Fault::Lasting;
 };
 
 void TestInstrumentError::initTestCase()
@@ -210,23 +282,38 @@ std::shared_ptr<ViewInterface> TestInstrumentError::open(const QString &type)
     return maximized && maximized->type() == type ? maximized : nullptr;
 }
 
-void TestInstrumentError::fail(const QString &type)
+void TestInstrumentError::fail(const QString &type, int times)
 {
-    for (const QString &function : instrument(type).failing)
-        simbench::failCall(function.toStdString(), 1, connectionLost, simbench::Always);
+    for (const QString &function : instrument(type, m_fault).failing)
+        simbench::failCall(function.toStdString(), 1, connectionLost, times);
+}
+
+// The polled call, failed once, works again for a while and then fails once more.
+void TestInstrumentError::clearAndComeBack(const QString &type)
+{
+    const std::string polled = instrument(type, m_fault).polled;
+    const auto calls = [&] { return simbench::callLog(polled).size(); };
+    const std::size_t cleared = calls();
+    QVERIFY(eventually([&] { return calls() >= cleared + 3; }, reachTimeoutMs));
+    fail(type, 1);
+    const std::size_t back = calls();
+    QVERIFY(eventually([&] { return calls() >= back + 3; }, reachTimeoutMs));
 }
 
 // Makes the instrument call its driver where it is shown; a polled one fails by itself.
 void TestInstrumentError::provoke(const QString &type, bool pinned)
 {
-    const Instrument what = instrument(type);
+    const Instrument what = instrument(type, m_fault);
     const auto shown = view(type);
     QVERIFY(shown);
     if (pinned && what.provokeInMiniature)
         click(shown->pinnedUserInterface(), what.provokeInMiniature);
     else if (!pinned && what.provokeInPanel)
         click(shown->fullScreenUserInterface(), what.provokeInPanel);
-    QVERIFY2(eventually([&] { return shown->isError(); }, reachTimeoutMs), qPrintable(type));
+    // Until the form a person looks at greys out: whether the view then also counts itself in
+    // error is for the red checks after it to find.
+    QWidget *form = pinned ? shown->pinnedUserInterface() : shown->fullScreenUserInterface();
+    QVERIFY2(eventually([&] { return !form->isEnabled(); }, reachTimeoutMs), qPrintable(type));
     QCoreApplication::processEvents();
 }
 
@@ -246,6 +333,7 @@ void TestInstrumentError::instrumentInError_data()
     QTest::addColumn<Road>("road");
     QTest::addColumn<int>("theme");
     QTest::addColumn<QString>("language");
+    QTest::addColumn<Fault>("fault");
 
     const struct
     {
@@ -260,17 +348,29 @@ void TestInstrumentError::instrumentInError_data()
     };
     for (const QString &type : {Scope, Meter, Generator, Supply}) {
         for (const auto &road : roads)
-            QTest::addRow("%s, %s", qPrintable(type), road.name) << type << road.road << 1 << "en";
+            QTest::addRow("%s, %s", qPrintable(type), road.name)
+                    << type << road.road << 1 << "en" << Fault::Lasting;
     }
+    // The stop in the panel and in the miniature; the read while shown either way.
+    for (const auto &road : {roads[0], roads[1]}) {
+        QTest::addRow("Function Generator, stop %s", road.name)
+                << Generator << road.road << 1 << "en" << Fault::StopFails;
+        QTest::addRow("Digital Multimeter, read %s", road.name)
+                << Meter << road.road << 1 << "en" << Fault::ReadFails;
+    }
+    // A line when the fault begins, and again when it comes back after a success.
+    for (const QString &type : {Meter, Supply})
+        QTest::addRow("%s, fault clears and comes back", qPrintable(type))
+                << type << Road::FailsWhileMaximized << 1 << "en" << Fault::ClearsAndComesBack;
     // The notice and the red in the other theme and language.
     QTest::newRow("Digital Oscilloscope, fails while maximized, dark, Russian")
-            << Scope << Road::FailsWhileMaximized << 0 << "ru";
+            << Scope << Road::FailsWhileMaximized << 0 << "ru" << Fault::Lasting;
     QTest::newRow("Power Supply, fails while pinned, dark, Russian")
-            << Supply << Road::FailsWhilePinned << 0 << "ru";
+            << Supply << Road::FailsWhilePinned << 0 << "ru" << Fault::Lasting;
     QTest::newRow("Function Generator, fails, then is maximized again, dark, English")
-            << Generator << Road::FailsThenIsMaximizedAgain << 0 << "en";
+            << Generator << Road::FailsThenIsMaximizedAgain << 0 << "en" << Fault::Lasting;
     QTest::newRow("Digital Multimeter, fails, then is pinned, light, Russian")
-            << Meter << Road::FailsThenIsPinned << 1 << "ru";
+            << Meter << Road::FailsThenIsPinned << 1 << "ru" << Fault::Lasting;
 }
 
 void TestInstrumentError::instrumentInError()
@@ -279,6 +379,8 @@ void TestInstrumentError::instrumentInError()
     QFETCH(Road, road);
     QFETCH(int, theme);
     QFETCH(QString, language);
+    QFETCH(Fault, fault);
+    m_fault = fault;
 
     Look look(theme, 0, language);
     QVERIFY(look.applied);
@@ -294,14 +396,19 @@ void TestInstrumentError::instrumentInError()
         click(witness->fullScreenUserInterface(), button);
     auto failing = open(type);
     QVERIFY(failing);
-    if (const char *button = instrument(type).start)
+    if (const char *button = instrument(type, fault).start)
         click(failing->fullScreenUserInterface(), button);
 
+    std::unique_ptr<StandardOutput> output;
+    if (road != Road::RestoredAtStartInError)
+        output = std::make_unique<StandardOutput>();
     auto *pinButton = window().findChild<QPushButton *>("pinButton");
     switch (road) {
     case Road::FailsWhileMaximized:
-        fail(type);
+        fail(type, fault == Fault::ClearsAndComesBack ? 1 : simbench::Always);
         provoke(type, false);
+        if (fault == Fault::ClearsAndComesBack)
+            clearAndComeBack(type);
         break;
     case Road::FailsWhilePinned:
         QTest::mouseClick(pinButton, Qt::LeftButton);
@@ -338,6 +445,7 @@ void TestInstrumentError::instrumentInError()
             witness->fullScreenUserInterface()
                     ->findChild<QAbstractButton *>(QString::fromLatin1(button))
                     ->click();
+        output = std::make_unique<StandardOutput>();
         fail(type);
         if (const char *button = instrument(type).start)
             click(failing->fullScreenUserInterface(), button);
@@ -389,6 +497,23 @@ void TestInstrumentError::instrumentInError()
         QCOMPARE(stripColour(window()), toolBarBlue);
         QVERIFY(!strip->isVisible());
     }
+
+    // The generator is drawn as the module is: a start that failed not playing, a stop that
+    // failed still playing.
+    if (type == Generator) {
+        const bool playing = fault == Fault::StopFails;
+        for (QWidget *form : {failing->fullScreenUserInterface(), failing->pinnedUserInterface()}) {
+            const char *name = form == failing->pinnedUserInterface() ? "controlToolButton"
+                                                                      : "immediateStartButton";
+            auto *run = form->findChild<QAbstractButton *>(QString::fromLatin1(name));
+            QVERIFY(run);
+            QVERIFY2(run->isChecked() == playing, name);
+        }
+    }
+
+    // One line on standard output when the fault begins, however often the call fails, and
+    // one more when it comes back after a success.
+    QCOMPARE(output->linesWith(connectionLost), fault == Fault::ClearsAndComesBack ? 2 : 1);
 
     // The instrument beside it goes on: not in error, usable, and its driver still called.
     QVERIFY(!witness->isError());

@@ -21,7 +21,28 @@ struct FunctionGeneratorView::Internal
     void activateFullScreenView();
     void activatePinnedView();
     void activateViewsSynchronization();
+    void showRunState(FunctionGeneratorStartType state);
 };
+
+namespace {
+// The panel and the miniature draw a run state the same way.
+template<typename Widget>
+void showRunStateIn(Widget *widget, FunctionGeneratorStartType state)
+{
+    if (!widget)
+        return;
+    if (state == FunctionGeneratorStartType::Stopped)
+        widget->displayStopMode();
+    else
+        widget->displayStartMode(state);
+}
+} // namespace
+
+void FunctionGeneratorView::Internal::showRunState(FunctionGeneratorStartType state)
+{
+    showRunStateIn(fullScreenWidget.get(), state);
+    showRunStateIn(pinnedWidget.get(), state);
+}
 
 const std::shared_ptr<FunctionGeneratorSettings> &FunctionGeneratorView::Internal::settings()
 {
@@ -47,10 +68,7 @@ void FunctionGeneratorView::Internal::applyOptionsToFullScreenView()
         panel->setAWGOptions(channel, resource->AWGOptiuons(channel));
     }
     panel->setTriggerOptions(resource->triggerOptions());
-    if (resource->state() == FunctionGeneratorStartType::Stopped)
-        panel->displayStopMode();
-    else
-        panel->displayStartMode(resource->state());
+    showRunStateIn(panel, resource->state());
     panel->setMode(resource->mode());
 }
 
@@ -66,10 +84,7 @@ void FunctionGeneratorView::Internal::applyOptionsToPinnedView()
         pinned->setOutputOptions(channel, resource->outputOptions(channel));
         pinned->setChannelEnable(channel, resource->isChannelEnable(channel));
     }
-    if (resource->state() == FunctionGeneratorStartType::Stopped)
-        pinned->displayStopMode();
-    else
-        pinned->displayStartMode(resource->state());
+    showRunStateIn(pinned, resource->state());
     pinned->setMode(resource->mode());
 }
 
@@ -130,10 +145,6 @@ void FunctionGeneratorView::Internal::activateViewsSynchronization()
     using W = FunctionGeneratorWidget;
     using P = FunctionGeneratorPinnedWidget;
     constexpr auto unique = Qt::UniqueConnection;
-    QObject::connect(panel, &W::startRequested, pinned, &P::displayStartMode, unique);
-    QObject::connect(panel, &W::stopRequested, pinned, &P::displayStopMode, unique);
-    QObject::connect(pinned, &P::startRequested, panel, &W::displayStartMode, unique);
-    QObject::connect(pinned, &P::stopRequested, panel, &W::displayStopMode, unique);
     QObject::connect(panel, &W::standardFunctionChanged, pinned, &P::setStandardFunction, unique);
     QObject::connect(panel, &W::standardFuntionOptionsChanged, pinned,
                      &P::setStandardFunctionOptions, unique);
@@ -221,5 +232,9 @@ bool FunctionGeneratorView::resourceApplied(std::shared_ptr<ResourceInterface> &
     d->activateViewsSynchronization();
     connect(resource.get(), &ResourceInterface::errorOccured, this, &ViewInterface::proccessError,
             Qt::UniqueConnection);
+    // The run state both widgets draw comes from the generator once it has tried, so a
+    // start or stop the module refused is not drawn as done.
+    connect(generator.get(), &FunctionGeneratorResource::runStateChanged, this,
+            [this](FunctionGeneratorStartType state) { d->showRunState(state); });
     return true;
 }

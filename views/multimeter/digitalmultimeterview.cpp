@@ -79,6 +79,7 @@ QWidget *DigitalMultimeterView::fullScreenUserInterface() const
         fullScreenWidget->setAdditionalParameters(additionalParameters);
         fullScreenWidget->setUiParameters(uiParameters);
         fullScreenWidget->setEvaluationTypes(evaluationTypes);
+        self->showRunState();
     }
     return fullScreenWidget.get();
 }
@@ -91,8 +92,23 @@ QWidget *DigitalMultimeterView::pinnedUserInterface() const
         self->activatePinnedView();
         self->activateViewsSynchronization();
         pinnedWidget->setMainParameters(mainParameters);
+        self->showRunState();
     }
     return pinnedWidget.get();
+}
+
+// A view made anew over a multimeter already measuring (an arrangement that kept it) shows it
+// measuring, and its miniature keeps refreshing.
+void DigitalMultimeterView::showRunState()
+{
+    const std::optional<MeasurementType> mode =
+            multimeterResource ? multimeterResource->runningMode() : std::nullopt;
+    if (!mode)
+        return;
+    if (fullScreenWidget)
+        fullScreenWidget->showRunning(*mode);
+    if (pinnedWidget)
+        pinnedWidget->startMeasurments();
 }
 
 QWidget *DigitalMultimeterView::settingsUserInterface() const
@@ -143,6 +159,7 @@ bool DigitalMultimeterView::resourceApplied(std::shared_ptr<ResourceInterface> &
             &DigitalMultimeterView::setDigitalMultimeterData, Qt::UniqueConnection);
     activateFullScreenView();
     activatePinnedView();
+    showRunState();
     activateViewsSynchronization();
     connect(meter, &ResourceInterface::errorOccured, this, &ViewInterface::proccessError,
             Qt::UniqueConnection);

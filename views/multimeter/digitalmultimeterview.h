@@ -71,6 +71,7 @@ private slots:
     void activateFullScreenView();
     void activatePinnedView();
     void activateViewsSynchronization();
+    void showRunState();
 
 private:
     // Moves the index of the table in use by step (0: none) and emits the main record.

@@ -64,6 +64,9 @@ signals:
     void forceTriggers();
 
 public slots:
+    // The buttons and display of a measurement running in type, as after the press that
+    // started it, without starting anything: a form made over a multimeter already measuring.
+    void showRunning(MeasurementType type);
     void setDigitalMultimeterData(double time, QVector<double> data);
     void setMainParameters(const DigitalGeneratorMainParameters &mainParameters);
     void setAdditionalParameters(const DigitalGeneratorAdditionalParameters &additionalParameters);

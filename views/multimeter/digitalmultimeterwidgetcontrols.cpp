@@ -364,31 +364,37 @@ void DigitalMultimeterWidget::displayStopMode()
     ui->stopStartModeToolButton->setDown(false);
 }
 
+void DigitalMultimeterWidget::showRunning(MeasurementType type)
+{
+    displayStartMode(type);
+    ui->forceTriggersPushButton->setEnabled(type == MeasurementTriggered);
+    if (type == MeasurementOnePackage)
+        singleMode = true;
+    // One display timer at most: a second Auto replaces the running one.
+    if (type == MeasurementContinuous) {
+        stopDisplayTimer();
+        displayTimerId = startTimer(200, Qt::CoarseTimer);
+    }
+}
+
 void DigitalMultimeterWidget::singleStartModeHandler()
 {
-    ui->forceTriggersPushButton->setEnabled(false);
     clearHistory();
-    displayStartMode(MeasurementOnePackage);
-    singleMode = true;
+    showRunning(MeasurementOnePackage);
     emit start(MeasurementOnePackage);
 }
 
 void DigitalMultimeterWidget::autoStartModeHandler()
 {
-    ui->forceTriggersPushButton->setEnabled(false);
     clearHistory();
-    displayStartMode(MeasurementContinuous);
-    // One display timer at most: a second Auto replaces the running one.
-    stopDisplayTimer();
-    displayTimerId = startTimer(200, Qt::CoarseTimer);
+    showRunning(MeasurementContinuous);
     emit start(MeasurementContinuous);
 }
 
 void DigitalMultimeterWidget::cycleStartModeHandler()
 {
-    displayStartMode(MeasurementTriggered);
     clearHistory();
-    ui->forceTriggersPushButton->setEnabled(true);
+    showRunning(MeasurementTriggered);
     emit start(MeasurementTriggered);
 }
 

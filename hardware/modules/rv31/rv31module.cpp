@@ -183,7 +183,9 @@ int RV31Module::performDataReading()
     m_readings.resize(ready);
     ViInt32 got = 0;
     const ViStatus readStatus = zqrv31_read_packet(handle(), ready, m_readings.data(), &got);
+    setStatus(readStatus);
     if (readStatus == 0) {
+        noteSucceededOperation(__func__);
         got = std::clamp<ViInt32>(got, 0, ready);
         if (got != ready)
             m_readings.resize(got);
@@ -192,9 +194,13 @@ int RV31Module::performDataReading()
         emit dataChanged(advanceTimeStamp(got), m_readings);
         return 0;
     }
-    if (isOverRange(readStatus))
+    if (isOverRange(readStatus)) {
         emit overMeasurement(advanceTimeStamp(ready), ready);
-    return readStatus;
+        return readStatus;
+    }
+    // A read that fails leaves the reading where it was: said like a failed count, or the
+    // frozen number would pass for a live one.
+    return runDriverErrorPath(this, readStatus, PRALUNE_CALL_SITE);
 }
 
 void RV31Module::performDemoDataReading()

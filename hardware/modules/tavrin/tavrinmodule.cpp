@@ -53,8 +53,19 @@ int TavrinModule::performSelftest()
 {
     ViInt16 code = 0;
     ViChar message[ZQTAVRIN_MESSAGE_BUFLEN] = {};
-    // A failing self test is no driver error here: the result code tells it.
-    setStatus(zqtavrin_self_test(handle(), &code, message));
+    // A failing self test is no driver error here: the result code tells it. A call that
+    // failed still leaves its line, or a carrier that never tested itself passes unremarked.
+    const ViStatus status = zqtavrin_self_test(handle(), &code, message);
+    setStatus(status);
+    if (status < 0) {
+        const ViSession session = handle();
+        writeDriverErrorLine(
+                this, status,
+                [session, status](char *buffer) {
+                    zqtavrin_error_message(session, status, buffer);
+                },
+                PRALUNE_CALL_SITE);
+    }
     message[ZQTAVRIN_MESSAGE_BUFLEN - 1] = '\0';
     setSelfTestResultCode(code);
     setSelfTestMessage(QString::fromLocal8Bit(message));

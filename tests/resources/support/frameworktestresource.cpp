@@ -28,18 +28,30 @@ void FrameworkTestResource::bind(const QList<ModuleInterface *> &modules)
 ResourceState FrameworkTestResource::storeState()
 {
     storeLog().append(m_name);
-    // Held means no one else could take the module now.
-    m_heldWhenStored = true;
-    const auto tree = getDependencies();
-    for (bool leaf = tree->first(); leaf; leaf = tree->next()) {
-        ModuleFacilitiesInterface *facilities = ResourceManager::instance()->get(tree->module());
-        if (!facilities || facilities->canOccupy(tree->requirements()))
-            m_heldWhenStored = false;
-    }
+    m_steps.append(QStringLiteral("stored"));
+    m_heldWhenStored = modulesHeld();
     ResourceState state;
     state[QStringLiteral("name")] = m_name;
     state[QStringLiteral("value")] = 2.5;
     return state;
+}
+
+void FrameworkTestResource::stopOutputs()
+{
+    m_steps.append(QStringLiteral("stopped"));
+    m_heldWhenStopped = modulesHeld();
+}
+
+// Held means no one else could take the module now.
+bool FrameworkTestResource::modulesHeld() const
+{
+    const auto tree = getDependencies();
+    for (bool leaf = tree->first(); leaf; leaf = tree->next()) {
+        ModuleFacilitiesInterface *facilities = ResourceManager::instance()->get(tree->module());
+        if (!facilities || facilities->canOccupy(tree->requirements()))
+            return false;
+    }
+    return true;
 }
 
 void FrameworkTestResource::restoreState(const ResourceState &state)

@@ -1,0 +1,169 @@
+// An arrangement applied on the real main window over the example bench: an instrument it keeps
+// goes on exactly as it was (the supply's output on, the generator playing, the multimeter
+// measuring, and its views say so); one it drops is stopped as when its view is closed. What
+// the drivers got is read from the call log.
+
+#include "app/arrangementscollection.h"
+#include "app/arrangementstate.h"
+#include "ui/activeviewcollection.h"
+#include "ui/instrumentscontentwidget.h"
+#include "ui/pralunewindow.h"
+#include "ui/viewbase/viewinterface.h"
+
+#include "simbench/simcontrol.h"
+#include "support/mainwindowchecks.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const QString Scope = QStringLiteral("Digital Oscilloscope");
+const QString Meter = QStringLiteral("Digital Multimeter");
+const QString Generator = QStringLiteral("Function Generator");
+const QString Supply = QStringLiteral("Power Supply");
+
+QAbstractButton *button(QWidget *form, const char *name)
+{
+    return form ? form->findChild<QAbstractButton *>(QString::fromLatin1(name)) : nullptr;
+}
+
+// Calls of the function since the log was cleared whose last argument is value.
+int callsWith(const std::string &function, const std::string &value)
+{
+    int count = 0;
+    for (const simbench::CallRecord &call : simbench::callLog(function))
+        count += !call.args.empty() && call.args.back() == value;
+    return count;
+}
+
+int calls(const std::string &function)
+{
+    return int(simbench::callLog(function).size());
+}
+
+} // namespace
+
+class TestArrangementApplied : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void keptGoOnDroppedStop_data();
+    void keptGoOnDroppedStop();
+
+private:
+    std::shared_ptr<ViewInterface> view(PraluneWindow &window, const QString &type) const;
+};
+
+void TestArrangementApplied::initTestCase()
+{
+    QVERIFY(prepareWindowTests());
+}
+
+void TestArrangementApplied::cleanup()
+{
+    resetWindowTests();
+}
+
+std::shared_ptr<ViewInterface> TestArrangementApplied::view(PraluneWindow &window,
+                                                            const QString &type) const
+{
+    const ActiveViewCollection *views = instruments(window)->activeViews();
+    for (unsigned i = 0; i < views->size(); ++i) {
+        if (views->at(i)->type() == type)
+            return views->at(i);
+    }
+    return nullptr;
+}
+
+void TestArrangementApplied::keptGoOnDroppedStop_data()
+{
+    QTest::addColumn<QStringList>("after");
+
+    // Before: the supply maximized with its output on, the generator playing and the
+    // multimeter measuring, both pinned.
+    QTest::newRow("generator dropped, the multimeter maximized")
+            << QStringList {Supply, Meter + "*"};
+    QTest::newRow("all kept, in another order") << QStringList {Meter, Generator + "*", Supply};
+    QTest::newRow("supply kept, the others dropped") << QStringList {Scope + "*", Supply};
+    QTest::newRow("generator and multimeter kept") << QStringList {Generator, Meter + "*"};
+    QTest::newRow("all dropped") << QStringList {Scope + "*"};
+}
+
+void TestArrangementApplied::keptGoOnDroppedStop()
+{
+    QFETCH(QStringList, after);
+    const bool supplyKept = after.contains(Supply) || after.contains(Supply + "*");
+    const bool generatorKept = after.contains(Generator) || after.contains(Generator + "*");
+    const bool meterKept = after.contains(Meter) || after.contains(Meter + "*");
+
+    useOptions(true);
+    qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
+    QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
+    PraluneWindow window;
+    window.resize(1280, 800);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window), reachTimeoutMs);
+    // Named while every module is free: the arrangement names resources, not free ones.
+    const ArrangementState applied = arrangementOf(after);
+    QCOMPARE(applied.count(), after.size());
+    openWorkspace(window, {Supply + "*", Generator, Meter});
+    if (QTest::currentTestFailed())
+        return;
+
+    // Switched on as a person does, in the miniatures and the panel.
+    QAbstractButton *power =
+            button(view(window, Supply)->pinnedUserInterface(), "stopStartModeToolButton");
+    QVERIFY(power);
+    power->click();
+    QAbstractButton *play =
+            button(view(window, Generator)->pinnedUserInterface(), "controlToolButton");
+    QVERIFY(play);
+    play->click();
+    QAbstractButton *measure =
+            button(view(window, Meter)->fullScreenUserInterface(), "autoStartModeToolButton");
+    QVERIFY(measure);
+    measure->click();
+    QTRY_VERIFY_WITH_TIMEOUT(callsWith("zqvolta_ConfigureOutputEnabled", "1") > 0, reachTimeoutMs);
+    QCOMPARE(calls("zqkw7_start"), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(calls("zqrv31_read_packet") > 0, reachTimeoutMs);
+
+    simbench::clearCallLog();
+    get_cache()->arrangements->setCurrentArrangement(applied);
+    QCOMPARE(int(instruments(window)->activeViews()->size()), after.size());
+    QCoreApplication::processEvents();
+
+    // The supply: switched off only when dropped; kept, its new views show it on.
+    QCOMPARE(callsWith("zqvolta_ConfigureOutputEnabled", "0"), supplyKept ? 0 : 1);
+    QCOMPARE(callsWith("zqvolta_ConfigureOutputEnabled", "1"), 0);
+    if (supplyKept)
+        QVERIFY(button(view(window, Supply)->pinnedUserInterface(), "stopStartModeToolButton")
+                        ->isChecked());
+
+    // The generator: stopped only when dropped, never started again; kept, it shows playing.
+    QCOMPARE(calls("zqkw7_stop"), generatorKept ? 0 : 1);
+    QCOMPARE(calls("zqkw7_start"), 0);
+    if (generatorKept) {
+        const auto generator = view(window, Generator);
+        QVERIFY(button(generator->pinnedUserInterface(), "controlToolButton")->isChecked());
+        QVERIFY(button(generator->fullScreenUserInterface(), "immediateStartButton")->isChecked());
+    }
+
+    // The multimeter: aborted when dropped, read on when kept.
+    QCOMPARE(calls("zqrv31_abor"), meterKept ? 0 : 1);
+    if (meterKept) {
+        const int reads = calls("zqrv31_numReadyData");
+        QTRY_VERIFY_WITH_TIMEOUT(calls("zqrv31_numReadyData") > reads + 2, reachTimeoutMs);
+        QVERIFY(button(view(window, Meter)->fullScreenUserInterface(), "autoStartModeToolButton")
+                        ->isChecked());
+    }
+}
+
+QTEST_MAIN(TestArrangementApplied)
+#include "tst_arrangementapplied.moc"
