@@ -151,13 +151,6 @@ int FlowGridLayout::bestColumnsCount(int width) const
     return std::min(columns, filled);
 }
 
-int FlowGridLayout::unwrappedWidth() const
-{
-    if (m_items.isEmpty())
-        return minimumSize().width();
-    return widthFor(std::min(m_maximumColumns, ceilRows(m_items.size(), m_itemsPerColumn)));
-}
-
 QSize FlowGridLayout::bestItemSize(int from, int to) const
 {
     if (m_largestItemSize.width() >= 0 && m_largestItemSize.height() >= 0)

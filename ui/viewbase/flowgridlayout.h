@@ -46,9 +46,6 @@ public:
     QSize minimumSize() const override;
 
     int bestColumnsCount(int width) const;
-    // The width every item needs side by side, in as many columns as they fill (at most the
-    // maximum): past it more width buys no fewer rows.
-    int unwrappedWidth() const;
     QSize bestItemSize(int from, int to) const;
     void rearrange();
 
