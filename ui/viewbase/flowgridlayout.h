@@ -50,7 +50,9 @@ public:
     void rearrange();
 
 private:
-    int doLayout(const QRect &rect, bool testOnly) const;
+    void placeItems(const QRect &rect);
+    // Rows of that height, one spacing apart, with the margins.
+    int heightOfRows(int rows, int rowHeight) const;
     int updateColumnsCount() const;
     int effectiveSpacing() const;
     QSize largestItemSize() const;
