@@ -1,12 +1,9 @@
 #include "ui/pagescrollarea.h"
 
-#include "ui/viewbase/measurementsstrip.h"
-
 #include <QEvent>
+#include <QLayout>
 #include <QScrollBar>
 #include <QVariant>
-
-#include <algorithm>
 
 PageScrollArea::PageScrollArea(QWidget *parent)
     : QScrollArea(parent)
@@ -17,8 +14,7 @@ PageScrollArea::PageScrollArea(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
     viewport()->installEventFilter(this);
-    // The room kept beside the page lies outside the viewport: the sheet gives it the page's
-    // colour.
+    // The margins lie outside the viewport: the sheet gives them the page's colour.
     setProperty("main", QVariant(true));
 }
 
@@ -39,39 +35,49 @@ QSize PageScrollArea::minimumSizeHint() const
 bool PageScrollArea::eventFilter(QObject *watched, QEvent *event)
 {
     const bool handled = QScrollArea::eventFilter(watched, event);
-    // The page's hints changed (a view came or went, its form grew): the window follows them,
-    // and a wider minimum leaves less spare width to keep. The viewport is resized with the
-    // area and when a scroll bar comes or goes.
+    // The page's hints changed when a view came or went or its form grew. The window follows
+    // them, and a wider minimum leaves less width for the margins.
     const bool pageChanged = watched == widget() && event->type() == QEvent::LayoutRequest;
     if (pageChanged)
         updateGeometry();
-    if (pageChanged || (watched == viewport() && event->type() == QEvent::Resize))
-        keepRoomForTheBar();
+    // The viewport is resized with the area, and when a scroll bar comes or goes.
+    const bool viewportResized = watched == viewport() && event->type() == QEvent::Resize;
+    if (pageChanged || viewportResized)
+        updatePageMargins();
     return handled;
 }
 
-void PageScrollArea::keepRoomForTheBar()
+void PageScrollArea::updatePageMargins()
 {
-    QMargins room;
-    if (widget()) {
+    QMargins margins;
+    if (widget() && !pageExpandsAcross()) {
         const int bar = verticalScrollBar()->sizeHint().width();
-        const int kept = viewportMargins().left() + viewportMargins().right();
-        int spare = contentsRect().width() - minimumSizeHint().width();
-        // A measurement strip short of the width that holds all its pairs side by side wraps
-        // them into rows the plot gives up its height to: the width it would fill is not kept
-        // for a bar the page, its plot stretching, is far from needing. Measured as if no room
-        // were kept, the strip's width does not swing with the room.
-        for (const MeasurementsStrip *strip : widget()->findChildren<MeasurementsStrip *>()) {
-            if (strip->isVisibleTo(widget()))
-                spare -= std::max(0, strip->unwrappedWidth() - (strip->width() + kept));
-        }
+        // Only what the page can spare above its minimum width: margins that called for a
+        // horizontal bar would scroll the page for nothing.
+        const int spare = contentsRect().width() - minimumSizeHint().width();
         const int side = qBound(0, spare / 2, bar);
-        // Never so much that the room alone would call for a horizontal bar.
         if (verticalScrollBar()->isVisibleTo(this))
-            room.setLeft(qBound(0, spare - bar, side));
+            margins.setLeft(qBound(0, spare - bar, side));
         else
-            room = QMargins(side, 0, side, 0);
+            margins = QMargins(side, 0, side, 0);
     }
-    if (viewportMargins() != room)
-        setViewportMargins(room);
+    if (viewportMargins() != margins)
+        setViewportMargins(margins);
+}
+
+bool PageScrollArea::pageExpandsAcross() const
+{
+    const auto expands = [](const QWidget *page) {
+        return page->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+    };
+    if (expands(widget()))
+        return true;
+    // The page may hold a view's form in a layout of its own: the form's policy is the page's.
+    const QLayout *layout = widget()->layout();
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        const QWidget *form = layout->itemAt(i)->widget();
+        if (form && !form->isHidden() && expands(form))
+            return true;
+    }
+    return false;
 }

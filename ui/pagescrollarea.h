@@ -6,12 +6,15 @@
 // the window is smaller than the page's minimum, as on a small screen. Its hints are the page's
 // own, so the window is sized and bounded as if the page lay in it directly.
 //
-// Where the page is wider than its minimum, the vertical scroll bar's width stays set aside at
-// the page's right while the bar is hidden, so that the page keeps its width, and what is laid
-// out against its right edge keeps its place, when the page grows past the window and the bar
-// comes. As much is kept at the page's left, bar or no bar, so that the page stands between
-// equal margins of its own colour rather than beside a band. Width a measurement strip of the
-// page would take to wrap into fewer rows is not kept: there the rows cost the plot its height.
+// A page of fixed content stands between equal margins of its own colour, each as wide as the
+// vertical scroll bar where the window has that width to spare. When the page grows past the
+// window and the bar comes, the bar takes the right margin's place: the page keeps its width,
+// and what is laid out against its right edge keeps its place.
+//
+// A page that expands across takes the whole width and keeps no margins, whatever it holds:
+// the oscilloscope's and multimeter's forms say so by their horizontal size policy, because
+// their measurement strips flow into whatever width they get and every pixel less may cost the
+// plot a row. The page may be the form itself or hold it in its layout.
 class PageScrollArea : public QScrollArea
 {
     Q_OBJECT
@@ -23,5 +26,6 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void keepRoomForTheBar();
+    void updatePageMargins();
+    bool pageExpandsAcross() const;
 };

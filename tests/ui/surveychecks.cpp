@@ -476,13 +476,17 @@ int plotHeightBefore(const QString &kind, QSize size, int font, int pinnedRow)
             {"Digital Multimeter",   {800, 600},  1, 192, 192},
             // clang-format on
     };
+    // Eight divisions as high as the large face's keep the trace readable in either face: the
+    // strip scrolls before the plot gets less.
+    constexpr int readablePlot = 176;
     for (const Before &before : table) {
         if (kind != QLatin1String(before.kind) || size != before.size || font != before.font)
             continue;
         const int rowThen = before.alone - before.pinned;
-        if (pinnedRow <= 0)
-            return before.alone;
-        return rowThen > 0 ? before.pinned - qMax(0, pinnedRow - rowThen) : before.pinned;
+        int least = before.alone;
+        if (pinnedRow > 0)
+            least = rowThen > 0 ? before.pinned - qMax(0, pinnedRow - rowThen) : before.pinned;
+        return qMax(least, readablePlot);
     }
     return 0;
 }

@@ -77,7 +77,8 @@ int everyMeasurementCount(QWidget *page);
 // became a flow grid gave it on every road, by view, window size and font: the least a plot
 // may keep now. That window was measured alone and beside the supply's miniature; a pinned
 // row of another height (another miniature's) takes as much more or less from the plot, where
-// the row took from it at all rather than the page scrolling.
+// the row took from it at all rather than the page scrolling. Never less than eight readable
+// divisions, whatever the face.
 int plotHeightBefore(const QString &kind, QSize size, int font, int pinnedRow);
 
 // Clicks the card of a view type on the selection page. The cards follow the creator's order

@@ -12,6 +12,7 @@
 #include "ui/viewbase/measurementsbutton.h"
 #include "ui/viewbase/measurementsstrip.h"
 #include "ui/viewbase/viewinterface.h"
+#include "views/multimeter/digitalmultimeterwidget.h"
 #include "views/oscilloscope/customplot.h"
 #include "views/oscilloscope/digitaloscilloscopeview.h"
 #include "views/oscilloscope/digitaloscilloscopewidget.h"
@@ -107,6 +108,8 @@ private slots:
     void scopeStripKeepsItsRowsAndThePlotItsRoom();
     void meterStripTakesOnlyItsRows_data();
     void meterStripTakesOnlyItsRows();
+    void pageKeepsItsPlaceWhenTheStripWraps_data();
+    void pageKeepsItsPlaceWhenTheStripWraps();
 };
 
 void TestMeasurementStrips::scopeStripKeepsItsRowsAndThePlotItsRoom_data()
@@ -272,6 +275,68 @@ void TestMeasurementStrips::meterStripTakesOnlyItsRows()
     QVERIFY2(!strip->horizontalScrollBar()->isVisible() && !strip->verticalScrollBar()->isVisible(),
              "the strip scrolls");
     QCOMPARE(strip->height(), rowsBottom + 2 * strip->frameWidth());
+}
+
+void TestMeasurementStrips::pageKeepsItsPlaceWhenTheStripWraps_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("font");
+    QTest::addColumn<QString>("language");
+    for (const QString &type : {scopeType, meterType}) {
+        for (const int font : {0, 1}) {
+            for (const char *language : {"en", "ru"}) {
+                QTest::addRow("%s, %s, %s", qPrintable(type), font == 0 ? "standard" : "large",
+                              language)
+                        << type << font << QString::fromLatin1(language);
+            }
+        }
+    }
+}
+
+// A maximized window of a 1280 x 800 screen under a title bar: the page with the default
+// measurements, whose strip holds them side by side, and then with every measurement, which it
+// wraps into rows. The page keeps its place and width, so that nothing on it moves sideways.
+void TestMeasurementStrips::pageKeepsItsPlaceWhenTheStripWraps()
+{
+    QFETCH(QString, type);
+    QFETCH(int, font);
+    QFETCH(QString, language);
+    const Look look(0, font, language);
+    QVERIFY(look.applied);
+    PraluneWindow window;
+    window.resize(1280, 781);
+    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window), reachTimeoutMs);
+    arrange({type + "*"});
+    const auto view = viewOf(window, type);
+    QVERIFY(view);
+    QWidget *page = view->fullScreenUserInterface();
+    QVERIFY(page && page->isVisible());
+    auto *strip = page->findChild<MeasurementsStrip *>();
+    QVERIFY(strip);
+    const auto place = [&] { return QRect(page->mapTo(&window, QPoint(0, 0)), page->size()); };
+    // The first few measurements of each channel, as the measurement dialog's OK sets them.
+    const auto choose = [&](int count) {
+        std::vector<EvaluationType> types;
+        for (int kind = EvaluationTypeFirst; kind <= EvaluationTypeLast && count > 0; ++kind) {
+            types.push_back(EvaluationType(kind));
+            --count;
+        }
+        if (const auto scope = std::dynamic_pointer_cast<DigitalOscilloscopeView>(view))
+            scope->setEvaluationTypes(std::vector<std::vector<EvaluationType>>(3, types));
+        else
+            qobject_cast<DigitalMultimeterWidget *>(page)->setEvaluationTypes(types);
+        settle();
+    };
+    choose(4);
+    const QRect before = place();
+    const int rowsBefore = strip->widget()->height();
+    choose(EvaluationTypeLast - EvaluationTypeFirst + 1);
+    // The strip does wrap: more rows than before.
+    QVERIFY2(strip->widget()->height() > rowsBefore,
+             qPrintable(QStringLiteral("%1 px of rows, %2 before")
+                                .arg(strip->widget()->height())
+                                .arg(rowsBefore)));
+    QCOMPARE(place(), before);
 }
 
 QTEST_MAIN(TestMeasurementStrips)

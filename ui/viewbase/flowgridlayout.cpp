@@ -92,10 +92,7 @@ int FlowGridLayout::heightForWidth(int width) const
     // The columns that width holds, not those of the last placement: a scroll area asks at the
     // width it would have without its bar, and a grid taller at the narrower width it had with
     // the bar would keep the bar, and the extra rows, for good.
-    const int rows = rowsFor(bestColumnsCount(width));
-    const QMargins margins = contentsMargins();
-    return margins.top() + rows * largestItemSize().height() + (rows - 1) * effectiveSpacing()
-            + margins.bottom();
+    return heightOfRows(rowsFor(bestColumnsCount(width)), largestItemSize().height());
 }
 
 void FlowGridLayout::setGeometry(const QRect &rect)
@@ -103,7 +100,7 @@ void FlowGridLayout::setGeometry(const QRect &rect)
     const int columns = m_columns;
     m_width = rect.width();
     QLayout::setGeometry(rect);
-    doLayout(geometry(), false);
+    placeItems(geometry());
     // Another column count is another size hint: the layouts and the scroll area around ask
     // again, as they do when an item's hint changes.
     if (m_columns != columns)
@@ -117,13 +114,8 @@ QSize FlowGridLayout::sizeHint() const
     if (m_sizeHint.width() >= 0 && m_sizeHint.height() >= 0)
         return m_sizeHint;
 
-    const QSize item = largestItemSize();
-    const int spacing = effectiveSpacing();
-    const QMargins margins = contentsMargins();
-    const int rows = rowsFor(m_columns);
-    m_sizeHint =
-            QSize(widthFor(m_columns),
-                  rows * item.height() + (rows - 1) * spacing + margins.top() + margins.bottom());
+    m_sizeHint = QSize(widthFor(m_columns),
+                       heightOfRows(rowsFor(m_columns), largestItemSize().height()));
     return m_sizeHint;
 }
 
@@ -149,13 +141,6 @@ int FlowGridLayout::bestColumnsCount(int width) const
     while (columns > m_minimumColumns && widthFor(columns) > width)
         --columns;
     return std::min(columns, filled);
-}
-
-int FlowGridLayout::unwrappedWidth() const
-{
-    if (m_items.isEmpty())
-        return minimumSize().width();
-    return widthFor(std::min(m_maximumColumns, ceilRows(m_items.size(), m_itemsPerColumn)));
 }
 
 QSize FlowGridLayout::bestItemSize(int from, int to) const
@@ -240,10 +225,16 @@ int FlowGridLayout::updateColumnsCount() const
     return m_columns;
 }
 
-int FlowGridLayout::doLayout(const QRect &rect, bool testOnly) const
+int FlowGridLayout::heightOfRows(int rows, int rowHeight) const
+{
+    const QMargins margins = contentsMargins();
+    return margins.top() + rows * rowHeight + (rows - 1) * effectiveSpacing() + margins.bottom();
+}
+
+void FlowGridLayout::placeItems(const QRect &rect)
 {
     if (m_items.isEmpty())
-        return 0;
+        return;
 
     const int columns = updateColumnsCount();
     const QMargins margins = contentsMargins();
@@ -271,21 +262,18 @@ int FlowGridLayout::doLayout(const QRect &rect, bool testOnly) const
     const bool stretched = m_minimumColumns < m_items.size();
     const int itemHeight = largest.height();
 
-    if (!testOnly) {
-        for (int index = 0; index < m_items.size(); ++index) {
-            const QPoint cell = cellOf(index, columns);
-            const int cellWidth = cellWidths[cell.x()];
-            const int itemWidth = stretched ? cellWidth : largest.width();
-            const int cellLeft = cellLefts[cell.x()];
-            const int cellTop = top + cell.y() * (cellHeight + spacing);
-            const int centreX = (cellLeft + cellLeft + cellWidth - 1) / 2;
-            const int centreY = (cellTop + cellTop + cellHeight - 1) / 2;
-            // An item as large as its cell would start a pixel before it, and the widget
-            // would lose that pixel: it starts at the cell then.
-            const int x = std::max(cellLeft, static_cast<int>(centreX - itemWidth / 2.0));
-            const int y = std::max(cellTop, static_cast<int>(centreY - itemHeight / 2.0));
-            m_items.at(index)->setGeometry(QRect(x, y, itemWidth, itemHeight));
-        }
+    for (int index = 0; index < m_items.size(); ++index) {
+        const QPoint cell = cellOf(index, columns);
+        const int cellWidth = cellWidths[cell.x()];
+        const int itemWidth = stretched ? cellWidth : largest.width();
+        const int cellLeft = cellLefts[cell.x()];
+        const int cellTop = top + cell.y() * (cellHeight + spacing);
+        const int centreX = (cellLeft + cellLeft + cellWidth - 1) / 2;
+        const int centreY = (cellTop + cellTop + cellHeight - 1) / 2;
+        // An item as large as its cell would start a pixel before it, and the widget would lose
+        // that pixel: it starts at the cell then.
+        const int x = std::max(cellLeft, static_cast<int>(centreX - itemWidth / 2.0));
+        const int y = std::max(cellTop, static_cast<int>(centreY - itemHeight / 2.0));
+        m_items.at(index)->setGeometry(QRect(x, y, itemWidth, itemHeight));
     }
-    return margins.top() + rows * cellHeight + (rows - 1) * spacing + margins.bottom();
 }

@@ -46,14 +46,13 @@ public:
     QSize minimumSize() const override;
 
     int bestColumnsCount(int width) const;
-    // The width every item needs side by side, in as many columns as they fill (at most the
-    // maximum): past it more width buys no fewer rows.
-    int unwrappedWidth() const;
     QSize bestItemSize(int from, int to) const;
     void rearrange();
 
 private:
-    int doLayout(const QRect &rect, bool testOnly) const;
+    void placeItems(const QRect &rect);
+    // Rows of that height, one spacing apart, with the margins.
+    int heightOfRows(int rows, int rowHeight) const;
     int updateColumnsCount() const;
     int effectiveSpacing() const;
     QSize largestItemSize() const;

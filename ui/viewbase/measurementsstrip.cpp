@@ -23,7 +23,8 @@ MeasurementsStrip::MeasurementsStrip(QWidget *parent)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The vertical bar is decided at every resize and layout request.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // All the width the view gives, but never more height than the rows need.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     auto *grid = new QWidget(this);
@@ -79,44 +80,35 @@ QSize MeasurementsStrip::minimumSizeHint() const
                  height + 2 * frameWidth() + (horizontalScrollBar()->isVisible() ? bar : 0));
 }
 
-int MeasurementsStrip::unwrappedWidth() const
-{
-    const auto *layout = static_cast<const FlowGridLayout *>(widget()->layout());
-    return layout->unwrappedWidth() + 2 * frameWidth();
-}
-
 bool MeasurementsStrip::event(QEvent *event)
 {
-    if (event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::LayoutRequest) {
         updateGeometry();
-    const bool handled = QScrollArea::event(event);
-    if (event->type() == QEvent::LayoutRequest)
-        dropNeedlessBar();
-    return handled;
+        decideTheBar();
+    }
+    return QScrollArea::event(event);
 }
 
 void MeasurementsStrip::resizeEvent(QResizeEvent *event)
 {
+    decideTheBar();
     QScrollArea::resizeEvent(event);
-    dropNeedlessBar();
 }
 
-void MeasurementsStrip::dropNeedlessBar()
+void MeasurementsStrip::decideTheBar()
 {
-    // The scroll area asks the grid for its height at the viewport's present width: beside a
-    // bar the grid holds fewer columns and needs more rows, so a bar once shown (the strip
-    // briefly lower, its buttons chosen one by one) would stay, with the rows it costs, even
-    // where all the rows fit in the strip's whole width. Without the bar, at that width, the
-    // grid is laid out again and asks for its rows there.
-    if (!widget() || !verticalScrollBar()->isVisible())
+    // Decided before the scroll area lays the grid out, from the grid's height at the width it
+    // has without a bar. Left to the scroll area, a bar once shown (the strip briefly lower,
+    // its buttons chosen one by one) would stay: the area asks the grid for its height beside
+    // the bar, where fewer columns fit and more rows are needed.
+    if (!widget())
         return;
-    const QSize room = maximumViewportSize();
-    const int barlessHeight = widget()->heightForWidth(room.width());
-    if (barlessHeight < 0 || barlessHeight > room.height())
-        return;
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QEvent request(QEvent::LayoutRequest);
-    QScrollArea::event(&request);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    updateGeometry();
+    const int frame = 2 * frameWidth();
+    const QSize room = size() - QSize(frame, frame);
+    const int rowsHeight = widget()->heightForWidth(room.width());
+    if (rowsHeight < 0)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    else
+        setVerticalScrollBarPolicy(rowsHeight > room.height() ? Qt::ScrollBarAlwaysOn
+                                                              : Qt::ScrollBarAlwaysOff);
 }

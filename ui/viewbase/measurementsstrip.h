@@ -24,8 +24,6 @@ public:
     QSize sizeHint() const override;
     // Two rows: below that a wrapped strip would leave too little of itself in view.
     QSize minimumSizeHint() const override;
-    // The width in which all the pairs stand side by side: less wraps them into more rows.
-    int unwrappedWidth() const;
 
 protected:
     // The flow grid asks again when its buttons or its column count change.
@@ -33,6 +31,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Hides the vertical bar where all the rows fit in the strip's width without it.
-    void dropNeedlessBar();
+    // Shows the vertical bar only where the rows, laid out in the strip's whole width, are
+    // higher than the strip.
+    void decideTheBar();
 };

@@ -253,8 +253,13 @@ void CustomPlot::moveHorizontal(int pixels)
 QSize CustomPlot::minimumSizeHint() const
 {
     QSize hint = OrvexPlotWidget::minimumSizeHint();
+    // A division a line and a quarter high keeps its label apart from the next; in a small face
+    // that is too low to read the trace against the grid, so no face gets less than the large
+    // face's division.
+    constexpr int leastDivision = 22;
     const int line = fontMetrics().height();
-    hint.setHeight(std::max(hint.height(), division.verticalMajor * (line + line / 4)));
+    hint.setHeight(std::max(hint.height(),
+                            division.verticalMajor * std::max(leastDivision, line + line / 4)));
     return hint;
 }
 
