@@ -25,8 +25,10 @@ int runDriverErrorPath(ModuleInterface *module, int status, const DriverCallSite
         return status;
     const QByteArray line =
             driverErrorLine(status, module->errorString(), module->name(), site).toLocal8Bit();
-    // Not flushed on purpose: a burst of failures must not stall the calling thread.
+    // Flushed at once: a crash or a kill would otherwise lose the line in the buffer of a file or
+    // a pipe. Repeats return above, so a burst of failures costs one flush.
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
     return status;
 }
 
