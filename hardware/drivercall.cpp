@@ -14,8 +14,10 @@ namespace {
 void writeLine(const QString &text)
 {
     const QByteArray line = text.toLocal8Bit();
-    // Not flushed on purpose: a burst of failures must not stall the calling thread.
+    // Flushed at once: a crash or a kill would otherwise lose the line in the buffer of a file or
+    // a pipe. Only the first of a run of failures gets here, so a burst costs one flush.
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
 }
 
 // The VISA text of the status, or else the driver's own message.

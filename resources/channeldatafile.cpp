@@ -43,14 +43,72 @@ bool spellsUnconvertedNumber(const QStringRef &field)
     return pattern.match(field.trimmed()).hasMatch();
 }
 
-double toSample(const QStringRef &field, ChannelsDataFieldCounts &counts)
+// The spaces locales group digits with: plain, no-break, narrow no-break and thin.
+bool isGroupSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x00a0) || c == QChar(0x202f) || c == QChar(0x2009);
+}
+
+// A number as another locale writes it: digits with a decimal comma, or grouped by commas,
+// apostrophes or spaces (of any width), with an optional sign and exponent. The C locale reads
+// "0,250" as 250 and "1 000" not at all; neither is what its writer meant.
+bool isForeignNumber(const QStringRef &field)
+{
+    const QStringRef trimmed = field.trimmed();
+    bool digit = false;
+    bool mark = false;
+    int i = trimmed.startsWith(QLatin1Char('-')) || trimmed.startsWith(QLatin1Char('+')) ? 1 : 0;
+    for (; i < trimmed.size(); ++i) {
+        const QChar c = trimmed.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digit = true;
+        else if (c == QLatin1Char(',') || c == QLatin1Char('\'') || isGroupSpace(c))
+            mark = true;
+        else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && digit)
+            break;
+        else if (c != QLatin1Char('.'))
+            return false;
+    }
+    if (!digit || !mark)
+        return false;
+    if (i == trimmed.size())
+        return true;
+    // An exponent: a sign at most, then digits only.
+    int j = i + 1;
+    if (j < trimmed.size()
+        && (trimmed.at(j) == QLatin1Char('-') || trimmed.at(j) == QLatin1Char('+')))
+        ++j;
+    if (j == trimmed.size())
+        return false;
+    for (; j < trimmed.size(); ++j)
+        if (trimmed.at(j) < QLatin1Char('0') || trimmed.at(j) > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// The C locale, taking no digit groups: "1,000" is no number in the writer's format.
+const QLocale &fileLocale()
+{
+    static const QLocale locale = [] {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        return c;
+    }();
+    return locale;
+}
+
+double toSample(const QStringRef &field, qint64 line, ChannelsDataFieldCounts &counts)
 {
     bool ok = false;
-    const double value = QLocale::c().toDouble(field, &ok);
+    const double value = fileLocale().toDouble(field, &ok);
     if (ok) {
         ++counts.numbers;
-        if (!std::isfinite(value))
+        if (!std::isfinite(value)) {
             ++counts.nonFinite;
+        } else if (counts.peakLine == 0 || std::abs(value) > std::abs(counts.peak)) {
+            counts.peak = value;
+            counts.peakLine = line;
+        }
         return value;
     }
     if (spellsUnconvertedNumber(field)) {
@@ -65,11 +123,20 @@ double toSample(const QStringRef &field, ChannelsDataFieldCounts &counts)
     return 0.0;
 }
 
-void appendSamples(QVector<QVector<double>> &columns, const QVector<QStringRef> &fields,
-                   QVector<ChannelsDataFieldCounts> &counts)
+// False at the first field in another number format, which *place then names.
+bool appendSamples(QVector<QVector<double>> &columns, const QVector<QStringRef> &fields,
+                   qint64 line, QVector<ChannelsDataFieldCounts> &counts,
+                   ChannelsDataFieldPlace &place)
 {
+    for (const QStringRef &field : fields) {
+        if (isForeignNumber(field)) {
+            place = {line, field.toString()};
+            return false;
+        }
+    }
     for (int j = 0; j < fields.size(); ++j)
-        columns[j].append(toSample(fields.at(j), counts[j]));
+        columns[j].append(toSample(fields.at(j), line, counts[j]));
+    return true;
 }
 
 } // namespace
@@ -113,8 +180,12 @@ bool saveChannelsData(const QString &fileName, const QVector<QVector<double>> &c
 
 QVector<QVector<double>> loadChannelsData(const QString &fileName, QStringList *names,
                                           QVector<ChannelsDataFieldCounts> *counts,
-                                          ChannelsDataRefusal *refusal)
+                                          ChannelsDataRefusal *refusal,
+                                          ChannelsDataFieldPlace *place)
 {
+    ChannelsDataFieldPlace localPlace;
+    ChannelsDataFieldPlace &where = place ? *place : localPlace;
+    where = ChannelsDataFieldPlace();
     QVector<ChannelsDataFieldCounts> localCounts;
     QVector<ChannelsDataFieldCounts> &found = counts ? *counts : localCounts;
     ChannelsDataRefusal localRefusal = ChannelsDataRefusal::None;
@@ -159,8 +230,10 @@ QVector<QVector<double>> loadChannelsData(const QString &fileName, QStringList *
 
     // Names are handed over only with the columns: a file refused further down gives none.
     const bool header = headerPattern().match(first).hasMatch();
+    qint64 lineNumber = 1;
     if (!header) {
-        appendSamples(columns, firstFields, found);
+        if (!appendSamples(columns, firstFields, lineNumber, found, where))
+            return refuse(ChannelsDataRefusal::ForeignNumber);
         samples += columnCount;
     }
 
@@ -177,7 +250,10 @@ QVector<QVector<double>> loadChannelsData(const QString &fileName, QStringList *
         samples += columnCount;
         if (samples > maxChannelsDataSamples)
             return refuse(ChannelsDataRefusal::TooManySamples);
-        appendSamples(columns, line.splitRef(kSeparator, Qt::KeepEmptyParts), found);
+        ++lineNumber;
+        if (!appendSamples(columns, line.splitRef(kSeparator, Qt::KeepEmptyParts), lineNumber,
+                           found, where))
+            return refuse(ChannelsDataRefusal::ForeignNumber);
     }
     if (header && names) {
         names->clear();

@@ -39,6 +39,16 @@ enum class ChannelsDataRefusal {
     TooManyColumns, // the first line holds more than maxChannelsDataColumns fields
     TooManySamples, // more than maxChannelsDataSamples samples
     LineTooLong, // the first line is longer than maxChannelsDataLineLength
+    ForeignNumber, // a field is a number written in another format: a decimal comma, or digits
+                   // grouped by commas, spaces or apostrophes ("0,5", "1,000", "1 000")
+};
+
+// The field that refused a file (ForeignNumber): its line in the file, counted from 1 with the
+// header line, and the field as written.
+struct ChannelsDataFieldPlace
+{
+    qint64 line = 0;
+    QString field;
 };
 
 // What the reader made of the sample fields of one column. A field that does not convert reads
@@ -53,9 +63,18 @@ struct ChannelsDataFieldCounts
     // "-nan", "Infinity", or a decimal beyond a double's range such as 1e309 or 1e-400 (these
     // read as NaN).
     qint64 nonFinite = 0;
+    // The finite sample of the largest magnitude and the line it was first met on (counted from
+    // 1 with the header line); 0 and 0 for a column without numbers. Whoever plays the column
+    // holds it against what it can put out.
+    double peak = 0.0;
+    qint64 peakLine = 0;
 };
 
-// Reads the columns back. A first line holding any letter is a header: its fields go to *names
+// Reads the columns back. A field is a number only as the writer writes it: a decimal point, no
+// digit groups, an optional exponent (the C locale's format); a field that is a number in
+// another format refuses the file (ForeignNumber, and *place, when not null, says where), since
+// read as text it would play 0 and read with its groups it would play another number. A first
+// line holding any letter is a header: its fields go to *names
 // (when names is not null, and only with columns: a refused file leaves *names as it was) and
 // it gives no samples. Reading ends at the first line whose field
 // count differs from the first line's. Empty result when the file cannot be read, is not a
@@ -65,4 +84,5 @@ struct ChannelsDataFieldCounts
 // entry per column; none for an empty result.
 QVector<QVector<double>> loadChannelsData(const QString &fileName, QStringList *names = nullptr,
                                           QVector<ChannelsDataFieldCounts> *counts = nullptr,
-                                          ChannelsDataRefusal *refusal = nullptr);
+                                          ChannelsDataRefusal *refusal = nullptr,
+                                          ChannelsDataFieldPlace *place = nullptr);

@@ -3,6 +3,7 @@
 #include "resources/channeldatafile.h"
 #include "resources/resourcestate.h"
 #include "resources/signalcollection.h"
+#include "resources/storefile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -14,12 +15,15 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
 
 const QString kListFileName = QStringLiteral("FunctionGeneratorAwgFilesCollection.ini");
 const QString kListKey = QStringLiteral("awgDataFiles");
+// One entry per listed file, in the list's order: "<size>;<modified, ms since 1970>;<hex digest>".
+const QString kSignaturesKey = QStringLiteral("awgDataSignatures");
 
 QString listFilePath()
 {
@@ -56,9 +60,20 @@ QByteArray createSignature(const QString &path)
     return hash.result();
 }
 
-bool functionGeneratorPlayableFields(const ChannelsDataFieldCounts &fields)
+bool functionGeneratorPlayableFields(const ChannelsDataFieldCounts &fields, double reach)
 {
-    return fields.numbers > 0 && fields.texts <= fields.numbers && fields.nonFinite == 0;
+    return fields.numbers > 0 && fields.texts <= fields.numbers && fields.nonFinite == 0
+            && std::abs(fields.peak) <= reach;
+}
+
+AwgSourceRefusal awgSourceRefusal(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return AwgSourceRefusal::NotRegular;
+    if (info.size() > maxChannelsDataFileSize)
+        return AwgSourceRefusal::TooLarge;
+    return AwgSourceRefusal::None;
 }
 
 namespace {
@@ -84,7 +99,48 @@ struct KeptSignature
         return !digest.isEmpty() && info.isFile() && info.size() == size
                 && info.lastModified() == modified;
     }
+
+    QString toStored() const
+    {
+        if (digest.isEmpty())
+            return {};
+        return QStringLiteral("%1;%2;%3")
+                .arg(size)
+                .arg(modified.toMSecsSinceEpoch())
+                .arg(QString::fromLatin1(digest.toHex()));
+    }
+
+    // An entry that does not read as one gives no digest: its file is hashed when asked.
+    static KeptSignature fromStored(const QString &stored)
+    {
+        const QStringList parts = stored.split(QLatin1Char(';'));
+        if (parts.size() != 3)
+            return {};
+        bool sizeRead = false;
+        bool timeRead = false;
+        KeptSignature kept;
+        kept.size = parts.at(0).toLongLong(&sizeRead);
+        kept.modified = QDateTime::fromMSecsSinceEpoch(parts.at(1).toLongLong(&timeRead));
+        kept.digest = QByteArray::fromHex(parts.at(2).toLatin1());
+        if (!sizeRead || !timeRead || kept.size < 0
+            || kept.digest.size() != QCryptographicHash::hashLength(QCryptographicHash::Sha1))
+            return {};
+        return kept;
+    }
 };
+
+// Regular files directly in folder, by their canonical paths: what the collection may have
+// copied there. Links, folders and anything else are not its own.
+QStringList ownFilesIn(const QString &folder)
+{
+    QStringList files;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden
+                                                             | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries)
+        if (entry.isFile() && !entry.isSymLink())
+            files << entry.canonicalFilePath();
+    return files;
+}
 
 } // namespace
 
@@ -134,7 +190,8 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     static SignalCollection read(const QString &path)
     {
         SignalCollection read;
-        read.columns = loadChannelsData(path, &read.names, &read.fields, &read.refusal);
+        read.columns =
+                loadChannelsData(path, &read.names, &read.fields, &read.refusal, &read.place);
         return read;
     }
 
@@ -197,10 +254,13 @@ int FunctionGeneratorAwgFilesCollection::indexOf(const QString &path) const
     return m_d->files.indexOf(path);
 }
 
-int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath)
+int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, double reach)
 {
     const QFileInfo source(sourcePath);
-    if (!source.exists() || source.size() == 0)
+    // A FIFO or a device would hold the copy for ever, and a file beyond the reader's bound
+    // would be copied whole only to be refused.
+    if (!source.exists() || source.size() == 0
+        || awgSourceRefusal(sourcePath) != AwgSourceRefusal::None)
         return -1;
     const QString folderPath = dataPath();
     if (folderPath.isEmpty())
@@ -219,7 +279,9 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath)
     // Its signals are read here once, so the importer's judgement reads nothing again.
     SignalCollection signalsRead = Internal::read(target);
     const bool plays = std::any_of(signalsRead.fields.cbegin(), signalsRead.fields.cend(),
-                                   functionGeneratorPlayableFields);
+                                   [reach](const ChannelsDataFieldCounts &fields) {
+                                       return functionGeneratorPlayableFields(fields, reach);
+                                   });
     while (plays && m_d->files.size() >= maxFiles) {
         const int before = m_d->files.size();
         removeOne();
@@ -233,6 +295,7 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath)
     m_d->pins.append(0);
     m_d->cache.emplace(index, std::move(signalsRead));
     m_d->keepAskedSignatureFor(sourcePath, target);
+    store();
     emit added(index);
     return index;
 }
@@ -262,6 +325,7 @@ void FunctionGeneratorAwgFilesCollection::remove(int index)
     }
     m_d->cache = std::move(renumbered);
 
+    store();
     emit removed(index);
 }
 
@@ -324,10 +388,15 @@ ChannelsDataRefusal FunctionGeneratorAwgFilesCollection::refusal(int index)
     return m_d->valid(index) ? m_d->signalsOf(index).refusal : ChannelsDataRefusal::None;
 }
 
-bool FunctionGeneratorAwgFilesCollection::isPlayable(int index, int signal)
+ChannelsDataFieldPlace FunctionGeneratorAwgFilesCollection::refusalPlace(int index)
+{
+    return m_d->valid(index) ? m_d->signalsOf(index).place : ChannelsDataFieldPlace();
+}
+
+bool FunctionGeneratorAwgFilesCollection::isPlayable(int index, int signal, double reach)
 {
     return signal >= 0 && signal < countSignals(index)
-            && functionGeneratorPlayableFields(fieldCounts(index, signal));
+            && functionGeneratorPlayableFields(fieldCounts(index, signal), reach);
 }
 
 QVector<double> FunctionGeneratorAwgFilesCollection::data(int index, int signal)
@@ -352,6 +421,9 @@ void FunctionGeneratorAwgFilesCollection::update()
 int FunctionGeneratorAwgFilesCollection::findByContent(const QString &path) const
 {
     m_d->askedPath = path;
+    m_d->asked = KeptSignature();
+    if (awgSourceRefusal(path) != AwgSourceRefusal::None)
+        return -1;
     m_d->asked = KeptSignature::take(path);
     // An unreadable file has no content to compare, so it is nobody's duplicate.
     if (m_d->asked.digest.isEmpty())
@@ -367,10 +439,15 @@ void FunctionGeneratorAwgFilesCollection::store() const
 {
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     QStringList paths;
-    for (int index : m_d->useOrder)
-        paths.append(m_d->files.at(index));
+    QStringList signatures;
+    for (int index : m_d->useOrder) {
+        const QString &path = m_d->files.at(index);
+        paths.append(path);
+        signatures.append(m_d->signatures.value(path).toStored());
+    }
     ResourceState state;
     state[kListKey] = paths;
+    state[kSignaturesKey] = signatures;
     saveStateToFile(state, listFilePath());
 }
 
@@ -383,7 +460,8 @@ void FunctionGeneratorAwgFilesCollection::restore()
     m_d->signatures.clear();
 
     const ResourceState state = loadStateFromFile(listFilePath());
-    const QStringList stored = state[kListKey].toStringList();
+    const QStringList stored = state.value(kListKey).toStringList();
+    const QStringList storedSignatures = state.value(kSignaturesKey).toStringList();
     // The collection removes its files from disk, so it keeps only what it can have copied
     // in itself: regular files inside its own data folder, each once. Anything else leaves
     // the list and stays untouched on disk.
@@ -394,9 +472,10 @@ void FunctionGeneratorAwgFilesCollection::restore()
         return;
     const QString inside = folder + QLatin1Char('/');
     QStringList canonical;
-    for (const QString &path : stored) {
+    for (int k = 0; k < stored.size(); ++k) {
         if (m_d->files.size() >= maxFiles)
             break;
+        const QString &path = stored.at(k);
         const QFileInfo info(path);
         const QString real = info.canonicalFilePath();
         if (path.isEmpty() || real.isEmpty() || !info.isFile() || !real.startsWith(inside)
@@ -406,6 +485,22 @@ void FunctionGeneratorAwgFilesCollection::restore()
         m_d->useOrder.append(m_d->files.size());
         m_d->files.append(path);
         m_d->pins.append(0);
+        const KeptSignature kept = KeptSignature::fromStored(storedSignatures.value(k));
+        if (!kept.digest.isEmpty())
+            m_d->signatures.insert(path, kept);
+    }
+    // Without a stored list there is nothing to tell a lost copy by: a list that could not be
+    // read costs its files their places, never the files themselves.
+    if (!state.contains(kListKey))
+        return;
+    for (const QString &file : ownFilesIn(folder)) {
+        if (!file.startsWith(inside) || canonical.contains(file))
+            continue;
+        if (QFile::remove(file))
+            reportStoreProblem(
+                    QStringLiteral("%1 was copied by a run that ended before it listed the file; "
+                                   "removed")
+                            .arg(file));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <limits>
 #include <memory>
 
 // SHA-1 digest of a whole file; empty when the file cannot be opened or is not regular.
@@ -18,12 +19,26 @@ QByteArray createSignature(const QString &path);
 // another format (commas between the fields, decimal commas), would play a flat zero. The line:
 // at least one field converted, and fields of text that did not convert are no more than the
 // numbers (half and half still plays). Empty fields count on neither side. Any NaN or infinity
-// refuses the signal: no generator plays it.
-bool functionGeneratorPlayableFields(const ChannelsDataFieldCounts &fields);
+// refuses the signal: no generator plays it; so does a sample beyond reach, the largest output
+// range of the generator that plays it (in volts, as the samples are).
+bool functionGeneratorPlayableFields(const ChannelsDataFieldCounts &fields,
+                                     double reach = std::numeric_limits<double>::infinity());
+
+// Why a file is not even looked at as a waveform: not a regular file (a FIFO or a device may
+// never end), or larger than the reader takes. Decided from the file's kind and size alone, so a
+// refusal costs no reading whatever the file's size. None for a file that may be read.
+enum class AwgSourceRefusal {
+    None,
+    NotRegular,
+    TooLarge,
+};
+AwgSourceRefusal awgSourceRefusal(const QString &path);
 
 // The process-wide list of imported waveform files: copies in the application's data folder,
 // at most 20, kept in order of recent use. Users pin the files they play so that an import at
-// the limit evicts only files nobody uses. Signals are read on demand and cached.
+// the limit evicts only files nobody uses. Signals are read on demand and cached. The list is
+// stored whenever it changes, with each file's digest, so an import survives a run that does
+// not close normally and the next run hashes no listed file again.
 class FunctionGeneratorAwgFilesCollection : public QObject
 {
     Q_OBJECT
@@ -40,9 +55,10 @@ public:
     QString file(int index) const;
     int indexOf(const QString &path) const;
 
-    // A copy without a signal to play (functionGeneratorPlayableFields) evicts nothing: at the
-    // limit it is listed beyond it until its importer, which refuses it, removes it again.
-    int addCopy(const QString &sourcePath);
+    // A copy without a signal to play (functionGeneratorPlayableFields, within reach) evicts
+    // nothing: at the limit it is listed beyond it until its importer, which refuses it, removes
+    // it again. A source awgSourceRefusal refuses is neither read nor copied: -1.
+    int addCopy(const QString &sourcePath, double reach = std::numeric_limits<double>::infinity());
     void remove(int index);
     void removeOne();
 
@@ -56,14 +72,20 @@ public:
     ChannelsDataFieldCounts fieldCounts(int index, int signal);
     // Why the reader refused the file, when it did (None for a file or index it did not).
     ChannelsDataRefusal refusal(int index);
+    // The field that refused the file, for ForeignNumber.
+    ChannelsDataFieldPlace refusalPlace(int index);
     // Whether signal of file index is one a generator plays (functionGeneratorPlayableFields).
-    bool isPlayable(int index, int signal);
+    bool isPlayable(int index, int signal, double reach = std::numeric_limits<double>::infinity());
 
     void update();
-    // Each listed file is hashed once and its digest kept while its size and time stand.
+    // Each listed file is hashed once and its digest kept while its size and time stand. A
+    // source awgSourceRefusal refuses is nobody's duplicate and is not read.
     int findByContent(const QString &path) const;
 
     void store() const;
+    // Reads the stored list back. A file in the data folder that the stored list does not keep
+    // is a copy a run made and then lost (it ended before it stored the list): it is removed.
+    // Only regular files directly in the folder are; nothing outside it is touched.
     void restore();
 
     // Use order, most recently used first (for tests and the view's list model).

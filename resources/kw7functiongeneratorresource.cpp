@@ -458,11 +458,13 @@ void KW7FunctionGeneratorResource::configAWGOptions()
     for (unsigned int ch = 0; ch < m_d->channelsCount; ++ch) {
         const FunctionGeneratorChannelOptions &channel = m_d->channels[ch];
         QVector<double> signal = getAwgData(channel.awgOptions.file, channel.awgOptions.channel);
-        // The last look before the module: a sample that is no finite number switches the
-        // channel off, whatever judged the file before.
-        const bool finite = std::all_of(signal.cbegin(), signal.cend(),
-                                        [](double sample) { return std::isfinite(sample); });
-        const bool playing = channel.enable && !signal.isEmpty() && finite;
+        // The last look before the module: a sample that is no finite number, or lies beyond
+        // the largest range, switches the channel off, whatever judged the file before.
+        const double reach = double(*supportedRanges().rbegin());
+        const bool within = std::all_of(signal.cbegin(), signal.cend(), [reach](double sample) {
+            return std::isfinite(sample) && std::abs(sample) <= reach;
+        });
+        const bool playing = channel.enable && !signal.isEmpty() && within;
         configChan(ch, vi, playing);
         channelSignals.append(playing ? signal : QVector<double>());
     }
@@ -563,7 +565,9 @@ void KW7FunctionGeneratorResource::restoreState(const ResourceState &state)
                                    restoredFunctionOptions(state, ch, standardFunctionOptions(ch),
                                                            fresh.standardFunctionOptions));
         m_d->channels[ch].enable = restoredChannelEnable(state, ch, fresh.enable);
-        setAWGOptions(ch, restoredAwgOptions(state, ch, AWGOptiuons(ch)));
+        setAWGOptions(ch,
+                      restoredAwgOptions(state, ch, AWGOptiuons(ch),
+                                         double(*supportedRanges().rbegin())));
     }
     setTriggerOptions(restoredTriggerOptions(state, triggerOptions()));
     if (const std::optional<FunctionGeneratorMode> mode = restoredMode(state))

@@ -186,7 +186,7 @@ namespace {
 
 // Why the panel would refuse a stored signal; none when it plays. The panel shows a refused
 // signal as no file, so the module must not play it either.
-std::optional<QString> awgRefusal(const FunctionGeneratorAWGOptions &a)
+std::optional<QString> awgRefusal(const FunctionGeneratorAWGOptions &a, double reach)
 {
     FunctionGeneratorAwgFilesCollection &files = FunctionGeneratorAwgFilesCollection::instance();
     const int index = files.indexOf(a.file);
@@ -196,20 +196,24 @@ std::optional<QString> awgRefusal(const FunctionGeneratorAWGOptions &a)
         return QStringLiteral("has no signal %1").arg(a.channel + 1);
     if (!files.isPlayable(index, int(a.channel)))
         return QStringLiteral("holds no playable signal %1").arg(a.channel + 1);
+    if (!files.isPlayable(index, int(a.channel), reach))
+        return QStringLiteral("holds a sample beyond ±%1 V in signal %2")
+                .arg(reach)
+                .arg(a.channel + 1);
     return std::nullopt;
 }
 
 } // namespace
 
 FunctionGeneratorAWGOptions restoredAwgOptions(const ResourceState &s, unsigned int ch,
-                                               FunctionGeneratorAWGOptions a)
+                                               FunctionGeneratorAWGOptions a, double reach)
 {
     a.file = s[key("awgOptions.file_%1", ch)].toString();
     a.channel = unsigned(restoreListed(s, key("awgOptions.channel_%1", ch), 0, isSignalIndex));
     // No file plays nothing; the index waits for a file.
     if (a.file.isEmpty())
         return a;
-    if (const std::optional<QString> refusal = awgRefusal(a)) {
+    if (const std::optional<QString> refusal = awgRefusal(a, reach)) {
         reportStoreProblem(QStringLiteral("generator state: %1 \"%2\" %3; no file is used")
                                    .arg(key("awgOptions.file_%1", ch), a.file, *refusal));
         return FunctionGeneratorAWGOptions();

@@ -32,8 +32,9 @@ restoredFunctionOptions(const ResourceState &state, unsigned int ch,
                         FunctionGeneratorStartardFunctionOptions options,
                         const FunctionGeneratorStartardFunctionOptions &fresh);
 bool restoredChannelEnable(const ResourceState &state, unsigned int ch, bool fresh);
+// reach: the generator's largest output range; a signal with a sample beyond it is refused.
 FunctionGeneratorAWGOptions restoredAwgOptions(const ResourceState &state, unsigned int ch,
-                                               FunctionGeneratorAWGOptions options);
+                                               FunctionGeneratorAWGOptions options, double reach);
 FunctionGeneratorTriggerOptions restoredTriggerOptions(const ResourceState &state,
                                                        FunctionGeneratorTriggerOptions options);
 // None when the mode is to stay as it is: an older state lacks the key.

@@ -94,31 +94,27 @@ bool isMathType(int type)
     return type >= MathChannel::Sum && type <= MathChannel::Quotient;
 }
 
+// A measurement: the lists never hold "no measurement", which the program does not write.
 bool isEvaluationType(int type)
 {
-    return type >= EvaluationNone && type <= EvaluationTypeLast;
+    return type >= EvaluationTypeFirst && type <= EvaluationTypeLast;
 }
 
-// One list per data row, each as long as its stored size; a size that is refused gives a new
-// resource's list. An entry has no counterpart in a new resource's lists once the lengths
-// differ: one that cannot be used is no measurement.
+// One list per data row; a list that is refused gives a new resource's list.
 Lists restoredEvaluations(const ResourceState &state, int rows, int maximumCount)
 {
     Lists lists(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
-        std::vector<EvaluationType> &list = lists[size_t(i)];
-        const std::optional<int> size =
-                restoredCount(state, Owner, key("evaluation_size_%1", i), maximumCount,
-                              QStringLiteral("the list of a new oscilloscope"));
-        if (!size) {
-            list = DefaultEvaluations;
+        const std::optional<std::vector<int>> stored = restoredList(
+                state, Owner, key("evaluation_size_%1", i),
+                [i](int j) { return key("evaluation_%1_%2", i, j); }, maximumCount,
+                isEvaluationType, QStringLiteral("the list of a new oscilloscope"));
+        if (!stored) {
+            lists[size_t(i)] = DefaultEvaluations;
             continue;
         }
-        list.reserve(size_t(*size));
-        for (int j = 0; j < *size; ++j)
-            list.push_back(
-                    EvaluationType(restoredChoice(state, Owner, key("evaluation_%1_%2", i, j),
-                                                  EvaluationNone, isEvaluationType)));
+        for (int type : *stored)
+            lists[size_t(i)].push_back(EvaluationType(type));
     }
     return lists;
 }

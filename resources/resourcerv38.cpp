@@ -118,24 +118,25 @@ bool isIntegrationTime(double time)
             || frequencyIntegrationTime.contains(time);
 }
 
+// A measurement: the list never holds "no measurement", which the program does not write.
 bool isEvaluationType(int type)
 {
-    return type >= EvaluationNone && type <= EvaluationTypeLast;
+    return type >= EvaluationTypeFirst && type <= EvaluationTypeLast;
 }
 
-// A count that is none of the list's lengths gives the fresh list whole; a missing one an
-// empty list, as an older state without evaluations had.
+// A list that is refused gives the fresh list whole; a missing length an empty list, as an
+// older state without evaluations had.
 std::vector<EvaluationType> restoredEvaluations(const ResourceState &state)
 {
-    const std::optional<int> size = restoredCount(state, Owner, QStringLiteral("evaluation_size"),
-                                                  ResourceRV38::MaximumEvaluationCount,
-                                                  QStringLiteral("the list of a new multimeter"));
-    if (!size)
+    const std::optional<std::vector<int>> stored = restoredList(
+            state, Owner, QStringLiteral("evaluation_size"),
+            [](int i) { return key("evaluation_%1", i); }, ResourceRV38::MaximumEvaluationCount,
+            isEvaluationType, QStringLiteral("the list of a new multimeter"));
+    if (!stored)
         return ResourceRV38::DefaultEvaluations;
     std::vector<EvaluationType> evaluations;
-    for (int i = 0; i < *size; ++i)
-        evaluations.push_back(EvaluationType(restoredChoice(state, Owner, key("evaluation_%1", i),
-                                                            EvaluationNone, isEvaluationType)));
+    for (int type : *stored)
+        evaluations.push_back(EvaluationType(type));
     return evaluations;
 }
 

@@ -14,6 +14,16 @@ bool isWhole(double value)
             && value <= double(std::numeric_limits<int>::max());
 }
 
+// A stored value quoted in a line: cut to a readable length, with its length when it is cut,
+// since an edited file may hold a value of any length.
+QString quotedValue(const QString &value)
+{
+    constexpr int shown = 64;
+    if (value.size() <= shown)
+        return QStringLiteral("\"%1\"").arg(value);
+    return QStringLiteral("\"%1...\" (%2 characters)").arg(value.left(shown)).arg(value.size());
+}
+
 } // namespace
 
 std::optional<double> storedNumber(const QVariant &value)
@@ -80,6 +90,35 @@ std::optional<int> restoredCount(const ResourceState &state, const QString &owne
     return std::nullopt;
 }
 
+std::optional<std::vector<int>> restoredList(const ResourceState &state, const QString &owner,
+                                             const QString &sizeKey,
+                                             const std::function<QString(int)> &entryKey,
+                                             int maximum, const std::function<bool(int)> &listed,
+                                             const QString &fresh)
+{
+    const std::optional<int> size = restoredCount(state, owner, sizeKey, maximum, fresh);
+    if (!size)
+        return std::nullopt;
+    std::vector<int> list;
+    list.reserve(size_t(*size));
+    for (int j = 0; j < *size; ++j) {
+        const QString key = entryKey(j);
+        const QVariant stored = state.value(key);
+        if (!stored.isValid()) {
+            reportRefusedValue(owner, sizeKey, state.value(sizeKey),
+                               QStringLiteral("a count of the %1 entries stored").arg(j), fresh);
+            return std::nullopt;
+        }
+        const std::optional<double> read = storedNumber(stored);
+        if (!read || !isWhole(*read) || !listed(int(*read))) {
+            reportRefusedValue(owner, key, stored, QStringLiteral("one of its values"), fresh);
+            return std::nullopt;
+        }
+        list.push_back(int(*read));
+    }
+    return list;
+}
+
 bool restoredSwitch(const ResourceState &state, const QString &owner, const QString &key,
                     bool fresh)
 {
@@ -102,7 +141,7 @@ void reportRefusedValue(const QString &owner, const QString &key, const QVariant
                         const QString &wanted, const QString &used)
 {
     const QString problem = stored.isValid()
-            ? QStringLiteral("holds \"%1\", not %2").arg(stored.toString(), wanted)
+            ? QStringLiteral("holds %1, not %2").arg(quotedValue(stored.toString()), wanted)
             : QStringLiteral("is missing");
     reportStoreProblem(
             QStringLiteral("%1 state: %2 %3; %4 is used").arg(owner, key, problem, used));

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // How the resources read a value of their stored state back. A state file may have been edited
 // by anyone: a value reaches a resource only as a number that converts and lies within the
@@ -50,6 +51,16 @@ double restoredListedNumber(const ResourceState &state, const QString &owner, co
 // used instead.
 std::optional<int> restoredCount(const ResourceState &state, const QString &owner,
                                  const QString &key, int maximum, const QString &fresh);
+
+// A stored list of choices: its length as restoredCount reads it, then one entry per place, each
+// a whole number that listed accepts. The program writes every entry it counts, so a length
+// larger than the entries present, or an entry listed refuses, refuses the list whole: none,
+// and one line names the length or the first entry at fault, fresh saying what is used instead.
+std::optional<std::vector<int>> restoredList(const ResourceState &state, const QString &owner,
+                                             const QString &sizeKey,
+                                             const std::function<QString(int)> &entryKey,
+                                             int maximum, const std::function<bool(int)> &listed,
+                                             const QString &fresh);
 
 // An on or off switch: true or false as the store writes them, or 1 and 0. A missing key reads
 // as off, which stands (an older state lacks the key); anything else gives fresh and is named.

@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -179,6 +180,57 @@ QString blockedLine(const QString &path, const QString &lockPath, const LockPati
             .arg(lockPath, what, wait, path);
 }
 
+// Whether anything lies at path, a dangling link included.
+bool somethingAt(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// Tries the lock until it is had or patience runs out, a little at a time. Qt's own wait backs
+// off to checks 1.5 s apart, so a young lock that no process holds, stale 2 s after it was
+// made, cost a full 3 s; asked this often, it is removed as soon as it is stale.
+bool tryLockFor(QLockFile &lock, int patienceMs)
+{
+    constexpr int stepMs = 50;
+    QDeadlineTimer deadline(patienceMs);
+    for (;;) {
+        if (lock.tryLock(0))
+            return true;
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(
+                ulong(std::min<qint64>(stepMs, std::max<qint64>(1, deadline.remainingTime()))));
+    }
+}
+
+// A helper that stays while the lock is there: Qt, judging the lock stale, would take the
+// helper first, find it taken, judge that in turn and open the name beside it without a bound
+// (a FIFO there never answers, a link there is followed). The lock is then left to Qt only
+// once it is gone: a lock a running process holds is waited for as any other; one it does not
+// hold cannot be cleared, and the save is refused at once, naming the helper.
+bool waitBesideStuckHelper(const QString &path, const QString &lockPath, const QString &helperPath,
+                           StoreUse use)
+{
+    if (use == StoreUse::Read)
+        return true;
+    const LockPatience patience = patienceFor(lockPath);
+    if (lockHolder(lockPath) == LockHolder::Running) {
+        QDeadlineTimer deadline(patience.ms);
+        while (somethingAt(lockPath) && !deadline.hasExpired())
+            QThread::msleep(50);
+        if (!somethingAt(lockPath))
+            return true;
+        markBlocked(lockPath);
+        reportStoreProblem(blockedLine(path, lockPath, patience));
+        return false;
+    }
+    reportStoreProblem(QStringLiteral("%1 cannot be removed, so the lock %2 beside it cannot be "
+                                      "cleared; %3 is not saved and keeps its last content")
+                               .arg(helperPath, lockPath, path));
+    return false;
+}
+
 // QSettings takes the lock beside a store before every write and waits for it without end,
 // so a save first makes sure it can have it. Whether a lock is stale is Qt's own judgement,
 // with a shorter stale time; Qt removes one only under its native lock, which a running
@@ -189,19 +241,25 @@ bool clearLockBeside(const QString &path, StoreUse use)
 {
     const QString lockPath = path + QStringLiteral(".lock");
     const QString helperPath = lockPath + QStringLiteral(".rmlock");
-    for (const QString &name : {lockPath, helperPath}) {
-        if (removeIfOdd(name) != OddFile::Stuck)
-            continue;
+    if (removeIfOdd(lockPath) == OddFile::Stuck) {
         if (use == StoreUse::Read)
             return true;
         reportStoreProblem(QStringLiteral("%1 is not a regular file and cannot be removed; "
                                           "%2 is not saved and keeps its last content")
-                                   .arg(name, path));
+                                   .arg(lockPath, path));
         return false;
     }
+    // Without a lock Qt makes its own and never looks at the helper: whatever lies there is
+    // no reason to refuse the save.
+    if (!somethingAt(lockPath))
+        return true;
+
     // A helper left by a run that ended while removing a lock would keep Qt from removing the
-    // lock for half a minute.
-    lockHolder(helperPath, true);
+    // lock for half a minute; what is not a regular file there is removed unopened.
+    if (removeIfOdd(helperPath) == OddFile::None)
+        lockHolder(helperPath, true);
+    if (somethingAt(helperPath))
+        return waitBesideStuckHelper(path, lockPath, helperPath, use);
 
     const bool present = QFileInfo(lockPath).isFile();
     const bool heldBefore = present && lockHolder(lockPath) == LockHolder::Running;
@@ -209,7 +267,7 @@ bool clearLockBeside(const QString &path, StoreUse use)
             use == StoreUse::Write ? patienceFor(lockPath) : LockPatience {LockPatience::Alone, 0};
     QLockFile probe(lockPath);
     probe.setStaleLockTime(staleLockMs);
-    if (probe.tryLock(patience.ms)) {
+    if (tryLockFor(probe, patience.ms)) {
         probe.unlock();
         // A holder that freed its lock while the save waited removed it itself.
         if (present && !heldBefore)
@@ -222,6 +280,19 @@ bool clearLockBeside(const QString &path, StoreUse use)
     markBlocked(lockPath);
     reportStoreProblem(blockedLine(path, lockPath, patience));
     return false;
+}
+
+// The store was written to a new file, synced and renamed over the old one; the rename lives in
+// the folder, which a power cut may otherwise bring back without it (the old store, or none,
+// and the lock removed after it).
+void syncFolderOf(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
@@ -292,6 +363,7 @@ bool writeStore(QSettings &settings)
         reportStoreProblem(QStringLiteral("%1 could not be saved").arg(settings.fileName()));
         return false;
     }
+    syncFolderOf(settings.fileName());
     return true;
 }
 

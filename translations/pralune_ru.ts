@@ -994,6 +994,18 @@ Add file %2?</source>
         <source>File %1 has a line longer than %2 characters</source>
         <translation>В файле %1 есть строка длиннее %2 символов</translation>
     </message>
+    <message>
+        <source>File %1, line %2: %3 lies beyond the generator&apos;s largest range, ±%4 V</source>
+        <translation>Файл %1, строка %2: %3 вне наибольшего диапазона генератора, ±%4 В</translation>
+    </message>
+    <message>
+        <source>File %1, line %2: &quot;%3&quot; is not a number with a decimal point and no digit groups</source>
+        <translation>Файл %1, строка %2: «%3» — не число с десятичной точкой без разделителей разрядов</translation>
+    </message>
+    <message>
+        <source>File %1 is not a regular file</source>
+        <translation>Файл %1 не является обычным файлом</translation>
+    </message>
 </context>
 <context>
     <name>HX2Module</name>

@@ -677,12 +677,19 @@ void TestOptions::saveBesideALock_data()
             {"FIFO at its helper", true},
             {"folder at its helper", true},
             {"dangling link at its helper", true},
+            // Beside an abandoned lock and a helper a live process holds, whatever lies at the
+            // helper's own helper: Qt would open it without a bound, and follow a link there.
+            {"FIFO past a held helper", false},
+            {"link past a held helper", false},
+            {"folder past a held helper", false},
+            // No lock: the helper matters only when a lock must be removed.
+            {"folder holding a file at its helper, no lock", true},
     };
     for (const bool options : {false, true}) {
         for (const auto &kind : kinds) {
             const QString name = QString::fromLatin1(kind.first);
             for (const bool loadFirst : {false, true}) {
-                if (loadFirst && !name.endsWith(QLatin1String("at its helper")))
+                if (loadFirst && !name.contains(QLatin1String("helper")))
                     continue;
                 const QString row =
                         QStringLiteral("%1, %2%3")
@@ -736,7 +743,37 @@ void TestOptions::saveBesideALock()
                                  QFileDevice::FileModificationTime));
     };
     std::unique_ptr<FifoWatchdog> watchdog;
-    if (kind == QLatin1String("empty and old")) {
+    const auto startHolder = [&](const QString &held) {
+        m_holder = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(holdLockVariable), held);
+        m_holder->setProcessEnvironment(environment);
+        m_holder->start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(m_holder->waitForReadyRead(10000));
+        QCOMPARE(m_holder->readAllStandardOutput(), QByteArray("held\n"));
+    };
+    const bool pastHeldHelper = kind.endsWith(QLatin1String("past a held helper"));
+    if (pastHeldHelper) {
+        plant(QByteArray(), 60);
+        startHolder(helperPath);
+        // Old enough for Qt to judge the helper stale in turn and go on to the name beside it.
+        const timespec aged = {::time(nullptr) - 60, 0};
+        const timespec times[2] = {aged, aged};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(helperPath).constData(), times, 0), 0);
+        const QString third = helperPath + QStringLiteral(".rmlock");
+        if (kind.startsWith(QLatin1String("FIFO"))) {
+            QCOMPARE(::mkfifo(QFile::encodeName(third).constData(), 0600), 0);
+            watchdog = std::make_unique<FifoWatchdog>(third);
+        } else if (kind.startsWith(QLatin1String("link"))) {
+            QVERIFY(QFile::link(target, third));
+        } else {
+            QVERIFY(QDir().mkdir(third));
+        }
+    } else if (kind == QLatin1String("folder holding a file at its helper, no lock")) {
+        QVERIFY(QDir().mkdir(helperPath));
+        QFile inside(helperPath + QStringLiteral("/kept"));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("empty and old")) {
         plant(QByteArray(), 10);
     } else if (kind == QLatin1String("empty and young")) {
         plant(QByteArray(), 0);
@@ -746,13 +783,7 @@ void TestOptions::saveBesideALock()
         // A process number above any the system gives out, so no such process runs.
         plant("2147483647\npralune\n" + QSysInfo::machineHostName().toUtf8() + "\n", 0);
     } else if (kind == QLatin1String("held by a live process")) {
-        m_holder = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(holdLockVariable), lockPath);
-        m_holder->setProcessEnvironment(environment);
-        m_holder->start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(m_holder->waitForReadyRead(10000));
-        QCOMPARE(m_holder->readAllStandardOutput(), QByteArray("held\n"));
+        startHolder(lockPath);
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(lockPath));
     } else if (kind == QLatin1String("folder holding a file")) {
@@ -782,6 +813,7 @@ void TestOptions::saveBesideALock()
         QVERIFY(QFile::link(target, helperPath));
     }
     const bool besideHelper = kind.endsWith(QLatin1String("at its helper"));
+    const bool noLock = kind.endsWith(QLatin1String("no lock"));
     const QFileInfo before(lockPath);
     simbench::clearTraceLines();
 
@@ -789,18 +821,31 @@ void TestOptions::saveBesideALock()
     clock.start();
     if (loadFirst) {
         QCOMPARE(reload(), 1);
-        QVERIFY(!QFileInfo::exists(lockPath));
+        // A lock that cannot be cleared stays, and the read goes on without it.
+        QCOMPARE(QFileInfo::exists(lockPath), pastHeldHelper);
     }
     QCOMPARE(save(2), saved || options);
     const int reloaded = reload();
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    // A young lock no process holds is stale 2 s after it was made; Qt's own back-off found it
+    // so only at 3 s, the whole wait of a save.
+    if (kind == QLatin1String("empty and young") || kind == QLatin1String("garbage"))
+        QVERIFY2(clock.elapsed() < 2900, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
 
     QCOMPARE(reloaded, saved ? 2 : 1);
     QCOMPARE(valueOnDisk(path, key).toInt(), saved ? 2 : 1);
-    // One line for the lock, and one for its helper, whose name begins with the lock's.
-    QCOMPARE(traceMentioning(lockPath), besideHelper ? 2 : 1);
-    QCOMPARE(traceMentioning(helperPath), besideHelper ? 1 : 0);
-    QVERIFY(!QFileInfo::exists(helperPath) && !QFileInfo(helperPath).isSymLink());
+    // One line for the lock, and one for its helper, whose name begins with the lock's. A helper
+    // that stays is named in the one line of the refused save; with no lock, nothing is said.
+    QCOMPARE(traceMentioning(lockPath), noLock ? 0 : besideHelper ? 2 : 1);
+    QCOMPARE(traceMentioning(helperPath), besideHelper || pastHeldHelper ? 1 : 0);
+    if (pastHeldHelper || noLock) {
+        QVERIFY(QFileInfo(helperPath).exists());
+        const QFileInfo third(helperPath + QStringLiteral(".rmlock"));
+        QCOMPARE(third.exists() || third.isSymLink(), pastHeldHelper);
+        QVERIFY(!QFileInfo::exists(target)); // a link there is never followed
+    } else {
+        QVERIFY(!QFileInfo::exists(helperPath) && !QFileInfo(helperPath).isSymLink());
+    }
     const QFileInfo after(lockPath);
     if (saved) {
         QVERIFY(!after.exists() && !after.isSymLink());
@@ -830,6 +875,7 @@ void TestOptions::cleanup()
     for (const QString &store : {storeFile(), m_states.filePath(QStringLiteral("RV31_1.ini"))}) {
         removeLeftLock(store + QStringLiteral(".lock"));
         removeLeftLock(store + QStringLiteral(".lock.rmlock"));
+        removeLeftLock(store + QStringLiteral(".lock.rmlock.rmlock"));
     }
     QDir(m_states.filePath(QStringLiteral("target"))).removeRecursively();
 }

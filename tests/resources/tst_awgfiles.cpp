@@ -5,13 +5,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // A string list claiming 2^31 - 1 entries, 35 bytes as Qt's store writes it.
@@ -45,8 +48,19 @@ private slots:
     void findByContentFollowsChangedCopies_data();
     void findByContentFollowsChangedCopies();
     void signature();
+    void oddSourcesAreNotRead_data();
+    void oddSourcesAreNotRead();
+    void importSurvivesACrash();
+    void lostCopiesAreRemovedAtStart();
+    void digestsAreKeptWithTheList_data();
+    void digestsAreKeptWithTheList();
 
 private:
+    static QString listPath()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                + "/FunctionGeneratorAwgFilesCollection.ini";
+    }
     QString source(const QString &name, const QByteArray &content = "t;u\n1;2\n3;4\n")
     {
         const QString path = m_sources.filePath(name);
@@ -435,6 +449,166 @@ void TestAwgFiles::signature()
     QVERIFY(createSignature(m_sources.filePath("nothing")).isEmpty());
     // A device never ends: it has no content to compare.
     QVERIFY(createSignature(QStringLiteral("/dev/zero")).isEmpty());
+}
+
+void TestAwgFiles::oddSourcesAreNotRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("sparse 1 GiB") << "1";
+    QTest::newRow("sparse 4 GiB") << "4";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("device") << "/dev/zero";
+    QTest::newRow("folder") << "folder";
+}
+
+// A source beyond the reader's bound, or no regular file, is neither hashed nor copied: the
+// bound used to be met only on the whole copy, and a FIFO never ends.
+void TestAwgFiles::oddSourcesAreNotRead()
+{
+    QFETCH(QString, kind);
+    QString path;
+    int fifo = -1;
+    if (kind == QLatin1String("fifo")) {
+        path = m_sources.filePath("fifo.csv");
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        fifo = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+        QVERIFY(fifo >= 0);
+    } else if (kind == QLatin1String("folder")) {
+        path = m_sources.filePath("folder.csv");
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind.startsWith('/')) {
+        path = kind;
+    } else {
+        path = source("big.csv");
+        QVERIFY(QFile(path).resize(kind.toLongLong() << 30)); // sparse: nothing is written
+    }
+    const auto cleanup = qScopeGuard([&] {
+        if (fifo >= 0)
+            ::close(fifo);
+        if (!path.startsWith("/dev/"))
+            QDir(path).exists() ? QDir(path).removeRecursively() : QFile::remove(path);
+    });
+    QCOMPARE(awgSourceRefusal(path),
+             kind.front().isDigit() ? AwgSourceRefusal::TooLarge : AwgSourceRefusal::NotRegular);
+    FunctionGeneratorAwgFilesCollection collection;
+    QCOMPARE(collection.addCopy(source("listed.csv")), 0);
+    const QStringList before = QDir(FunctionGeneratorAwgFilesCollection::dataPath()).entryList();
+    QCOMPARE(collection.findByContent(path), -1);
+    QCOMPARE(collection.addCopy(path), -1);
+    QCOMPARE(collection.count(), 1);
+    QCOMPARE(QDir(FunctionGeneratorAwgFilesCollection::dataPath()).entryList(), before);
+}
+
+// The list is stored at each change: a run that ends without closing (a kill, a power cut)
+// keeps its imports listed, where a file imported then was lost, its copy left for good.
+void TestAwgFiles::importSurvivesACrash()
+{
+    FunctionGeneratorAwgFilesCollection running;
+    QCOMPARE(running.addCopy(source("a.csv")), 0);
+    QCOMPARE(running.addCopy(source("b.csv")), 1);
+    const QString evicted = running.file(0);
+    running.remove(0);
+    // Read back while the first still runs, as the next start after a kill would.
+    FunctionGeneratorAwgFilesCollection next;
+    QCOMPARE(next.count(), 1);
+    QCOMPARE(next.file(0), running.file(0));
+    QVERIFY(QFile::exists(running.file(0)));
+    QVERIFY(!QFile::exists(evicted));
+}
+
+// A file in the data folder that the stored list does not keep was copied by a run that ended
+// before it stored the list: it is removed at the start. Nothing else is: not what lies
+// outside the folder, nor a link, a folder or what it holds, nor anything while the stored
+// list cannot be read.
+void TestAwgFiles::lostCopiesAreRemovedAtStart()
+{
+    const QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
+    QString kept;
+    {
+        FunctionGeneratorAwgFilesCollection first;
+        kept = first.file(first.addCopy(source("kept.csv")));
+    }
+    const QString lost = folder.filePath("lost.csv");
+    QVERIFY(QFile::copy(source("lost-source.csv"), lost));
+    const QString outside = source("outside.csv");
+    const QString link = folder.filePath("link.csv");
+    QVERIFY(QFile::link(outside, link));
+    QVERIFY(folder.mkdir("sub"));
+    const QString inSub = folder.filePath("sub/inner.csv");
+    QVERIFY(QFile::copy(outside, inSub));
+    {
+        // The list names a file outside: it leaves the list and stays on disk.
+        QSettings list(listPath(), QSettings::IniFormat);
+        list.setValue("awgDataFiles", QStringList {kept, outside});
+    }
+
+    // Unreadable list: every file stays.
+    QVERIFY(QFile::rename(listPath(), listPath() + ".kept"));
+    {
+        QFile broken(listPath());
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("[General]\nawgDataFiles=" + poisonedValue + "\n");
+    }
+    {
+        FunctionGeneratorAwgFilesCollection unread;
+        QCOMPARE(unread.count(), 0);
+        QVERIFY(QFile::exists(lost));
+        QVERIFY(QFile::exists(kept));
+    }
+    for (const QString &aside : QDir(QFileInfo(listPath()).path()).entryList({"*.corrupt-*"}))
+        QVERIFY(QFile::remove(QFileInfo(listPath()).path() + '/' + aside));
+    QVERIFY(QFile::rename(listPath() + ".kept", listPath()));
+
+    simbench::clearTraceLines();
+    FunctionGeneratorAwgFilesCollection collection;
+    QCOMPARE(collection.count(), 1);
+    QCOMPARE(collection.file(0), kept);
+    QVERIFY(QFile::exists(kept));
+    QVERIFY(!QFile::exists(lost));
+    QVERIFY(QFile::exists(outside));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(QFile::exists(inSub));
+    const std::vector<std::string> trace = simbench::traceLines();
+    QCOMPARE(int(trace.size()), 1);
+    QVERIFY(QString::fromStdString(trace.front()).contains(lost));
+}
+
+void TestAwgFiles::digestsAreKeptWithTheList_data()
+{
+    QTest::addColumn<bool>("sameTime");
+    QTest::addColumn<bool>("matchesOld");
+    // Changed behind the collection's back with its size and time kept: only the kept digest
+    // still names the old content, so matching it shows that nothing was hashed again.
+    QTest::newRow("same size and time") << true << true;
+    QTest::newRow("later time") << false << false;
+}
+
+// Each listed file's digest is stored with the list, with its size and time: the first import
+// after a start hashed every listed file again (seconds with large files).
+void TestAwgFiles::digestsAreKeptWithTheList()
+{
+    QFETCH(bool, sameTime);
+    QFETCH(bool, matchesOld);
+    QString copy;
+    {
+        FunctionGeneratorAwgFilesCollection first;
+        const QString two = source("two.csv", "2\n");
+        QCOMPARE(first.findByContent(two), -1);
+        copy = first.file(first.addCopy(two));
+    }
+    QFile file(copy);
+    const QDateTime time = QFileInfo(file).lastModified();
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write("3\n"), qint64(2));
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(sameTime ? time : time.addSecs(10),
+                             QFileDevice::FileModificationTime));
+    file.close();
+
+    FunctionGeneratorAwgFilesCollection restarted;
+    QCOMPARE(restarted.count(), 1);
+    QCOMPARE(restarted.findByContent(source("old.csv", "2\n")), matchesOld ? 0 : -1);
+    QCOMPARE(restarted.findByContent(source("new.csv", "3\n")), matchesOld ? -1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestAwgFiles)

@@ -37,6 +37,8 @@ private slots:
     void loadCountsNaN();
     void loadSpelledNonFinite_data();
     void loadSpelledNonFinite();
+    void loadReadsOnlyItsOwnNumbers_data();
+    void loadReadsOnlyItsOwnNumbers();
     void loadUnreadable();
     void loadRefusesWhatNeverEnds_data();
     void loadRefusesWhatNeverEnds();
@@ -216,10 +218,6 @@ void TestChannelData::loadCountsFields_data()
     const double inf = std::numeric_limits<double>::infinity();
     QTest::newRow("numbers") << QByteArray("1;2\n3;4\n") << Columns {{1, 3}, {2, 4}} << 4ll << 0ll
                              << 0ll;
-    QTest::newRow("comma separators")
-            << QByteArray("1.0,2.0\n3.0,4.0\n") << Columns {{0, 0}} << 0ll << 2ll << 0ll;
-    QTest::newRow("decimal commas")
-            << QByteArray("1,5;2,5\n3,5;4,5\n") << Columns {{0, 0}, {0, 0}} << 0ll << 4ll << 0ll;
     QTest::newRow("header and empty fields")
             << QByteArray("a;b\n1;\n;\n") << Columns {{1, 0}, {0, 0}} << 1ll << 0ll << 0ll;
     QTest::newRow("header only") << QByteArray("a;b\n") << Columns {{}, {}} << 0ll << 0ll << 0ll;
@@ -349,6 +347,75 @@ void TestChannelData::loadSpelledNonFinite()
 
 // Beyond the stated size the file is refused whole; the file is sparse, so the test writes
 // nothing.
+// A field is a number only as the writer writes it. One that is a number in another format
+// refuses the file, naming its line and the field: read as the C locale reads it, "0,250"
+// played 250 and "0,5" 0. Numbers in the file's format read exactly, however large: the reader
+// gives the largest with its line, and whoever plays the file judges it.
+void TestChannelData::loadReadsOnlyItsOwnNumbers_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("line"); // of the field refused; 0: read
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("peak");
+    QTest::addColumn<qint64>("peakLine");
+    const double max = std::numeric_limits<double>::max();
+    const auto refused = [](const char *name, const char *content, qint64 line, const char *field) {
+        QTest::newRow(name) << QByteArray(content) << line << QString::fromUtf8(field) << 0.0
+                            << 0ll;
+    };
+    const auto read = [](const char *name, const char *content, double peak, qint64 peakLine) {
+        QTest::newRow(name) << QByteArray(content) << 0ll << QString() << peak << peakLine;
+    };
+    refused("decimal comma", "value\n0,250\n0,5\n-1,000\n1\n", 2, "0,250");
+    refused("decimal comma alone", "value\n1\n0,5\n", 3, "0,5");
+    refused("digit groups with commas", "value\n1,000.5\n", 2, "1,000.5");
+    refused("digit groups with spaces", "value\n0.5\n1 000\n", 3, "1 000");
+    refused("digit groups with no-break spaces",
+            "1\n1\xC2\xA0"
+            "000\n",
+            2,
+            "1\u00a0"
+            "000");
+    refused("digit groups with apostrophes", "1;1'000\n", 1, "1'000");
+    refused("decimal comma with exponent", "a;b\n1;2,5e-3\n", 2, "2,5e-3");
+    refused("commas between the fields", "1.0,2.0\n3.0,4.0\n", 1, "1.0,2.0");
+    refused("in the second column", "a;b\n1;2\n3;-4,5\n", 3, "-4,5");
+    read("decimal point", "value\n0.250\n-1.5\n", -1.5, 3);
+    read("exponent", "value\n0.5\n1e3\n", 1000, 3);
+    read("beyond a generator", "value\n1e308\n1500\n0.5\n-1\n", 1e308, 2);
+    read("largest double", "v\n1\n1.7976931348623157e308\n", max, 3);
+    read("largest negative double", "v\n-1.7976931348623157e308\n", -max, 2);
+    read("at a range", "v\n-10\n10\n", -10, 2);
+    read("text stays text", "v\n1\nx,y\n", 1, 2);
+}
+
+void TestChannelData::loadReadsOnlyItsOwnNumbers()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, line);
+    QFETCH(QString, field);
+    QFETCH(double, peak);
+    QFETCH(qint64, peakLine);
+    QVector<ChannelsDataFieldCounts> counts;
+    ChannelsDataRefusal why = ChannelsDataRefusal::None;
+    ChannelsDataFieldPlace place {99, QStringLiteral("earlier")};
+    QStringList names {"untouched"};
+    const Columns read = loadChannelsData(write(content), &names, &counts, &why, &place);
+    QCOMPARE(place.line, line);
+    QCOMPARE(place.field, field);
+    if (line > 0) {
+        QCOMPARE(why, ChannelsDataRefusal::ForeignNumber);
+        QVERIFY(read.isEmpty());
+        QVERIFY(counts.isEmpty());
+        QCOMPARE(names, QStringList {"untouched"});
+        return;
+    }
+    QCOMPARE(why, ChannelsDataRefusal::None);
+    QCOMPARE(counts.first().peak, peak);
+    QCOMPARE(counts.first().peakLine, peakLine);
+    QVERIFY(read.first().contains(peak));
+}
+
 void TestChannelData::loadRefusesBeyondTheLimit()
 {
     const QString path = write("1;2\n3;4\n");

@@ -411,14 +411,14 @@ void TestFunctionGenerator::awgBuffer()
     QVERIFY(source.open(QIODevice::WriteOnly));
     source.write("a;b\n");
     for (int i = 0; i < 100; ++i)
-        source.write(QByteArray::number(i) + ';' + QByteArray::number(i < 30 ? 1000 + i : 0)
-                     + '\n');
+        source.write(QByteArray::number(i / 10.0) + ';'
+                     + QByteArray::number(i < 30 ? 1 + i / 100.0 : 0) + '\n');
     source.close();
     // Signal b holds 30 samples: a shorter file for it.
     QFile shorter(dir.filePath(QStringLiteral("short.csv")));
     QVERIFY(shorter.open(QIODevice::WriteOnly));
     for (int i = 0; i < 30; ++i)
-        shorter.write(QByteArray::number(1000 + i) + '\n');
+        shorter.write(QByteArray::number(1 + i / 100.0) + '\n');
     shorter.close();
 
     FunctionGeneratorAwgFilesCollection &files = FunctionGeneratorAwgFilesCollection::instance();
@@ -436,7 +436,7 @@ void TestFunctionGenerator::awgBuffer()
     QCOMPARE(written.front().args.at(1), std::string("208"));
     const std::vector<double> &buffer = written.front().data;
     QCOMPARE(buffer.size(), size_t(208));
-    QCOMPARE(buffer.at(2 * 31 + 1), 1001.0);
+    QCOMPARE(buffer.at(2 * 31 + 1), 1.01);
     QCOMPARE(buffer.at(2 * 100), 0.0);
 
     // A signal index beyond the file switches that channel off.
@@ -764,6 +764,14 @@ void TestFunctionGenerator::restoreJudgesStoredSignals_data()
             << QByteArray("a;b\n1;5\nnan;6\n3;7\n") << 1 << true << 5.0;
     QTest::newRow("text column, its number column chosen")
             << QByteArray("name;value\nfoo;1.0\nbar;2.0\n") << 1 << true << 1.0;
+    // Beyond the largest range (10 V) no sample is played, by the restore nor by the last look
+    // before the module; at the range it is.
+    QTest::newRow("sample beyond the largest range")
+            << QByteArray("1;5\n1500;6\n") << 0 << false << 0.0;
+    QTest::newRow("1e308 in the played column") << QByteArray("0.5\n1e308\n") << 0 << false << 0.0;
+    QTest::newRow("largest double in the played column")
+            << QByteArray("1;1\n-1.7976931348623157e308;1\n") << 0 << false << 0.0;
+    QTest::newRow("at the largest range") << QByteArray("-10;50\n10;60\n") << 0 << true << -10.0;
 }
 
 void TestFunctionGenerator::restoreJudgesStoredSignals()

@@ -45,6 +45,7 @@ private slots:
     void restoreRefusesHostileValues_data();
     void restoreRefusesHostileValues();
     void emptyStateGivesValidValues();
+    void longRefusedValueIsCut();
 };
 
 void TestMultimeterState::defaultStateKeys()
@@ -162,8 +163,10 @@ void TestMultimeterState::restoreRefusesHostileValues_data()
     row("scan time none", "scanTime", "0", "1", true);
     row("scan time infinite", "scanTime", "inf", "1", true);
     row("scan time in its limits", "scanTime", "10", "10", false);
-    row("evaluation beyond the list", "evaluation_1", "99", "0", true);
-    row("evaluation as text", "evaluation_1", "not a number", "0", true);
+    // An entry that is refused refuses the list: the fresh one is used (evaluation_1 is 10).
+    row("evaluation beyond the list", "evaluation_1", "99", "10", true);
+    row("evaluation as text", "evaluation_1", "not a number", "10", true);
+    row("evaluation no measurement", "evaluation_1", "0", "10", true);
     row("evaluation listed", "evaluation_1", "16", "16", false);
     // A count that is refused gives the fresh list, however long the state says it is.
     row("count -1", "evaluation_size", "-1", "8", true);
@@ -172,6 +175,8 @@ void TestMultimeterState::restoreRefusesHostileValues_data()
     row("count as text", "evaluation_size", "many", "8", true);
     row("count infinite", "evaluation_size", "inf", "8", true);
     row("count fractional", "evaluation_size", "2.5", "8", true);
+    row("count beyond its entries", "evaluation_size", "99", "8", true);
+    row("count one beyond its entries", "evaluation_size", "9", "8", true);
     row("count listed", "evaluation_size", "2", "2", false);
 }
 
@@ -234,6 +239,19 @@ void TestMultimeterState::emptyStateGivesValidValues()
          {"power_frequency", "point_count", "integration_time", "delay_time", "scanTime"})
         QVERIFY2(errors.contains(QByteArray(key) + " is missing"), key);
     QCOMPARE(int(errors.count('\n')), 5);
+}
+
+// An edited file may hold a value of any length: the line quotes it cut, with its length, where
+// one of 200,000 characters gave a line as long on standard error and in the trace.
+void TestMultimeterState::longRefusedValueIsCut()
+{
+    ResourceState state = ResourceRV38().storeState();
+    state[QStringLiteral("function")] = QString(200000, QLatin1Char('x'));
+    ResourceRV38 resource;
+    const QByteArray errors = standardErrorOf([&] { resource.restoreState(state); });
+    QCOMPARE(int(errors.count('\n')), 1);
+    QVERIFY2(errors.size() < 300, errors.left(300).constData());
+    QVERIFY(errors.contains("\"" + QByteArray(64, 'x') + "...\" (200000 characters)"));
 }
 
 QTEST_GUILESS_MAIN(TestMultimeterState)

@@ -352,11 +352,16 @@ void TestOscilloscopeState::restoreKeepsListedValues_data()
         const char *listed; // a value of the model's list besides 0
         const char *unlisted; // a whole number beyond it
     } keys[] = {
-            {"HX2", "state_0", "1", "1", "2"},          {"HX9", "state_1", "1", "1", "2"},
-            {"HX2", "filter_1", "0", "1", "2"},         {"HX9", "filter_0", "0", "4", "5"},
-            {"HX2", "math_type", "0", "3", "4"},        {"HX9", "trigger_mode", "0", "5", "6"},
+            {"HX2", "state_0", "1", "1", "2"},
+            {"HX9", "state_1", "1", "1", "2"},
+            {"HX2", "filter_1", "0", "1", "2"},
+            {"HX9", "filter_0", "0", "4", "5"},
+            {"HX2", "math_type", "0", "3", "4"},
+            {"HX9", "trigger_mode", "0", "5", "6"},
             {"HX2", "trigger_mode", "0", "2", "3"}, // the HX2 has three event modes
-            {"HX9", "evaluation_2_1", "0", "22", "23"}, {"HX2", "evaluation_0_3", "0", "1", "23"},
+            // An entry that is refused refuses its list: the fresh list's entry is used.
+            {"HX9", "evaluation_2_1", "6", "22", "23"},
+            {"HX2", "evaluation_0_3", "16", "1", "23"},
     };
     for (const auto &k : keys) {
         const auto row = [&](const char *what, const char *stored, const char *restored,
@@ -364,8 +369,10 @@ void TestOscilloscopeState::restoreKeepsListedValues_data()
             QTest::addRow("%s %s %s", k.model, k.key, what)
                     << k.model << k.key << stored << restored << named;
         };
+        // "No measurement" is never written: in a list it refuses the list.
+        const bool entry = QByteArray(k.key).startsWith("evaluation_");
         row("listed", k.listed, k.listed, false);
-        row("0", "0", "0", false);
+        row("0", "0", entry ? k.fresh : "0", entry);
         row("unlisted", k.unlisted, k.fresh, true);
         row("negative", "-1", k.fresh, true);
         row("fraction", "0.5", k.fresh, true);
@@ -429,7 +436,9 @@ void TestOscilloscopeState::restoreRefusesUnusableValues_data()
             {"HX2", "channel0_zoom", {"10", "-1"}, "9"},
             {"HX9", "channel2_zoom", {"10", "1e10"}, "0"},
             {"HX2", "horizontal_index", {"28", "-1", "3.5"}, "27"},
-            {"HX9", "evaluation_size_1", {"257", "-1", "2.5", "4294967297"}, ""},
+            {"HX9", "evaluation_size_1", {"257", "-1", "2.5", "4294967297", "99", "5"}, ""},
+            // Longer than the entries present: the fresh list, not empty slots.
+            {"HX2", "evaluation_size_2", {"99", "5"}, ""},
     };
     for (const auto &k : keys) {
         const auto row = [&](const char *stored, bool kept) {

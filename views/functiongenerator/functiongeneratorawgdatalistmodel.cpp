@@ -83,9 +83,9 @@ int FunctionGeneratorAwgDataListModel::row(const QString &path) const
     return files().indexOf(path);
 }
 
-int FunctionGeneratorAwgDataListModel::addCopy(const QString &path)
+int FunctionGeneratorAwgDataListModel::addCopy(const QString &path, double reach)
 {
-    return files().addCopy(path);
+    return files().addCopy(path, reach);
 }
 
 QString FunctionGeneratorAwgDataListModel::filePath(int row) const
@@ -131,6 +131,11 @@ ChannelsDataFieldCounts FunctionGeneratorAwgDataListModel::fieldCounts(int row, 
 ChannelsDataRefusal FunctionGeneratorAwgDataListModel::refusal(int row) const
 {
     return files().refusal(row);
+}
+
+ChannelsDataFieldPlace FunctionGeneratorAwgDataListModel::refusalPlace(int row) const
+{
+    return files().refusalPlace(row);
 }
 
 void FunctionGeneratorAwgDataListModel::processAdd(int index)

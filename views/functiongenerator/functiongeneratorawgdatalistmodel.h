@@ -28,7 +28,7 @@ public:
     void updateList();
 
     int row(const QString &path) const;
-    int addCopy(const QString &path);
+    int addCopy(const QString &path, double reach);
     QString filePath(int row) const;
     int rowByContent(const QString &path) const;
     void lock(int row);
@@ -39,6 +39,7 @@ public:
     QVector<double> data(int row, int signal) const;
     ChannelsDataFieldCounts fieldCounts(int row, int signal) const;
     ChannelsDataRefusal refusal(int row) const;
+    ChannelsDataFieldPlace refusalPlace(int row) const;
 
 private slots:
     void processAdd(int index);

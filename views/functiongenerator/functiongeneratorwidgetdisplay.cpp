@@ -118,6 +118,7 @@ void FunctionGeneratorWidget::setSupportedRanges(const std::set<unsigned int> &r
     showRow(d->rangeMapper, ui->rangeValueLabel, currentRow);
 
     const int reach = int(functionGeneratorRangeReach(ranges));
+    d->awgReach = reach;
     ui->plotWidget->setAxisScale(QwtPlot::yLeft, -reach, reach, 0);
     ui->amplitudeRangeSlider->setMaximum(reach);
     ui->amplitudeRangeSlider->setMinimum(-reach);

@@ -49,6 +49,8 @@ struct FunctionGeneratorWidget::Internal
     // Set while the file list changes under the selector, whose index then moves by itself.
     bool selectorFollowsModel = false;
     QString lastAwgDirectory;
+    // The largest output range, in volts: a waveform sample beyond it is not played.
+    double awgReach = 10.0;
 
     bool hasChannel(std::size_t channel) const { return channel < channelOptions.size(); }
     bool hasSpan(std::size_t channel) const { return channel < channelTimes.size(); }

@@ -19,6 +19,7 @@
 #include <QSortFilterProxyModel>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -27,30 +28,57 @@ QString fileName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
+constexpr double kNoReach = std::numeric_limits<double>::infinity();
+
 // Fields that do not convert read as zeros, so a column of text, or a file in another format,
-// would name signals with nothing to play.
-bool isPlayable(const FunctionGeneratorAwgDataListModel &model, int row, int signal)
+// would name signals with nothing to play; a sample beyond reach is none the generator puts out.
+bool isPlayable(const FunctionGeneratorAwgDataListModel &model, int row, int signal, double reach)
 {
-    return functionGeneratorPlayableFields(model.fieldCounts(row, signal));
+    return functionGeneratorPlayableFields(model.fieldCounts(row, signal), reach);
 }
 
 // -1 when no signal of the file plays.
-int firstPlayableSignal(const FunctionGeneratorAwgDataListModel &model, int row)
+int firstPlayableSignal(const FunctionGeneratorAwgDataListModel &model, int row, double reach)
 {
     const int count = model.countSignals(row);
     for (int signal = 0; signal < count; ++signal)
-        if (isPlayable(model, row, signal))
+        if (isPlayable(model, row, signal, reach))
             return signal;
     return -1;
+}
+
+// A field quoted in a message: a line may be a quarter of a million characters long.
+QString quotedField(const QString &field)
+{
+    constexpr int shown = 24;
+    return field.size() <= shown ? field : field.left(shown) + QStringLiteral("…");
+}
+
+// The sample beyond reach, named with its line and the range, so that the user sees which
+// value to mend. Samples are written as the file writes them.
+QString beyondReachText(const QString &path, const ChannelsDataFieldCounts &fields, double reach)
+{
+    return FunctionGeneratorWidget::tr("File %1, line %2: %3 lies beyond the generator's "
+                                       "largest range, ±%4 V")
+            .arg(fileName(path))
+            .arg(fields.peakLine)
+            .arg(QString::number(fields.peak, 'g', 15), QString::number(reach));
 }
 
 // A file beyond the reader's bounds is named with the bound, so that it is not taken for one
 // in another format. The bounds are written in the language's own digit grouping: a count of
 // seven digits is not read at a glance.
-QString unplayableFileText(const QString &path, ChannelsDataRefusal refusal)
+QString unplayableFileText(const QString &path, ChannelsDataRefusal refusal,
+                           const ChannelsDataFieldPlace &place)
 {
     const QLocale locale;
     switch (refusal) {
+    case ChannelsDataRefusal::ForeignNumber:
+        return FunctionGeneratorWidget::tr("File %1, line %2: \"%3\" is not a number with a "
+                                           "decimal point and no digit groups")
+                .arg(fileName(path))
+                .arg(place.line)
+                .arg(quotedField(place.field));
     case ChannelsDataRefusal::TooManyColumns:
         return FunctionGeneratorWidget::tr("File %1 holds more than %2 signals")
                 .arg(fileName(path), locale.toString(maxChannelsDataColumns));
@@ -67,6 +95,30 @@ QString unplayableFileText(const QString &path, ChannelsDataRefusal refusal)
         break;
     }
     return FunctionGeneratorWidget::tr("Error file format: %1").arg(fileName(path));
+}
+
+// Why one signal does not play: beyond reach if that is all that keeps it, else its format.
+QString unplayableSignalText(const FunctionGeneratorAwgDataListModel &model, int row, int signal,
+                             double reach)
+{
+    const QString path = model.filePath(row);
+    if (isPlayable(model, row, signal, kNoReach))
+        return beyondReachText(path, model.fieldCounts(row, signal), reach);
+    return FunctionGeneratorWidget::tr("Error file format: %1").arg(fileName(path));
+}
+
+// Why no signal of a file plays: the reader's refusal, else the first signal that plays but
+// for its reach, else the format.
+QString unplayableFileText(const FunctionGeneratorAwgDataListModel &model, int row, double reach)
+{
+    const QString path = model.filePath(row);
+    const ChannelsDataRefusal refusal = model.refusal(row);
+    if (refusal == ChannelsDataRefusal::None) {
+        const int beyond = firstPlayableSignal(model, row, kNoReach);
+        if (beyond >= 0)
+            return beyondReachText(path, model.fieldCounts(row, beyond), reach);
+    }
+    return unplayableFileText(path, refusal, model.refusalPlace(row));
 }
 
 void showError(const QString &text)
@@ -199,19 +251,19 @@ bool FunctionGeneratorWidget::checkAWGOptions(const FunctionGeneratorAWGOptions 
     }
     // A file goes only when none of its signals plays; one signal that does not is refused
     // alone, and the file stays for the others.
-    if (firstPlayableSignal(*d->awgDataModel, row) < 0) {
+    if (firstPlayableSignal(*d->awgDataModel, row, d->awgReach) < 0) {
         if (!checkFile(options.file)) {
             d->awgDataModel->updateList();
             return false;
         }
-        showError(unplayableFileText(options.file, d->awgDataModel->refusal(row)));
+        showError(unplayableFileText(*d->awgDataModel, row, d->awgReach));
         d->awgDataModel->removeRows(row, 1);
         return false;
     }
     if (options.channel < unsigned(d->awgDataModel->countSignals(row))) {
-        if (isPlayable(*d->awgDataModel, row, int(options.channel)))
+        if (isPlayable(*d->awgDataModel, row, int(options.channel), d->awgReach))
             return true;
-        showError(tr("Error file format: %1").arg(fileName(options.file)));
+        showError(unplayableSignalText(*d->awgDataModel, row, int(options.channel), d->awgReach));
         return false;
     }
     showError(tr("The index %1 of the selected signal exceeds the number of signals in the file %2")
@@ -259,7 +311,8 @@ void FunctionGeneratorWidget::processChangesOfAwgDataFile(int index)
     candidate.file = d->awgDataModel->filePath(row);
     if (candidate.file == current->awgOptions.file)
         return; // a report of what the channel already plays
-    candidate.channel = unsigned(std::max(0, firstPlayableSignal(*d->awgDataModel, row)));
+    candidate.channel =
+            unsigned(std::max(0, firstPlayableSignal(*d->awgDataModel, row, d->awgReach)));
     if (!checkAWGOptions(candidate)) {
         candidate = FunctionGeneratorAWGOptions();
         row = -1;
@@ -285,8 +338,8 @@ void FunctionGeneratorWidget::processChangesOfAwgDataChannel(int index)
     const int row = d->awgDataModel->row(current->awgOptions.file);
     if (index >= d->awgDataModel->countSignals(row))
         return;
-    if (!isPlayable(*d->awgDataModel, row, index)) {
-        showError(tr("Error file format: %1").arg(fileName(current->awgOptions.file)));
+    if (!isPlayable(*d->awgDataModel, row, index, d->awgReach)) {
+        showError(unplayableSignalText(*d->awgDataModel, row, index, d->awgReach));
         const QSignalBlocker signalBlock(ui->awgDataChannelComboBox);
         ui->awgDataChannelComboBox->setCurrentIndex(int(current->awgOptions.channel));
         return;
@@ -357,7 +410,21 @@ void FunctionGeneratorWidget::browseAWGData()
     FunctionGeneratorChannelOptions *current = d->current();
     if (!current)
         return;
-    // A file that cannot be imported leaves the channel with what it plays.
+    // A file that cannot be imported leaves the channel with what it plays. One that is no
+    // regular file or beyond the reader's bound is refused by its kind and size alone, before
+    // anything reads or copies it: a FIFO never ends, and a sparse 4 GiB file took half a minute.
+    if (QFileInfo::exists(path)) {
+        switch (awgSourceRefusal(path)) {
+        case AwgSourceRefusal::NotRegular:
+            showError(tr("File %1 is not a regular file").arg(fileName(path)));
+            return;
+        case AwgSourceRefusal::TooLarge:
+            showError(unplayableFileText(path, ChannelsDataRefusal::TooLarge, {}));
+            return;
+        case AwgSourceRefusal::None:
+            break;
+        }
+    }
     if (!checkFile(path))
         return;
     int row = d->awgDataModel->rowByContent(path);
@@ -372,9 +439,9 @@ void FunctionGeneratorWidget::browseAWGData()
         request.buttonTexts = {{QMessageBox::Yes, tr("Add file")},
                                {QMessageBox::No, tr("Select previously added file")}};
         if (ModalDialogs::message(request) != QMessageBox::No)
-            row = d->awgDataModel->addCopy(path);
+            row = d->awgDataModel->addCopy(path, d->awgReach);
     } else {
-        row = d->awgDataModel->addCopy(path);
+        row = d->awgDataModel->addCopy(path, d->awgReach);
     }
     if (row < 0) {
         showError(tr("Error add file %1").arg(path));
@@ -384,7 +451,8 @@ void FunctionGeneratorWidget::browseAWGData()
     // the list with its message) leaves the channel playing what it played.
     FunctionGeneratorAWGOptions candidate;
     candidate.file = d->awgDataModel->filePath(row);
-    candidate.channel = unsigned(std::max(0, firstPlayableSignal(*d->awgDataModel, row)));
+    candidate.channel =
+            unsigned(std::max(0, firstPlayableSignal(*d->awgDataModel, row, d->awgReach)));
     if (!checkAWGOptions(candidate)) {
         showCurrentWaveform();
         return;

@@ -178,18 +178,28 @@ private slots:
                  reach);
     }
 
-    // Where a waveform file stops being samples: the line between playing and refusing.
+    // Where a waveform file stops being samples: the line between playing and refusing. A
+    // sample beyond the generator's largest range is none it plays, the range itself is.
     void playableFields_data()
     {
         QTest::addColumn<qint64>("numbers");
         QTest::addColumn<qint64>("texts");
         QTest::addColumn<qint64>("nonFinite");
+        QTest::addColumn<double>("peak");
         QTest::addColumn<bool>("playable");
-        QTest::newRow("numbers only") << qint64(4) << qint64(0) << qint64(0) << true;
-        QTest::newRow("no field converted") << qint64(0) << qint64(0) << qint64(0) << false;
-        QTest::newRow("half text still plays") << qint64(2) << qint64(2) << qint64(0) << true;
-        QTest::newRow("mostly text") << qint64(2) << qint64(3) << qint64(0) << false;
-        QTest::newRow("one NaN or infinity") << qint64(1000) << qint64(0) << qint64(1) << false;
+        const double max = std::numeric_limits<double>::max();
+        QTest::newRow("numbers only") << qint64(4) << qint64(0) << qint64(0) << 1.0 << true;
+        QTest::newRow("no field converted") << qint64(0) << qint64(0) << qint64(0) << 0.0 << false;
+        QTest::newRow("half text still plays")
+                << qint64(2) << qint64(2) << qint64(0) << 1.0 << true;
+        QTest::newRow("mostly text") << qint64(2) << qint64(3) << qint64(0) << 1.0 << false;
+        QTest::newRow("one NaN or infinity")
+                << qint64(1000) << qint64(0) << qint64(1) << 1.0 << false;
+        QTest::newRow("at the range") << qint64(2) << qint64(0) << qint64(0) << -10.0 << true;
+        QTest::newRow("beyond the range") << qint64(2) << qint64(0) << qint64(0) << 10.001 << false;
+        QTest::newRow("1e308") << qint64(2) << qint64(0) << qint64(0) << 1e308 << false;
+        QTest::newRow("largest negative double")
+                << qint64(2) << qint64(0) << qint64(0) << -max << false;
     }
 
     void playableFields()
@@ -197,12 +207,15 @@ private slots:
         QFETCH(qint64, numbers);
         QFETCH(qint64, texts);
         QFETCH(qint64, nonFinite);
+        QFETCH(double, peak);
         QFETCH(bool, playable);
         ChannelsDataFieldCounts fields;
         fields.numbers = numbers;
         fields.texts = texts;
         fields.nonFinite = nonFinite;
-        QCOMPARE(functionGeneratorPlayableFields(fields), playable);
+        fields.peak = peak;
+        fields.peakLine = 2;
+        QCOMPARE(functionGeneratorPlayableFields(fields, 10.0), playable);
     }
 };
 

@@ -27,7 +27,9 @@
 #include <qwt_scale_div.h>
 
 #include <cmath>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using AwgOptions = FunctionGeneratorAWGOptions;
@@ -78,7 +80,7 @@ private:
     int imported(const QString &name, QByteArray content = QByteArray())
     {
         if (content.isEmpty())
-            content = QByteArray::number(++m_written) + ";2\n3;4\n";
+            content = "0." + QByteArray::number(++m_written) + ";2\n3;4\n"; // within 10 V
         return files().addCopy(write(name, content));
     }
 
@@ -237,28 +239,55 @@ private slots:
         QTest::addColumn<bool>("full"); // the list holds as many files as it keeps
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("signal"); // the one chosen for the channel; -1: file refused
+        QTest::addColumn<QString>("message"); // for a refused file
+        const QString format = QStringLiteral("Error file format: chosen.csv");
+        const auto foreign = [](int line, const char *field) {
+            return QStringLiteral("File chosen.csv, line %1: \"%2\" is not a number with a "
+                                  "decimal point and no digit groups")
+                    .arg(line)
+                    .arg(QString::fromUtf8(field));
+        };
+        const auto beyond = [](int line, const char *sample) {
+            return QStringLiteral("File chosen.csv, line %1: %2 lies beyond the generator's "
+                                  "largest range, ±10 V")
+                    .arg(line)
+                    .arg(QString::fromLatin1(sample));
+        };
         const struct
         {
             const char *name;
             const char *content;
             int signal;
+            QString message;
         } cases[] = {
-                {"empty first line", "\n1;2\n", -1},
-                {"header only", "a;b\n", -1},
-                {"header, then garbage", "hello,world\nfoo;bar\n", -1},
-                {"comma separators", "1.0,2.0\n3.0,4.0\n", -1},
-                {"decimal commas", "1,5;2,5\n3,5;4,5\n", -1},
-                {"mostly text", "1;2;3\nx;y;z\nu;v;w\n", -1},
-                {"no column playable", "a;b\nx;nan\ny;1\n", -1},
-                {"NaN cell in the first column", "1;2\nnan;4\n", 1},
-                {"infinite cell in another column", "1;2\n3;-inf\n", 0},
-                {"number beyond a double in the first column", "1;2\n1e309;4\n", 1},
-                {"negative NaN in every column", "a;b\n-nan;Infinity\n", -1},
-                {"infinity sign in another column", "1;2\n3;\xE2\x88\x9E\n", 0},
-                {"text column first", "name;value\nfoo;1.0\nbar;2.0\n", 1},
-                {"good file", "1.5;-2\n3;4e-3\n", 0},
-                {"half text", "1;2\nx;y\n", 0},
-                {"short column", "a;b\n1;2\n3;\n", 0},
+                {"empty first line", "\n1;2\n", -1, format},
+                {"header only", "a;b\n", -1, format},
+                {"header, then garbage", "hello,world\nfoo;bar\n", -1, format},
+                {"comma separators", "1.0,2.0\n3.0,4.0\n", -1, foreign(1, "1.0,2.0")},
+                {"decimal commas", "1,5;2,5\n3,5;4,5\n", -1, foreign(1, "1,5")},
+                {"decimal comma of a spreadsheet", "value\n0,250\n0,5\n-1,000\n1\n", -1,
+                 foreign(2, "0,250")},
+                {"digit groups with spaces", "value\n0.5\n1 000\n", -1, foreign(3, "1 000")},
+                {"long field is cut", "v\n1,0000000000000000000000000000000\n", -1,
+                 foreign(2, "1,0000000000000000000000…")},
+                {"beyond the largest range", "value\n1e308\n1500\n0.5\n-1\n", -1,
+                 beyond(2, "1e+308")},
+                {"exponent beyond the range", "value\n0.5\n1e3\n", -1, beyond(3, "1000")},
+                {"largest double", "v\n-1.7976931348623157e308\n", -1,
+                 beyond(2, "-1.79769313486232e+308")},
+                {"at the largest range", "v\n-10\n10\n", 0, QString()},
+                {"one column beyond the range", "a;b\n1;20\n", 0, QString()},
+                {"mostly text", "1;2;3\nx;y;z\nu;v;w\n", -1, format},
+                {"no column playable", "a;b\nx;nan\ny;1\n", -1, format},
+                {"NaN cell in the first column", "1;2\nnan;4\n", 1, QString()},
+                {"infinite cell in another column", "1;2\n3;-inf\n", 0, QString()},
+                {"number beyond a double in the first column", "1;2\n1e309;4\n", 1, QString()},
+                {"negative NaN in every column", "a;b\n-nan;Infinity\n", -1, format},
+                {"infinity sign in another column", "1;2\n3;\xE2\x88\x9E\n", 0, QString()},
+                {"text column first", "name;value\nfoo;1.0\nbar;2.0\n", 1, QString()},
+                {"good file", "1.5;-2\n3;4e-3\n", 0, QString()},
+                {"half text", "1;2\nx;y\n", 0, QString()},
+                {"short column", "a;b\n1;2\n3;\n", 0, QString()},
         };
         const struct
         {
@@ -271,7 +300,8 @@ private slots:
         for (const auto &way : ways)
             for (const auto &c : cases)
                 QTest::addRow("%s, %s", way.name, c.name)
-                        << way.importing << way.full << QByteArray(c.content) << c.signal;
+                        << way.importing << way.full << QByteArray(c.content) << c.signal
+                        << c.message;
     }
 
     // A file is judged column by column. Without a signal to play (another format, text only,
@@ -285,6 +315,7 @@ private slots:
         QFETCH(bool, full);
         QFETCH(QByteArray, content);
         QFETCH(int, signal);
+        QFETCH(QString, message);
         const int otherRow = imported(QStringLiteral("other.csv"));
         const QString other = files().file(otherRow);
         while (full && files().count() < FunctionGeneratorAwgFilesCollection::maxFiles)
@@ -318,8 +349,7 @@ private slots:
             return;
         }
         QCOMPARE(modal.messageBoxes().size(), 1);
-        QCOMPARE(modal.messageBoxes().first().text,
-                 QStringLiteral("Error file format: chosen.csv"));
+        QCOMPARE(modal.messageBoxes().first().text, message);
         QVERIFY(!QFile::exists(copy));
         if (importing) {
             QCOMPARE(listed(), listBefore);
@@ -449,6 +479,72 @@ private slots:
         QCOMPARE(state(panel).channelOptions[0].awgOptions,
                  fromResource ? AwgOptions() : awg(file));
         QCOMPARE(signalSelector(panel)->currentIndex(), 0);
+    }
+
+    // A source that is no regular file, or larger than the reader takes, is refused by its
+    // kind and size before anything reads or copies it: a sparse 4 GiB file was hashed and
+    // copied whole first (half a minute, and a 4 GiB copy left behind by a kill), a FIFO never
+    // ended. Nothing new lies in the data folder, and the channel keeps its file.
+    void oddSourceIsRefusedUnread_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sparse 1 GiB") << "1"
+                                      << "File big.csv is larger than 64 MiB";
+        QTest::newRow("sparse 4 GiB") << "4"
+                                      << "File big.csv is larger than 64 MiB";
+        QTest::newRow("FIFO") << "fifo"
+                              << "File fifo.csv is not a regular file";
+        QTest::newRow("device") << "device"
+                                << "File zero is not a regular file";
+    }
+
+    void oddSourceIsRefusedUnread()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const int own = imported(QStringLiteral("own.csv"));
+        QString source;
+        int fifo = -1;
+        const auto closeFifo = qScopeGuard([&] {
+            if (fifo >= 0)
+                ::close(fifo);
+        });
+        if (kind == QLatin1String("fifo")) {
+            source = m_dir.filePath(QStringLiteral("fifo.csv"));
+            QFile::remove(source);
+            QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+            // Held open at both ends: an open of it would not wait, but a copy would never end.
+            fifo = ::open(QFile::encodeName(source).constData(), O_RDWR | O_NONBLOCK);
+            QVERIFY(fifo >= 0);
+        } else if (kind == QLatin1String("device")) {
+            source = QStringLiteral("/dev/zero");
+        } else {
+            source = write(QStringLiteral("big.csv"), "1;2\n");
+            QVERIFY(QFile(source).resize(kind.toLongLong() << 30)); // sparse
+        }
+        FunctionGeneratorWidget panel;
+        panel.setMode(FunctionGeneratorMode::ArbitraryWaveform);
+        panel.setAWGOptions(0, awg(files().file(own)));
+        const QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
+        const QStringList folderBefore = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const QStringList listBefore = listed();
+        QSignalSpy requests(&panel, &FunctionGeneratorWidget::awgOptionsChanged);
+        ModalAnswers modal;
+        modal.answerFileDialog(source);
+        child<QPushButton>(panel, "loadAWGDataPushButton")->click();
+        QCOMPARE(modal.messageBoxes().size(), 1);
+        QCOMPARE(modal.messageBoxes().first().text, message);
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), folderBefore);
+        QCOMPARE(listed(), listBefore);
+        QCOMPARE(requests.count(), 0);
+        QCOMPARE(state(panel).channelOptions[0].awgOptions, awg(files().file(own)));
+        // The collection refuses such a source alike, whoever asks.
+        QCOMPARE(files().findByContent(source), -1);
+        QCOMPARE(files().addCopy(source), -1);
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), folderBefore);
+        if (kind != QLatin1String("fifo") && kind != QLatin1String("device"))
+            QVERIFY(QFile::remove(source));
     }
 
     void import_data()
