@@ -20,11 +20,6 @@ void ElidedLabel::setFullText(const QString &text)
     elide();
 }
 
-QString ElidedLabel::fullText() const
-{
-    return m_fullText;
-}
-
 QSize ElidedLabel::minimumSizeHint() const
 {
     const QSize hint = QLabel::minimumSizeHint();

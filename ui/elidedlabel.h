@@ -13,7 +13,6 @@ public:
     explicit ElidedLabel(QWidget *parent = nullptr);
 
     void setFullText(const QString &text);
-    QString fullText() const;
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
