@@ -77,7 +77,9 @@ void InstrumentsToolBarWidget::setInstrumentError(bool error, const QString &rea
 
 void InstrumentsToolBarWidget::showErrorNotice()
 {
-    m_errorNotice->setFullText(m_error ? ViewInterface::errorNotice(m_errorReason) : QString());
+    m_errorNotice->setFullText(
+            m_error ? ViewInterface::errorNoticeLines(m_errorReason).join(QLatin1Char('\n'))
+                    : QString());
     m_errorNotice->setVisible(m_error);
     m_ui->horizontalLayout->setStretch(captionIndex, m_error ? 0 : 1);
     m_ui->horizontalLayout->setStretch(noticeIndex, m_error ? 1 : 0);

@@ -112,6 +112,8 @@ private slots:
     void cleanup();
     void instrumentInError_data();
     void instrumentInError();
+    void noticeReadsWholeAt1024_data();
+    void noticeReadsWholeAt1024();
 
 private:
     PraluneWindow &window() { return *m_window; }
@@ -405,6 +407,49 @@ void TestInstrumentError::instrumentInError()
         QVERIFY(eventually([&] { return simbench::callLog(polled).size() >= before + 3; },
                            reachTimeoutMs));
     }
+}
+
+void TestInstrumentError::noticeReadsWholeAt1024_data()
+{
+    QTest::addColumn<int>("font");
+    QTest::addColumn<QString>("language");
+    for (const int font : {0, 1}) {
+        for (const char *language : {"en", "ru"})
+            QTest::addRow("%s, %s", font == 0 ? "standard" : "large", language)
+                    << font << QString::fromLatin1(language);
+    }
+}
+
+// The strip beside the maximized oscilloscope's name in a window 1024 px wide: what to do reads
+// whole, and the reason too, one under the other, where the strip is high enough for two lines
+// of its font (the standard one).
+void TestInstrumentError::noticeReadsWholeAt1024()
+{
+    QFETCH(int, font);
+    QFETCH(QString, language);
+    Look look(0, font, language);
+    QVERIFY(look.applied);
+    start();
+    TranslationLoader::instance()->load(language);
+    auto failing = open(Scope);
+    QVERIFY(failing);
+    click(failing->fullScreenUserInterface(), instrument(Scope).start);
+    fail(Scope);
+    provoke(Scope, false);
+    if (QTest::currentTestFailed())
+        return;
+    window().setGeometry(0, 0, 1024, 768);
+    QCoreApplication::processEvents();
+    picture(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(" 1024"));
+    auto *strip = window().findChild<ElidedLabel *>("errorNotice");
+    QVERIFY(strip && strip->isVisible());
+    const QString notice = ViewInterface::errorNotice(failing->errorText());
+    QCOMPARE(strip->toolTip(), notice);
+    const QString shown = strip->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString instruction = ViewInterface::errorNoticeLines(failing->errorText()).last();
+    QVERIFY2(shown.endsWith(QLatin1Char(' ') + instruction), qPrintable(shown));
+    if (font == 0)
+        QCOMPARE(shown, notice);
 }
 
 QTEST_MAIN(TestInstrumentError)
