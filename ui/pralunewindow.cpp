@@ -362,7 +362,7 @@ void PraluneWindow::changeEvent(QEvent *event)
         }
     }
     if (event->type() == QEvent::LanguageChange) {
-        setWindowTitle(tr("Pralune"));
+        ui->retranslateUi(this);
         retranslateScreenModeTip();
     }
 }
