@@ -293,7 +293,8 @@ void PraluneWindow::boundMinimumSize()
 {
     QSize bound = layout()->totalMinimumSize();
     if (const QScreen *own = screen()) {
-        const QSize frame = frameGeometry().size() - geometry().size();
+        const QSize frame(m_normalFrame.left() + m_normalFrame.right(),
+                          m_normalFrame.top() + m_normalFrame.bottom());
         bound = bound.boundedTo(own->availableGeometry().size() - frame);
     }
     setMinimumSize(bound);
@@ -302,7 +303,13 @@ void PraluneWindow::boundMinimumSize()
 void PraluneWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (m_backToNormal || m_frameUnknown) {
+    // Grown to its minimum, the window was grown by the pages it shows, not by the person: it
+    // may now reach past the screen's foot.
+    const QSize size = event->size();
+    const QSize old = event->oldSize();
+    const bool grownToMinimum = (size.width() > old.width() && size.width() == minimumWidth())
+            || (size.height() > old.height() && size.height() == minimumHeight());
+    if (m_backToNormal || m_frameUnknown || grownToMinimum) {
         m_backToNormal = false;
         keepInsideTheScreenLater();
     }
@@ -310,8 +317,13 @@ void PraluneWindow::resizeEvent(QResizeEvent *event)
 
 bool PraluneWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_frameUnknown && watched == windowHandle() && event->type() == QEvent::Expose)
+    // A window manager frames the window before it is first exposed; a window without a frame
+    // is not pulled back on every resize afterwards.
+    if (m_frameUnknown && watched == windowHandle() && event->type() == QEvent::Expose) {
+        m_frameUnknown = false;
+        watched->removeEventFilter(this);
         keepInsideTheScreenLater();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -330,19 +342,22 @@ void PraluneWindow::keepInsideTheScreen()
     if (!own
         || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
         return;
-    const QRect frame = frameGeometry();
-    if (frame != geometry() && m_frameUnknown) {
-        m_frameUnknown = false;
-        if (QWindow *handle = windowHandle())
-            handle->removeEventFilter(this);
-    }
+    // Back from maximized or full screen the window may be kept before the window manager has
+    // put its normal frame back (none, or a thinner one without side borders): the widest frame
+    // seen around the window counts.
+    const QRect inner = geometry();
+    const QRect seen = frameGeometry();
+    m_normalFrame = QMargins(qMax(m_normalFrame.left(), inner.left() - seen.left()),
+                             qMax(m_normalFrame.top(), inner.top() - seen.top()),
+                             qMax(m_normalFrame.right(), seen.right() - inner.right()),
+                             qMax(m_normalFrame.bottom(), seen.bottom() - inner.bottom()));
+    const QRect frame = inner.marginsAdded(m_normalFrame);
     // The minimum was bounded to the screen with the frame the window had then: none before
     // the window manager framed it, a thinner one while it was maximized.
     boundMinimumSize();
     const QRect kept = keptInside(frame, own->availableGeometry());
     if (kept == frame)
         return;
-    const QRect inner = geometry();
     setGeometry(kept.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
                               inner.right() - frame.right(), inner.bottom() - frame.bottom()));
 }
