@@ -303,13 +303,7 @@ void PraluneWindow::boundMinimumSize()
 void PraluneWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    // Grown to its minimum, the window was grown by the pages it shows, not by the person: it
-    // may now reach past the screen's foot.
-    const QSize size = event->size();
-    const QSize old = event->oldSize();
-    const bool grownToMinimum = (size.width() > old.width() && size.width() == minimumWidth())
-            || (size.height() > old.height() && size.height() == minimumHeight());
-    if (m_backToNormal || m_frameUnknown || grownToMinimum) {
+    if (m_backToNormal || m_frameUnknown) {
         m_backToNormal = false;
         keepInsideTheScreenLater();
     }
@@ -319,11 +313,8 @@ bool PraluneWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // A window manager frames the window before it is first exposed; a window without a frame
     // is not pulled back on every resize afterwards.
-    if (m_frameUnknown && watched == windowHandle() && event->type() == QEvent::Expose) {
-        m_frameUnknown = false;
-        watched->removeEventFilter(this);
+    if (m_frameUnknown && watched == windowHandle() && event->type() == QEvent::Expose)
         keepInsideTheScreenLater();
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -352,6 +343,11 @@ void PraluneWindow::keepInsideTheScreen()
                              qMax(m_normalFrame.right(), seen.right() - inner.right()),
                              qMax(m_normalFrame.bottom(), seen.bottom() - inner.bottom()));
     const QRect frame = inner.marginsAdded(m_normalFrame);
+    if (seen != inner && m_frameUnknown) {
+        m_frameUnknown = false;
+        if (QWindow *handle = windowHandle())
+            handle->removeEventFilter(this);
+    }
     // The minimum was bounded to the screen with the frame the window had then: none before
     // the window manager framed it, a thinner one while it was maximized.
     boundMinimumSize();
