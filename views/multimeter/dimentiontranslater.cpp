@@ -131,3 +131,20 @@ bool readingFits(double value, double range)
     return getValueDimentionList(value, range, QString()).value(0).size()
             <= getValueDimentionList(-range, range, QString()).value(0).size();
 }
+
+ShownReading shownReading(double value, double chosenRange, const QVector<double> &ranges,
+                          const QString &unit, const QString &overRangeText)
+{
+    ShownReading shown;
+    shown.range = readingRange(value, chosenRange, ranges);
+    shown.overRange = !readingFits(value, shown.range);
+    shown.texts = shown.overRange ? QStringList {overRangeText, QString()}
+                                  : getValueDimentionList(value, shown.range, unit);
+    return shown;
+}
+
+bool framedInContinuity(FunctionsMode function, double value)
+{
+    constexpr double continuityLimit = 100.0;
+    return function == FunctionContinuity && value > continuityLimit;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/resourcerv38.h"
+
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -50,3 +52,17 @@ double readingRange(double value, double chosenRange, const QVector<double> &ran
 // Whether value laid out by range takes no more places than the range's full scale: a reading
 // that does not is past what the display shows, and reads as over range.
 bool readingFits(double value, double range);
+
+// A reading as the panel and the miniature show it: the value and prefixed unit laid out by
+// the range it reads against, or overRangeText and no unit when it is past that range.
+struct ShownReading
+{
+    QStringList texts;
+    double range = 0.0;
+    bool overRange = false;
+};
+ShownReading shownReading(double value, double chosenRange, const QVector<double> &ranges,
+                          const QString &unit, const QString &overRangeText);
+
+// In continuity a reading above 100 ohms, an open circuit, stands in the blue frame.
+bool framedInContinuity(FunctionsMode function, double value);
