@@ -139,9 +139,9 @@ void DigitalMultimeterPinnedWidget::timerEvent(QTimerEvent *event)
     QMutexLocker locker(mutex.get());
     if (overRange)
         return;
-    const ShownReading shown =
-            shownReading(lastValue, range, rangeEntries,
-                         TranslateOptions::instance()->units(functionMode), tr("    OVER"));
+    const ShownReading shown = shownReading(lastValue, range, rangeEntries,
+                                            TranslateOptions::instance()->units(functionMode),
+                                            tr("    OVER"), shownRange);
     shownRange = shown.range;
     readingOverRange = shown.overRange;
     ui->currentValueViewLabel->setText(shown.texts.value(0));

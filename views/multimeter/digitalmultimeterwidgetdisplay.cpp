@@ -122,7 +122,7 @@ void DigitalMultimeterWidget::displayDataInViewLabel()
     const double last = history.values.back();
     const ShownReading shown = lastMainParameters
             ? shownReading(last, lastMainParameters->range, lastMainParameters->ranges, unit,
-                           tr("    OVER"))
+                           tr("    OVER"), shownRange)
             : shownReading(last, displayRange, {}, unit, tr("    OVER"));
     shownRange = shown.range;
     readingOverRange = shown.overRange;
