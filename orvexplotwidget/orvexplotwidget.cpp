@@ -8,10 +8,8 @@
 #include <qwt_plot_grid.h>
 #include <qwt_scale_engine.h>
 #include <qwt_scale_map.h>
-#include <qwt_scale_widget.h>
 #include <qwt_text.h>
 
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -30,20 +28,6 @@ constexpr int maxMajorSteps = 5;
 constexpr int maxMinorSteps = 2;
 // The pre-rendered picture is this many canvases wide and high, the canvas in its middle.
 constexpr int pictureScale = 3;
-
-// Qwt lays a tick label out without its font's descent, and the value axis ends half a label
-// below its lowest tick: that label would lose the tail of its group separator or decimal mark
-// and read in another number format ("1,000.05" as "1.000.05"). The axis keeps the descent.
-void keepRoomBelowTheLowestLabel(QwtScaleWidget *axis)
-{
-    const QFontMetrics metrics(axis->font());
-    const int room = metrics.ascent() / 2 + metrics.descent() + 1;
-    int start = 0;
-    int end = 0;
-    axis->getMinBorderDist(start, end);
-    if (start != room || end != room)
-        axis->setMinBorderDist(room, room);
-}
 
 } // namespace
 
@@ -92,9 +76,6 @@ OrvexPlotWidget::OrvexPlotWidget(QWidget *parent)
     drawBackground(d->backgroundColor);
     drawGrid();
     setFont(QFont());
-    // The sheet may give the axis another font than the plot's.
-    axisWidget(QwtPlot::yLeft)->installEventFilter(this);
-    keepRoomBelowTheLowestLabel(axisWidget(QwtPlot::yLeft));
     m_legendVisibleItemsCount = defaultLegendVisibleItemsCount;
 }
 
@@ -460,13 +441,6 @@ void OrvexPlotWidget::drawPix()
 
 bool OrvexPlotWidget::eventFilter(QObject *object, QEvent *event)
 {
-    if (object == axisWidget(QwtPlot::yLeft)) {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-            keepRoomBelowTheLowestLabel(axisWidget(QwtPlot::yLeft));
-            updateLayout();
-        }
-        return QwtPlot::eventFilter(object, event);
-    }
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         Qt::MouseButton button = Qt::NoButton;
