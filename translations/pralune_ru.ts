@@ -514,6 +514,14 @@
         <source>The data could not be saved to %1.</source>
         <translation>Не удалось сохранить данные в %1.</translation>
     </message>
+    <message>
+        <source>Less time per division</source>
+        <translation>Меньше времени на деление</translation>
+    </message>
+    <message>
+        <source>More time per division</source>
+        <translation>Больше времени на деление</translation>
+    </message>
 </context>
 <context>
     <name>EvaluateSettingsWidget</name>
@@ -1367,6 +1375,10 @@ Add file %2?</source>
     <message>
         <source>Maximize application to full screen</source>
         <translation>Развернуть программу на весь экран</translation>
+    </message>
+    <message>
+        <source>Open the documentation</source>
+        <translation>Открыть документацию</translation>
     </message>
 </context>
 <context>
@@ -2438,12 +2450,16 @@ Minimum time value should be less than maximum time value.</source>
 <context>
     <name>ViewInterface</name>
     <message>
-        <source>Instrument error. Restart the program to use the instrument again.</source>
-        <translation>Ошибка прибора. Перезапустите программу, чтобы снова работать с прибором.</translation>
+        <source>Instrument error.</source>
+        <translation>Ошибка прибора.</translation>
     </message>
     <message>
-        <source>Instrument error: %1. Restart the program to use the instrument again.</source>
-        <translation>Ошибка прибора: %1. Перезапустите программу, чтобы снова работать с прибором.</translation>
+        <source>Instrument error: %1.</source>
+        <translation>Ошибка прибора: %1.</translation>
+    </message>
+    <message>
+        <source>Restart the program to use the instrument again.</source>
+        <translation>Перезапустите программу, чтобы снова работать с прибором.</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,9 @@
 
 // A one-line label that never asks for more width than a few letters: in a narrow place it
 // shows the start of its text with an ellipsis, and the whole text as its tool tip. For a
-// text that must not widen the window it stands in.
+// text that must not widen the window it stands in. A text given in lines reads on one line
+// where that line fits, else one line under the other where the label is high enough, each
+// elided on its own, else with its last line whole after the start of the others.
 class ElidedLabel : public QLabel
 {
     Q_OBJECT
@@ -13,7 +15,6 @@ public:
     explicit ElidedLabel(QWidget *parent = nullptr);
 
     void setFullText(const QString &text);
-    QString fullText() const;
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
@@ -24,6 +25,7 @@ protected:
 
 private:
     void elide();
+    QString oneLine() const;
 
     QString m_fullText;
 };

@@ -9,9 +9,6 @@
 #include <QHBoxLayout>
 
 namespace {
-// The caption and the notice share the room the buttons leave: the notice is the one cut.
-constexpr int captionIndex = 4;
-constexpr int noticeIndex = 5;
 constexpr int noticeGap = 12;
 } // namespace
 
@@ -27,7 +24,8 @@ InstrumentsToolBarWidget::InstrumentsToolBarWidget(QWidget *parent)
     m_errorNotice->setContentsMargins(noticeGap, 0, noticeGap, 0);
     m_errorNotice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_errorNotice->hide();
-    m_ui->horizontalLayout->insertWidget(noticeIndex, m_errorNotice);
+    m_ui->horizontalLayout->insertWidget(m_ui->horizontalLayout->indexOf(m_ui->caption) + 1,
+                                         m_errorNotice);
     m_ui->pinButton->setEnabled(false);
     // Pinning takes the full form away: like a view closed, it drops the edit open in it,
     // which taking the focus first would commit.
@@ -77,10 +75,13 @@ void InstrumentsToolBarWidget::setInstrumentError(bool error, const QString &rea
 
 void InstrumentsToolBarWidget::showErrorNotice()
 {
-    m_errorNotice->setFullText(m_error ? ViewInterface::errorNotice(m_errorReason) : QString());
+    m_errorNotice->setFullText(
+            m_error ? ViewInterface::errorNoticeLines(m_errorReason).join(QLatin1Char('\n'))
+                    : QString());
     m_errorNotice->setVisible(m_error);
-    m_ui->horizontalLayout->setStretch(captionIndex, m_error ? 0 : 1);
-    m_ui->horizontalLayout->setStretch(noticeIndex, m_error ? 1 : 0);
+    // The caption and the notice share the room the buttons leave: the notice is the one cut.
+    m_ui->horizontalLayout->setStretchFactor(m_ui->caption, m_error ? 0 : 1);
+    m_ui->horizontalLayout->setStretchFactor(m_errorNotice, m_error ? 1 : 0);
 }
 
 void InstrumentsToolBarWidget::changeEvent(QEvent *event)

@@ -8,6 +8,9 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
@@ -37,6 +40,7 @@ PinnedWrapFrame::PinnedWrapFrame(QWidget *content, const QString &description, Q
     m_ui->pinnedContentWidget->setMinimumHeight(ViewSelectionWidget::maxPinnedWidgetHeight);
 
     m_ui->descriptionPushButton->setToolTip(m_description);
+    m_ui->descriptionPushButton->installEventFilter(this);
     m_ui->descriptionPushButton->setText(
             elidedDescription(captionRoom(content ? content->sizeHint().width() : width())));
 
@@ -71,11 +75,6 @@ void PinnedWrapFrame::setErrorState(const QString &reason)
     retranslateErrorTips();
 }
 
-bool PinnedWrapFrame::isErrorState() const
-{
-    return m_error;
-}
-
 void PinnedWrapFrame::retranslateErrorTips()
 {
     if (!m_error)
@@ -91,7 +90,10 @@ QString PinnedWrapFrame::elidedDescription(int width) const
     if (m_description.isEmpty())
         return QString();
     const QString firstLine = m_description.section(QLatin1Char('\n'), 0, 0);
-    return fontMetrics().elidedText(firstLine, Qt::ElideRight, width);
+    const QFontMetrics metrics = m_ui->descriptionPushButton
+            ? m_ui->descriptionPushButton->fontMetrics()
+            : fontMetrics();
+    return metrics.elidedText(firstLine, Qt::ElideRight, width);
 }
 
 void PinnedWrapFrame::setButtonsIcons()
@@ -111,11 +113,32 @@ void PinnedWrapFrame::createLinks()
     connect(m_ui->descriptionPushButton, &QPushButton::clicked, [this] { emit maximizeClicked(); });
 }
 
-void PinnedWrapFrame::resizeEvent(QResizeEvent *event)
+bool PinnedWrapFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    QFrame::resizeEvent(event);
-    if (m_ui->descriptionPushButton)
-        m_ui->descriptionPushButton->setText(elidedDescription(captionRoom(width())));
+    // The caption is elided to the room its button paints text in, whichever sets it: the
+    // frame's width, the font or the sheet.
+    if (watched == m_ui->descriptionPushButton
+        && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange
+            || event->type() == QEvent::StyleChange))
+        m_ui->descriptionPushButton->setText(elidedDescription(
+                textRoom(*m_ui->descriptionPushButton, m_ui->descriptionPushButton->width())));
+    return QFrame::eventFilter(watched, event);
+}
+
+int PinnedWrapFrame::textRoom(const QPushButton &button, int buttonWidth)
+{
+    // The style paints the text inside the button's contents, its own margins and padding
+    // taken off.
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.rect = QRect(0, 0, std::max(0, buttonWidth), std::max(1, button.height()));
+    option.text = button.text();
+    if (button.isFlat())
+        option.features |= QStyleOptionButton::Flat;
+    return std::max(0,
+                    button.style()
+                            ->subElementRect(QStyle::SE_PushButtonContents, &option, &button)
+                            .width());
 }
 
 int PinnedWrapFrame::captionRoom(int frameWidth) const
@@ -130,7 +153,7 @@ int PinnedWrapFrame::captionRoom(int frameWidth) const
         if (beside)
             room -= beside->sizeHint().width();
     }
-    return std::max(0, room);
+    return textRoom(*m_ui->descriptionPushButton, room);
 }
 
 void PinnedWrapFrame::changeEvent(QEvent *event)

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QString>
 
+class QPushButton;
+
 namespace Ui {
 class PinnedWrapFrame;
 }
@@ -28,7 +30,6 @@ public:
     // Its miniature is disabled by the view; the frame's own buttons stay, so that the view
     // can still be expanded, where the reason stands in the strip, or closed.
     void setErrorState(const QString &reason = QString());
-    bool isErrorState() const;
 
     QString elidedDescription(int width) const;
     void setButtonsIcons();
@@ -38,14 +39,16 @@ signals:
     void maximizeClicked();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void createLinks();
     void retranslateErrorTips();
-    // The width the caption has in a frame frameWidth wide.
+    // The width the caption's text has in a frame frameWidth wide, before the frame is laid
+    // out; and in its button buttonWidth wide.
     int captionRoom(int frameWidth) const;
+    static int textRoom(const QPushButton &button, int buttonWidth);
 
     QString m_description;
     Ui::PinnedWrapFrame *m_ui;

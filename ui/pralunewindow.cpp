@@ -290,7 +290,8 @@ void PraluneWindow::boundMinimumSize()
 {
     QSize bound = layout()->totalMinimumSize();
     if (const QScreen *own = screen()) {
-        const QSize frame = frameGeometry().size() - geometry().size();
+        const QSize frame(m_normalFrame.left() + m_normalFrame.right(),
+                          m_normalFrame.top() + m_normalFrame.bottom());
         bound = bound.boundedTo(own->availableGeometry().size() - frame);
     }
     setMinimumSize(bound);
@@ -307,6 +308,8 @@ void PraluneWindow::resizeEvent(QResizeEvent *event)
 
 bool PraluneWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // A window manager frames the window before it is first exposed; a window without a frame
+    // is not pulled back on every resize afterwards.
     if (m_frameUnknown && watched == windowHandle() && event->type() == QEvent::Expose)
         keepInsideTheScreenLater();
     return QMainWindow::eventFilter(watched, event);
@@ -327,8 +330,17 @@ void PraluneWindow::keepInsideTheScreen()
     if (!own
         || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
         return;
-    const QRect frame = frameGeometry();
-    if (frame != geometry() && m_frameUnknown) {
+    // Back from maximized or full screen the window may be kept before the window manager has
+    // put its normal frame back (none, or a thinner one without side borders): the widest frame
+    // seen around the window counts.
+    const QRect inner = geometry();
+    const QRect seen = frameGeometry();
+    m_normalFrame = QMargins(qMax(m_normalFrame.left(), inner.left() - seen.left()),
+                             qMax(m_normalFrame.top(), inner.top() - seen.top()),
+                             qMax(m_normalFrame.right(), seen.right() - inner.right()),
+                             qMax(m_normalFrame.bottom(), seen.bottom() - inner.bottom()));
+    const QRect frame = inner.marginsAdded(m_normalFrame);
+    if (seen != inner && m_frameUnknown) {
         m_frameUnknown = false;
         if (QWindow *handle = windowHandle())
             handle->removeEventFilter(this);
@@ -339,7 +351,6 @@ void PraluneWindow::keepInsideTheScreen()
     const QRect kept = keptInside(frame, own->availableGeometry());
     if (kept == frame)
         return;
-    const QRect inner = geometry();
     setGeometry(kept.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
                               inner.right() - frame.right(), inner.bottom() - frame.bottom()));
 }
@@ -359,7 +370,7 @@ void PraluneWindow::changeEvent(QEvent *event)
         }
     }
     if (event->type() == QEvent::LanguageChange) {
-        setWindowTitle(tr("Pralune"));
+        ui->retranslateUi(this);
         retranslateScreenModeTip();
     }
 }

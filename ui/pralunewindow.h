@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
 
 class InitializationContentWidget;
 class InitializationToolBarWidget;
@@ -77,5 +78,8 @@ private:
     bool m_backToNormal = false;
     // Restored, and not yet seen with a frame around it.
     bool m_frameUnknown = false;
+    // The widest frame the window manager has put around the window while it was neither
+    // maximized nor full screen.
+    QMargins m_normalFrame;
     Mode m_mode = Mode::Initialization;
 };

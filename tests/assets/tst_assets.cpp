@@ -115,8 +115,8 @@ void collect(const QRegularExpression &pattern, const QString &text, QSet<QStrin
 // The other theme's file of a themed resource path, empty for a path outside the two sets.
 QString otherTheme(const QString &path)
 {
-    // The grey drawings for disabled buttons are the dark set's own (a form may name one, as the
-    // power supply's output switch does); the light set shows its normal drawing disabled.
+    // The grey drawings for disabled buttons: each set has its own, and a form may name the dark
+    // set's (as the power supply's output switch does).
     if (path.contains(QLatin1String("_dis.")))
         return {};
     if (path.startsWith(QLatin1String(":/icons/dark/")))
@@ -335,14 +335,13 @@ private slots:
                     const QString dis = QStringLiteral(":/icons/%1/%2/%3_dis.svg")
                                                 .arg(theme, folder.first, name);
                     if (QFile::exists(dis)) {
-                        QCOMPARE(theme, QStringLiteral("dark"));
                         paths << dis;
                         ++disabled;
                     }
                 }
             }
         }
-        QCOMPARE(disabled, 52);
+        QCOMPARE(disabled, 2 * 52);
         for (const QString &name : kControl) {
             if (name != "linked_range_slider" && name != "unlinked_range_slider"
                 && name != "measurment" && name != "expand_arrow")

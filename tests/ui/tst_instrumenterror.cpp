@@ -167,18 +167,6 @@ private:
     FILE *m_file = nullptr;
 };
 
-// The share of a widget's pixels in the error red: a frame in error is red all over.
-double redShare(QWidget *widget)
-{
-    const QImage picture = widget->grab().toImage();
-    int red = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x)
-            red += picture.pixelColor(x, y) == errorRed;
-    }
-    return double(red) / double(qMax(1, picture.width() * picture.height()));
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
@@ -193,6 +181,8 @@ private slots:
     void cleanup();
     void instrumentInError_data();
     void instrumentInError();
+    void noticeReadsWholeAt1024_data();
+    void noticeReadsWholeAt1024();
 
 private:
     PraluneWindow &window() { return *m_window; }
@@ -476,7 +466,7 @@ void TestInstrumentError::instrumentInError()
         auto *top = window().findChild<QFrame *>("centralTopFrame");
         QVERIFY2(redShare(top) > 0.6, qPrintable(QString::number(redShare(top))));
         QVERIFY(strip->isVisible());
-        QCOMPARE(strip->fullText(), notice);
+        QCOMPARE(strip->toolTip(), notice);
         QVERIFY(strip->text().size() > 20); // readable, not cut to a few letters
         QWidget *panel = failing->fullScreenUserInterface();
         QVERIFY(!panel->isEnabled());
@@ -489,7 +479,6 @@ void TestInstrumentError::instrumentInError()
         // A red frame that says why; the strip belongs to what is maximized, which works.
         PinnedWrapFrame *frame = frameOf(failing);
         QVERIFY(frame && frame->isVisible());
-        QVERIFY(frame->isErrorState());
         QVERIFY2(redShare(frame) > 0.3, qPrintable(QString::number(redShare(frame))));
         QCOMPARE(frame->toolTip(), notice);
         QVERIFY(!failing->pinnedUserInterface()->isEnabled());
@@ -520,12 +509,55 @@ void TestInstrumentError::instrumentInError()
     QVERIFY(witness->fullScreenUserInterface()->isEnabled());
     QVERIFY(witness->pinnedUserInterface()->isEnabled());
     if (PinnedWrapFrame *frame = frameOf(witness))
-        QVERIFY(!frame->isErrorState());
+        QCOMPARE(redShare(frame), 0.0);
     if (const char *polled = instrument(witnessType).polled) {
         const std::size_t before = simbench::callLog(polled).size();
         QVERIFY(eventually([&] { return simbench::callLog(polled).size() >= before + 3; },
                            reachTimeoutMs));
     }
+}
+
+void TestInstrumentError::noticeReadsWholeAt1024_data()
+{
+    QTest::addColumn<int>("font");
+    QTest::addColumn<QString>("language");
+    for (const int font : {0, 1}) {
+        for (const char *language : {"en", "ru"})
+            QTest::addRow("%s, %s", font == 0 ? "standard" : "large", language)
+                    << font << QString::fromLatin1(language);
+    }
+}
+
+// The strip beside the maximized oscilloscope's name in a window 1024 px wide: what to do reads
+// whole, and the reason too, one under the other, where the strip is high enough for two lines
+// of its font (the standard one).
+void TestInstrumentError::noticeReadsWholeAt1024()
+{
+    QFETCH(int, font);
+    QFETCH(QString, language);
+    Look look(0, font, language);
+    QVERIFY(look.applied);
+    start();
+    TranslationLoader::instance()->load(language);
+    auto failing = open(Scope);
+    QVERIFY(failing);
+    click(failing->fullScreenUserInterface(), instrument(Scope).start);
+    fail(Scope);
+    provoke(Scope, false);
+    if (QTest::currentTestFailed())
+        return;
+    window().setGeometry(0, 0, 1024, 768);
+    QCoreApplication::processEvents();
+    picture(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(" 1024"));
+    auto *strip = window().findChild<ElidedLabel *>("errorNotice");
+    QVERIFY(strip && strip->isVisible());
+    const QString notice = ViewInterface::errorNotice(failing->errorText());
+    QCOMPARE(strip->toolTip(), notice);
+    const QString shown = strip->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString instruction = ViewInterface::errorNoticeLines(failing->errorText()).last();
+    QVERIFY2(shown.endsWith(QLatin1Char(' ') + instruction), qPrintable(shown));
+    if (font == 0)
+        QCOMPARE(shown, notice);
 }
 
 QTEST_MAIN(TestInstrumentError)

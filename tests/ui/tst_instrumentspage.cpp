@@ -6,6 +6,7 @@
 #include "resources/resourcecollection.h"
 #include "resources/resourcecreator.h"
 #include "resources/resourcehx9.h"
+#include "support/mainwindowchecks.h"
 #include "support/testresource.h"
 #include "support/testview.h"
 #include "ui/activeviewcollection.h"
@@ -475,7 +476,8 @@ void TestInstrumentsPage::resourceErrorReachesPageAndFrame()
 
     pinned->resource()->setError();
     QCOMPARE(errors.count(), 0);
-    QVERIFY(frameOf(pinned)->isErrorState());
+    QVERIFY2(redShare(frameOf(pinned)) > 0.3,
+             qPrintable(QString::number(redShare(frameOf(pinned)))));
     QVERIFY(!pinned->pinnedUserInterface()->isEnabled());
     QVERIFY(pinned->isError());
 

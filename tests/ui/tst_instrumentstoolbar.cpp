@@ -17,6 +17,7 @@ private slots:
     void captionAfterLanguageChange();
     void saveButtonsTogether();
     void disabledPinEmitsNothing();
+    void noticeBesideTheCaption();
 };
 
 namespace {
@@ -124,6 +125,28 @@ void TestInstrumentsToolBar::disabledPinEmitsNothing()
     bar.enablePin(true);
     QTest::mouseClick(button(bar, "pinButton"), Qt::LeftButton);
     QCOMPARE(pin.count(), 1);
+}
+
+// While the instrument is in error the notice stands right after the caption and takes the
+// room the buttons leave; without one the caption has it back.
+void TestInstrumentsToolBar::noticeBesideTheCaption()
+{
+    InstrumentsToolBarWidget bar;
+    bar.resize(900, 32);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    bar.setCaption(QStringLiteral("Power Supply"));
+    bar.setInstrumentError(true, QStringLiteral("The connection was lost."));
+    QCoreApplication::processEvents();
+    auto *caption = bar.findChild<QLabel *>(QStringLiteral("caption"));
+    auto *notice = bar.findChild<QLabel *>(QStringLiteral("errorNotice"));
+    QVERIFY(caption && notice && notice->isVisible());
+    QCOMPARE(notice->x(), caption->geometry().right() + 1);
+    QVERIFY(notice->width() > caption->width());
+    bar.setInstrumentError(false);
+    QCoreApplication::processEvents();
+    QVERIFY(!notice->isVisible());
+    QVERIFY(caption->width() > notice->width());
 }
 
 QTEST_MAIN(TestInstrumentsToolBar)

@@ -1,10 +1,15 @@
+#include "app/themestylesheet.h"
+#include "app/translationloader.h"
 #include "assets/assets.h"
+#include "support/mainwindowchecks.h"
 #include "support/testview.h"
 #include "ui/pinnedcollectionwidget.h"
 #include "ui/pinnedviewminiaturebutton.h"
 #include "ui/pinnedwrapframe.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -38,6 +43,8 @@ private slots:
     }
     void frameCaption_data();
     void frameCaption();
+    void longCaptionInItsButton_data();
+    void longCaptionInItsButton();
     void frameButtons();
     void frameErrorState();
     void pinningTwiceKeepsOneFrame();
@@ -73,6 +80,49 @@ void TestPinnedWidgets::frameCaption()
     }
 }
 
+void TestPinnedWidgets::longCaptionInItsButton_data()
+{
+    QTest::addColumn<int>("font");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    for (const int font : {0, 1}) {
+        for (const char *language : {"en", "ru"}) {
+            // The widths a miniature takes in a row of three from 1024 px on, and one alone.
+            for (const int width : {250, 300, 340, 600})
+                QTest::addRow("%s, %s, %d px", font == 0 ? "standard" : "large", language, width)
+                        << font << QString::fromLatin1(language) << width;
+        }
+    }
+}
+
+// A supply on the network has a name longer than its miniature's caption: the caption ends in
+// an ellipsis inside the room its button paints text in, in either font and language, its tool
+// tip whole.
+void TestPinnedWidgets::longCaptionInItsButton()
+{
+    QFETCH(int, font);
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    QVERIFY(registerPraluneFonts());
+    QVERIFY(applyThemeStyleSheet(1, font));
+    TranslationLoader::instance()->load(language);
+    const auto reset = qScopeGuard([] {
+        qApp->setStyleSheet(QString());
+        TranslationLoader::instance()->load(QStringLiteral("en"));
+    });
+    QWidget row;
+    auto *frame = new PinnedWrapFrame(new QWidget, "KT220:TCPIP0::192.168.1.20::INSTR/1", &row);
+    frame->resize(width, 120);
+    row.resize(width, 120);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QCoreApplication::processEvents();
+    const QStringList cut = captionsCut(row);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    QCOMPARE(frameButton(frame, "descriptionPushButton")->toolTip(),
+             QStringLiteral("KT220:TCPIP0::192.168.1.20::INSTR/1"));
+}
+
 void TestPinnedWidgets::frameButtons()
 {
     PinnedWrapFrame frame(new QWidget, "a");
@@ -93,7 +143,8 @@ void TestPinnedWidgets::frameErrorState()
     frame.setErrorState(QStringLiteral("The connection for the given session has been lost."));
     // Its buttons still expand the view, where the reason stands in the strip, or close it.
     QVERIFY(frame.isEnabled());
-    QVERIFY(frame.isErrorState());
+    frame.resize(200, 80);
+    QVERIFY2(redShare(&frame) > 0.3, qPrintable(QString::number(redShare(&frame))));
     QCOMPARE(frame.toolTip(),
              QStringLiteral("Instrument error: The connection for the given session has been "
                             "lost. Restart the program to use the instrument again."));
@@ -161,8 +212,8 @@ void TestPinnedWidgets::failedViewStartsRed()
     row.pin(later);
     later->proccessError();
     QVERIFY(!later->pinnedUserInterface()->isEnabled());
-    QVERIFY(frames(row).first()->isErrorState());
-    QVERIFY(frames(row).first()->styleSheet().contains("#F44336"));
+    QVERIFY2(redShare(frames(row).first()) > 0.3,
+             qPrintable(QString::number(redShare(frames(row).first()))));
 }
 
 void TestPinnedWidgets::borders()

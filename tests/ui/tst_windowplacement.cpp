@@ -146,8 +146,8 @@ void TestWindowPlacement::mainWindowKeepsToTheScreen()
     QFETCH(QString, road);
     useOptions(true);
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    // Whole on the screen, with little room below.
-    const QRect low(available.left() + 10, available.top() + 150, 640, 400);
+    // Whole on the screen, with little room below: less than the pages' minimum takes.
+    const QRect low(available.left() + 10, available.bottom() + 1 - 400 - 20, 640, 400);
     if (road == QLatin1String("restored")) {
         {
             // Stored on a larger screen, 20 px below its top.
@@ -176,8 +176,10 @@ void TestWindowPlacement::mainWindowKeepsToTheScreen()
             window.showNormal();
         else
             window.setFullScreenMode(false);
-        // As a window manager does, the window comes back at least at its minimum size.
-        window.resize(window.size().expandedTo(window.minimumSize()));
+        // As a window manager does, the window comes back at its normal geometry, here grown
+        // past the screen's foot by the minimum of the pages shown meanwhile: the platform
+        // tells of the new state before it sets that geometry.
+        window.setGeometry(QRect(low.topLeft(), low.size() + QSize(0, 60)));
     }
     QVERIFY(!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
     const auto where = [&] {

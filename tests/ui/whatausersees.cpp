@@ -198,7 +198,7 @@ QStringList Survey::faultsShown(const QString &state) const
             found << QStringLiteral("light default at %1, %2").arg(tile.x()).arg(tile.y());
     }
     found << stripRowsApart(window) << stripsOutOfOrder(window) << bandBesideThePage(window);
-    found << miniaturesOutsideTheRow(window);
+    found << miniaturesOutsideTheRow(window) << captionsCut(window);
     const std::shared_ptr<ViewInterface> maximized = views().getMaximizedView();
     QWidget *page = maximized ? maximized->fullScreenUserInterface() : nullptr;
     const QWidget *plot = plotOf(page);

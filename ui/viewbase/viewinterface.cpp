@@ -40,12 +40,16 @@ QString ViewInterface::errorText() const
 
 QString ViewInterface::errorNotice(const QString &reason)
 {
+    return errorNoticeLines(reason).join(QLatin1Char(' '));
+}
+
+QStringList ViewInterface::errorNoticeLines(const QString &reason)
+{
     QString cause = reason.trimmed();
     while (cause.endsWith(QLatin1Char('.')))
         cause.chop(1);
-    if (cause.isEmpty())
-        return tr("Instrument error. Restart the program to use the instrument again.");
-    return tr("Instrument error: %1. Restart the program to use the instrument again.").arg(cause);
+    return {cause.isEmpty() ? tr("Instrument error.") : tr("Instrument error: %1.").arg(cause),
+            tr("Restart the program to use the instrument again.")};
 }
 
 std::shared_ptr<ResourceInterface> ViewInterface::resource() const

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -39,8 +40,10 @@ public:
     // The resource's reason for its error state; empty without one.
     QString errorText() const;
     // What the user reads about an instrument in error, in the current language: the reason the
-    // module gave and that only a new start of the program brings the instrument back.
+    // module gave and that only a new start of the program brings the instrument back, as one
+    // text, or as its two sentences where a narrow place shows them one under the other.
     static QString errorNotice(const QString &reason);
+    static QStringList errorNoticeLines(const QString &reason);
 
     std::shared_ptr<ResourceInterface> resource() const;
     // Replaces any earlier resource; the caller has already occupied its modules.

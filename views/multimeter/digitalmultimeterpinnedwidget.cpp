@@ -20,7 +20,6 @@ const QString continuityRule = QStringLiteral(
         "QLabel#currentValueViewLabel { border: 5px solid #90CAF9; font-size: 32px; }");
 const QString plainRule = QStringLiteral(
         "QLabel#currentValueViewLabel { border: 5px solid transparent; font-size: 32px; }");
-constexpr double continuityLimit = 100.0;
 constexpr int displayIntervalMs = 200;
 const QString placeholder = QStringLiteral("___.____");
 
@@ -84,11 +83,11 @@ void DigitalMultimeterPinnedWidget::setMainParameters(
         ui->rangeComboBox->addItem(rangeText(entry));
     if (!overRange) {
         ui->dimensionViewLabel->setText(texts->units(functionMode));
-        if (readingPast)
+        if (readingOverRange)
             ui->currentValueViewLabel->setText(placeholder);
     }
     readingShown = false;
-    readingPast = false;
+    readingOverRange = false;
     reserveReadingRoom();
     ui->rangeComboBox->setCurrentIndex(position + 1);
 }
@@ -140,16 +139,15 @@ void DigitalMultimeterPinnedWidget::timerEvent(QTimerEvent *event)
     QMutexLocker locker(mutex.get());
     if (overRange)
         return;
-    shownRange = readingRange(lastValue, range, rangeEntries);
-    readingPast = !readingFits(lastValue, shownRange);
-    const QStringList texts = readingPast
-            ? QStringList {tr("    OVER"), QString()}
-            : getValueDimentionList(lastValue, shownRange,
-                                    TranslateOptions::instance()->units(functionMode));
-    ui->currentValueViewLabel->setText(texts.value(0));
-    ui->dimensionViewLabel->setText(texts.value(1));
+    const ShownReading shown = shownReading(lastValue, range, rangeEntries,
+                                            TranslateOptions::instance()->units(functionMode),
+                                            tr("    OVER"), shownRange);
+    shownRange = shown.range;
+    readingOverRange = shown.overRange;
+    ui->currentValueViewLabel->setText(shown.texts.value(0));
+    ui->dimensionViewLabel->setText(shown.texts.value(1));
     readingShown = true;
-    if (functionMode == FunctionContinuity && lastValue > continuityLimit) {
+    if (framedInContinuity(functionMode, lastValue)) {
         if (!continuityHighlighted)
             setValueLabelRule(continuityRule);
         continuityHighlighted = true;
@@ -178,7 +176,7 @@ void DigitalMultimeterPinnedWidget::changeEvent(QEvent *event)
 void DigitalMultimeterPinnedWidget::retranslateReading()
 {
     QMutexLocker locker(mutex.get());
-    if (overRange || (readingShown && readingPast)) {
+    if (overRange || (readingShown && readingOverRange)) {
         ui->currentValueViewLabel->setText(tr("    OVER"));
         return;
     }

@@ -64,7 +64,7 @@ private:
     // A reading has been drawn since the last record; its unit carries its range's prefix.
     bool readingShown = false;
     // The reading drawn was past every range's digits and shows as over range.
-    bool readingPast = false;
+    bool readingOverRange = false;
     std::unique_ptr<QRecursiveMutex> mutex;
     int displayTimerId = 0;
     double lastValue = 0.0;

@@ -12,12 +12,14 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QStyle>
 #include <QTimer>
 #include <QTimerEvent>
 
 #include <qwt_plot_curve.h>
+#include <qwt_scale_widget.h>
 
 void setWidgetProperty(const char *name, const QVariant &value, QWidget *widget)
 {
@@ -25,6 +27,24 @@ void setWidgetProperty(const char *name, const QVariant &value, QWidget *widget)
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }
+
+namespace {
+
+// Qwt lays a tick label out without its font's descent, and the value axis ends half a label
+// below its lowest tick: that label would lose the tail of its group separator or decimal mark
+// and read in another number format ("1,000.05" as "1.000.05"). The axis keeps the descent.
+void keepRoomBelowTheLowestLabel(QwtScaleWidget *axis)
+{
+    const QFontMetrics metrics(axis->font());
+    const int room = metrics.ascent() / 2 + metrics.descent() + 1;
+    int start = 0;
+    int end = 0;
+    axis->getMinBorderDist(start, end);
+    if (start != room || end != room)
+        axis->setMinBorderDist(room, room);
+}
+
+} // namespace
 
 DigitalMultimeterWidget::DigitalMultimeterWidget(QWidget *parent)
     : QWidget(parent)
@@ -60,6 +80,9 @@ DigitalMultimeterWidget::DigitalMultimeterWidget(QWidget *parent)
             ui->stopStartModeToolButton};
     for (QWidget *widget : fitted)
         widget->installEventFilter(this);
+    // The sheet may give the axis another font than the plot's.
+    ui->plotWidget->axisWidget(QwtPlot::yLeft)->installEventFilter(this);
+    keepRoomBelowTheLowestLabel(ui->plotWidget->axisWidget(QwtPlot::yLeft));
 
     dataMutex = std::make_unique<QRecursiveMutex>();
     displayTimerId = 0;
@@ -133,6 +156,13 @@ bool DigitalMultimeterWidget::eventFilter(QObject *watched, QEvent *event)
 {
     // A sheet reaches each label and button by itself, possibly after the form: refit then.
     const QEvent::Type type = event->type();
+    if (watched == ui->plotWidget->axisWidget(QwtPlot::yLeft)) {
+        if (type == QEvent::FontChange || type == QEvent::StyleChange) {
+            keepRoomBelowTheLowestLabel(ui->plotWidget->axisWidget(QwtPlot::yLeft));
+            ui->plotWidget->updateLayout();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (type == QEvent::Polish || type == QEvent::FontChange || type == QEvent::StyleChange)
         fitTopRowTexts();
     return QWidget::eventFilter(watched, event);

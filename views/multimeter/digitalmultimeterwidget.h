@@ -145,7 +145,7 @@ private:
     // A reading (not the placeholder) is on the display; its unit carries its range's prefix.
     bool readingShown = false;
     // The reading on the display was past every range's digits and shows as over range.
-    bool readingPast = false;
+    bool readingOverRange = false;
     QColor curveColor;
     std::vector<EvaluationType> evaluationTypes;
     std::vector<MeasurementsButton *> measurementButtons;

@@ -123,7 +123,7 @@ void DigitalMultimeterWidget::setMainParameters(
         ui->currentValueCentralViewLabel->setText(readingPlaceholder);
         readingShown = false;
     }
-    readingPast = false;
+    readingOverRange = false;
     showMainParameterTexts(mainParameters);
     ui->rangeFuctionsComboBox->setCurrentIndex(mainParameters.ranges.indexOf(mainParameters.range)
                                                + 1);
@@ -214,7 +214,7 @@ void DigitalMultimeterWidget::retranslateMainParameters()
 
 void DigitalMultimeterWidget::retranslateReading()
 {
-    if (overRange || (readingShown && readingPast)) {
+    if (overRange || (readingShown && readingOverRange)) {
         ui->currentValueCentralViewLabel->setText(tr("    OVER"));
         return;
     }

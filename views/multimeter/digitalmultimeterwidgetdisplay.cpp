@@ -24,7 +24,6 @@ const QString continuityRule = QStringLiteral(
         "QLabel#currentValueCentralViewLabel{border: 5px solid #90CAF9; font-size: 48px;}");
 const QString plainRule =
         QStringLiteral("QLabel#currentValueCentralViewLabel{border: none; font-size: 48px;}");
-constexpr double continuityLimit = 100.0;
 constexpr double overRangeFactor = 1.1;
 // 25 frames a second at most; the reading itself refreshes every 200 ms.
 constexpr qint64 replotIntervalMs = 40;
@@ -121,16 +120,16 @@ void DigitalMultimeterWidget::displayDataInViewLabel()
         return;
     const QString unit = TranslateOptions::instance()->units(functionMode);
     const double last = history.values.back();
-    shownRange = lastMainParameters
-            ? readingRange(last, lastMainParameters->range, lastMainParameters->ranges)
-            : displayRange;
-    readingPast = !readingFits(last, shownRange);
-    const QStringList texts = readingPast ? QStringList {tr("    OVER"), QString()}
-                                          : getValueDimentionList(last, shownRange, unit);
-    ui->currentValueCentralViewLabel->setText(texts.value(0));
-    ui->dimentionsCentralViewLabel->setText(texts.value(1));
+    const ShownReading shown = lastMainParameters
+            ? shownReading(last, lastMainParameters->range, lastMainParameters->ranges, unit,
+                           tr("    OVER"), shownRange)
+            : shownReading(last, displayRange, {}, unit, tr("    OVER"));
+    shownRange = shown.range;
+    readingOverRange = shown.overRange;
+    ui->currentValueCentralViewLabel->setText(shown.texts.value(0));
+    ui->dimentionsCentralViewLabel->setText(shown.texts.value(1));
     readingShown = true;
-    if (functionMode == FunctionContinuity && last > continuityLimit) {
+    if (framedInContinuity(functionMode, last)) {
         if (!continuityHighlight)
             setValueLabelRule(continuityRule);
         continuityHighlight = true;

@@ -111,13 +111,20 @@ QStringList getValueDimentionList(double value, double range, QString unit)
     return {normalizeValue(value / scale, digits), translatedPrefix(power) + unit};
 }
 
-double readingRange(double value, double chosenRange, const QVector<double> &ranges)
+double readingRange(double value, double chosenRange, const QVector<double> &ranges,
+                    double heldRange)
 {
     if (chosenRange > 0.0 && (ranges.isEmpty() || readingFits(value, chosenRange)))
         return chosenRange;
     if (ranges.isEmpty())
         return 0.0;
     const double magnitude = std::fabs(value);
+    constexpr double downShare = 0.09;
+    constexpr double upShare = 1.2;
+    if (chosenRange <= 0.0 && heldRange > 0.0 && ranges.contains(heldRange)
+        && magnitude >= downShare * heldRange && magnitude <= upShare * heldRange
+        && readingFits(value, heldRange))
+        return heldRange;
     double holding = *std::max_element(ranges.cbegin(), ranges.cend());
     for (double entry : ranges) {
         if (magnitude <= entry && entry < holding)
@@ -130,4 +137,21 @@ bool readingFits(double value, double range)
 {
     return getValueDimentionList(value, range, QString()).value(0).size()
             <= getValueDimentionList(-range, range, QString()).value(0).size();
+}
+
+ShownReading shownReading(double value, double chosenRange, const QVector<double> &ranges,
+                          const QString &unit, const QString &overRangeText, double heldRange)
+{
+    ShownReading shown;
+    shown.range = readingRange(value, chosenRange, ranges, heldRange);
+    shown.overRange = !readingFits(value, shown.range);
+    shown.texts = shown.overRange ? QStringList {overRangeText, QString()}
+                                  : getValueDimentionList(value, shown.range, unit);
+    return shown;
+}
+
+bool framedInContinuity(FunctionsMode function, double value)
+{
+    constexpr double continuityLimit = 100.0;
+    return function == FunctionContinuity && value > continuityLimit;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/resourcerv38.h"
+
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -45,8 +47,27 @@ QStringList getValueDimentionList(double value, double range, QString unit);
 // A reading past its chosen range comes from the demonstration, which no range bounds, or was
 // taken before the range came down; read against a range that holds it, it keeps the
 // display's width.
-double readingRange(double value, double chosenRange, const QVector<double> &ranges);
+// In automatic range a range held from the readings before (heldRange, one of ranges) stays
+// while the reading fits its digits and lies between 9 % and 120 % of its full scale, as a
+// bench meter holds its range: a reading wandering across a full scale keeps its digits.
+double readingRange(double value, double chosenRange, const QVector<double> &ranges,
+                    double heldRange = 0.0);
 
 // Whether value laid out by range takes no more places than the range's full scale: a reading
 // that does not is past what the display shows, and reads as over range.
 bool readingFits(double value, double range);
+
+// A reading as the panel and the miniature show it: the value and prefixed unit laid out by
+// the range it reads against, or overRangeText and no unit when it is past that range.
+struct ShownReading
+{
+    QStringList texts;
+    double range = 0.0;
+    bool overRange = false;
+};
+ShownReading shownReading(double value, double chosenRange, const QVector<double> &ranges,
+                          const QString &unit, const QString &overRangeText,
+                          double heldRange = 0.0);
+
+// In continuity a reading above 100 ohms, an open circuit, stands in the blue frame.
+bool framedInContinuity(FunctionsMode function, double value);

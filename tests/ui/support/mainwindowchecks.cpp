@@ -12,6 +12,7 @@
 #include "ui/activeviewcollection.h"
 #include "ui/instrumentscontentwidget.h"
 #include "ui/pinnedviewminiaturebutton.h"
+#include "ui/pinnedwrapframe.h"
 #include "ui/pralunewindow.h"
 #include "ui/viewselectionwidget.h"
 
@@ -29,6 +30,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 bool prepareWindowTests()
@@ -225,6 +228,47 @@ QStringList controlsOutOfReach(PraluneWindow &window, QWidget *page)
                             .arg(place.width())
                             .arg(place.height());
         }
+    }
+    return out;
+}
+
+double redShare(QWidget *widget)
+{
+    const QImage picture = widget->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            red += picture.pixelColor(x, y) == errorRed;
+    }
+    return double(red) / double(qMax(1, picture.width() * picture.height()));
+}
+
+QStringList captionsCut(QWidget &window)
+{
+    QStringList out;
+    for (PinnedWrapFrame *frame : window.findChildren<PinnedWrapFrame *>()) {
+        auto *caption = frame->findChild<QPushButton *>(QStringLiteral("descriptionPushButton"));
+        if (!frame->isVisibleTo(&window) || !caption)
+            continue;
+        // The style paints a button's text inside its contents, its margins and padding off.
+        QStyleOptionButton option;
+        option.initFrom(caption);
+        option.text = caption->text();
+        const int room = caption->style()
+                                 ->subElementRect(QStyle::SE_PushButtonContents, &option, caption)
+                                 .width();
+        const int needed = caption->fontMetrics().horizontalAdvance(caption->text());
+        const QString whole = caption->toolTip().section(QLatin1Char('\n'), 0, 0);
+        const QString text = caption->text();
+        const bool ellipsis = text.endsWith(QChar(0x2026));
+        if (needed > room || whole.isEmpty()
+            || (text != whole && !(ellipsis && whole.startsWith(text.chopped(1)))))
+            out << QStringLiteral("%1's caption \"%2\" needs %3 px, its button paints "
+                                  "text in %4; whole \"%5\"")
+                            .arg(QString::fromLatin1(frame->metaObject()->className()), text)
+                            .arg(needed)
+                            .arg(room)
+                            .arg(whole);
     }
     return out;
 }

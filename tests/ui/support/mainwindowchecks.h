@@ -59,6 +59,13 @@ ArrangementState arrangementOf(const QStringList &entries);
 extern const QColor toolBarBlue;
 extern const QColor errorRed;
 
+// The miniatures' captions that do not show whole or end in an ellipsis inside the room their
+// button paints text in, or whose tool tip does not hold the whole caption.
+QStringList captionsCut(QWidget &window);
+
+// The share of a widget's pixels in the error red: a frame in error is red all over.
+double redShare(QWidget *widget);
+
 // What the modules found allow; the Instruments page offers a card for each.
 int possibleResources();
 

@@ -31,6 +31,8 @@
 #include <QTranslator>
 
 #include <qwt_plot_curve.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_widget.h>
 
 Q_DECLARE_METATYPE(std::vector<EvaluationType>)
 
@@ -673,6 +675,68 @@ private slots:
         QVERIFY2(!frameShown(50.0, 2.0), "a frame at 50 ohms");
         if (miniature)
             QCOMPARE(value->geometry(), place);
+    }
+
+    // The history's value axis of a reading wandering about 1 kOhm: every label in the
+    // language's number format, read from the plot's own scale, and drawn whole inside the
+    // axis, the lowest one too, whose group separator cut at the axis's end read as a point.
+    void historyAxisInOneNumberFormat_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("large");
+        for (const char *language : {"en", "ru"}) {
+            QTest::addRow("%s, standard font", language) << QString::fromLatin1(language) << false;
+            QTest::addRow("%s, large font", language) << QString::fromLatin1(language) << true;
+        }
+    }
+    void historyAxisInOneNumberFormat()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, large);
+        QVERIFY(applyScreenshotLook({0, large, language, QString()}));
+        const auto reset = qScopeGuard([] { resetScreenshotLook(); });
+        DigitalMultimeterWidget form;
+        form.resize(1024, 600);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        DigitalGeneratorMainParameters ohms = dcvRecord(256, 0.001);
+        ohms.function = FunctionTwoWireResistance;
+        ohms.ranges = rangeSettings.value(FunctionTwoWireResistance);
+        ohms.range = -1.0;
+        form.setMainParameters(ohms);
+        QVector<double> readings(256);
+        for (int i = 0; i < readings.size(); ++i)
+            readings[i] = 1000.2 + 0.1 * std::sin(i / 5.0);
+        form.setDigitalMultimeterData(1.0, readings);
+        auto *plot = child<OrvexPlotWidget>(form, "plotWidget");
+        plot->replot();
+        QCoreApplication::processEvents();
+
+        const QwtScaleWidget *axis = plot->axisWidget(QwtPlot::yLeft);
+        const QwtScaleDraw *scale = axis->scaleDraw();
+        const QList<double> ticks = scale->scaleDiv().ticks(QwtScaleDiv::MajorTick);
+        QVERIFY2(ticks.size() >= 3, qPrintable(QString::number(ticks.size())));
+        const QLocale locale;
+        const QFontMetrics metrics(axis->font());
+        QStringList faults;
+        for (const double tick : ticks) {
+            const QString text = scale->label(tick).text();
+            if (text != locale.toString(tick))
+                faults << QStringLiteral("%1 reads \"%2\", in the language's format \"%3\"")
+                                  .arg(tick)
+                                  .arg(text, locale.toString(tick));
+            // The label is laid out on its baseline; the tails of its marks hang below.
+            const QRectF box = scale->labelRect(axis->font(), tick)
+                                       .translated(scale->labelPosition(tick))
+                                       .adjusted(0, 0, 0, metrics.descent());
+            if (!QRectF(axis->rect()).contains(box))
+                faults << QStringLiteral("\"%1\" lies at %2..%3, the axis ends at %4")
+                                  .arg(text)
+                                  .arg(box.top())
+                                  .arg(box.bottom())
+                                  .arg(axis->height());
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     void overRangeAndContinuity()

@@ -174,6 +174,37 @@ private slots:
         QCOMPARE(readingFits(value, range), fits);
     }
 
+    // A reading wandering across a range's full scale in automatic range keeps the range it
+    // reads against, and with it its digits and prefix, until it leaves the range by a margin.
+    void automaticRangeHeld_data()
+    {
+        QTest::addColumn<QVector<double>>("readings");
+        QTest::addColumn<QVector<double>>("shownRanges");
+        QTest::newRow("wandering across 10 V") << QVector<double> {9.98, 10.01, 9.99, 10.02, 9.97}
+                                               << QVector<double> {10, 10, 10, 10, 10};
+        QTest::newRow("wandering across 10 V, first above")
+                << QVector<double> {10.01, 9.98, 10.02} << QVector<double> {100, 100, 100};
+        QTest::newRow("rising past 120 %")
+                << QVector<double> {9.9, 11.9, 12.1} << QVector<double> {10, 10, 100};
+        QTest::newRow("falling under 9 %")
+                << QVector<double> {50, 9.1, 8.9} << QVector<double> {100, 100, 10};
+        QTest::newRow("past the largest range")
+                << QVector<double> {399, 500} << QVector<double> {400, 400};
+    }
+    void automaticRangeHeld()
+    {
+        QFETCH(QVector<double>, readings);
+        QFETCH(QVector<double>, shownRanges);
+        const QVector<double> volts {0.1, 1, 10, 100, 400};
+        double held = 0.0;
+        QVector<double> shown;
+        for (const double reading : readings) {
+            held = readingRange(reading, -1.0, volts, held);
+            shown << held;
+        }
+        QCOMPARE(shown, shownRanges);
+    }
+
     void decimalPower_data()
     {
         QTest::addColumn<double>("value");

@@ -6,6 +6,7 @@
 #include "resources/resourcedependence.h"
 #include "resources/resourcerv38.h"
 #include "support/recordingpowersupply.h"
+#include "tests/views/support/screenshotlooks.h"
 #include "ui/activeviewcollection.h"
 #include "ui/instrumentscontentwidget.h"
 #include "ui/pinnedviewminiaturebutton.h"
@@ -21,6 +22,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -240,6 +243,48 @@ private slots:
         QVERIFY(view.isError());
         QVERIFY(!view.fullScreenUserInterface()->isEnabled());
         QVERIFY(!view.pinnedUserInterface()->isEnabled());
+    }
+
+    // A supply in error greys its power and channel buttons as it greys the rest of the panel
+    // and the miniature: none is drawn as it was while usable, a power button that was on
+    // included.
+    void errorGreysThePowerButtons_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("dark") << 0;
+        QTest::newRow("light") << 1;
+    }
+    void errorGreysThePowerButtons()
+    {
+        QFETCH(int, theme);
+        QVERIFY(applyScreenshotLook({theme, false, QStringLiteral("en"), QString()}));
+        const auto reset = qScopeGuard([] { resetScreenshotLook(); });
+        PowerSupplyView view;
+        auto supply = std::make_shared<RecordingPowerSupply>();
+        std::shared_ptr<ResourceInterface> resource = supply;
+        build(view, resource, false);
+        QWidget *panel = view.fullScreenUserInterface();
+        QWidget *miniature = view.pinnedUserInterface();
+        for (QWidget *widget : {panel, miniature}) {
+            QEvent styleChange(QEvent::StyleChange);
+            QCoreApplication::sendEvent(widget, &styleChange);
+        }
+        QList<QAbstractButton *> buttons;
+        for (QWidget *widget : {panel, miniature}) {
+            for (QToolButton *button : widget->findChildren<QToolButton *>())
+                buttons << button;
+        }
+        QVERIFY(buttons.size() >= 4);
+        QList<QImage> usable;
+        for (QAbstractButton *button : buttons) {
+            if (button->isCheckable())
+                button->setChecked(true);
+            usable << button->grab().toImage();
+        }
+        supply->setError();
+        for (int i = 0; i < buttons.size(); ++i)
+            QVERIFY2(buttons.at(i)->grab().toImage() != usable.at(i),
+                     qPrintable(buttons.at(i)->objectName()));
     }
 
     // The hosts hand the widgets back before they go; the view then deletes them itself.
