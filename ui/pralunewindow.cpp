@@ -308,10 +308,14 @@ void PraluneWindow::resizeEvent(QResizeEvent *event)
 
 bool PraluneWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // A window manager frames the window before it is first exposed; a window without a frame
-    // is not pulled back on every resize afterwards.
-    if (m_frameUnknown && watched == windowHandle() && event->type() == QEvent::Expose)
+    // A window manager frames the window before it is first exposed: kept inside once more
+    // then, a window without a frame is not pulled back on every resize afterwards.
+    if (m_frameUnknown && watched == windowHandle() && event->type() == QEvent::Expose
+        && windowHandle()->isExposed()) {
+        m_frameUnknown = false;
+        watched->removeEventFilter(this);
         keepInsideTheScreenLater();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -340,6 +344,8 @@ void PraluneWindow::keepInsideTheScreen()
                              qMax(m_normalFrame.right(), seen.right() - inner.right()),
                              qMax(m_normalFrame.bottom(), seen.bottom() - inner.bottom()));
     const QRect frame = inner.marginsAdded(m_normalFrame);
+    // Framed at once (or by a platform that frames windows as it shows them), the window is
+    // not waited for until its first expose: a size given to it meanwhile is its own.
     if (seen != inner && m_frameUnknown) {
         m_frameUnknown = false;
         if (QWindow *handle = windowHandle())

@@ -76,7 +76,7 @@ private:
     bool m_keepInsidePending = false;
     // Left maximized or full screen; the normal geometry may still be on its way.
     bool m_backToNormal = false;
-    // Restored, and not yet seen with a frame around it.
+    // Restored, and neither seen with a frame around it nor exposed yet.
     bool m_frameUnknown = false;
     // The widest frame the window manager has put around the window while it was neither
     // maximized nor full screen.

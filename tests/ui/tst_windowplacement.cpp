@@ -21,6 +21,8 @@ private slots:
     void keptInsideTheArea();
     void mainWindowKeepsToTheScreen_data();
     void mainWindowKeepsToTheScreen();
+    void resizedWindowIsNotPulledBack_data();
+    void resizedWindowIsNotPulledBack();
 };
 
 void TestWindowPlacement::initTestCase()
@@ -196,6 +198,51 @@ void TestWindowPlacement::mainWindowKeepsToTheScreen()
     };
     // A window manager frames the window and answers a new geometry in its own time.
     QTRY_VERIFY2(available.contains(window.frameGeometry()), qPrintable(where()));
+}
+
+void TestWindowPlacement::resizedWindowIsNotPulledBack_data()
+{
+    QTest::addColumn<bool>("frameless");
+    QTest::newRow("framed") << false;
+    // As under a window manager that draws no frame: none is ever seen around the window.
+    QTest::newRow("never framed") << true;
+}
+
+// Once the window is on the screen, a size given to it is its own, frame or none: it is not
+// kept inside the screen again on every resize.
+void TestWindowPlacement::resizedWindowIsNotPulledBack()
+{
+    QFETCH(bool, frameless);
+    useOptions(true);
+    // Full screen, the offscreen platform draws no frame: started so, the window is first
+    // exposed without one, and told to go without one it stays so once it leaves full screen.
+    Options options = load_from_cache();
+    options.full_screen_on_start = frameless;
+    save_to_cache(options);
+    PraluneWindow window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (frameless) {
+        QWindow *handle = window.windowHandle();
+        handle->setFlags(handle->flags() | Qt::FramelessWindowHint);
+        window.setFullScreenMode(false);
+        QTRY_VERIFY(!window.isFullScreen());
+    }
+    const QRect available = window.screen()->availableGeometry();
+    // The first, inside the screen, stands for the normal geometry a window manager gives back
+    // after full screen, which is kept inside by a rule of its own; then past the screen's foot,
+    // larger than the screen, and past its foot again.
+    const QList<QRect> sizes = {
+            QRect(available.topLeft() + QPoint(20, 40), QSize(640, 400)),
+            QRect(available.topLeft() + QPoint(20, 40), available.size() - QSize(100, 20)),
+            QRect(available.topLeft() + QPoint(20, 40), available.size() + QSize(200, 150)),
+            QRect(available.topLeft() + QPoint(60, 80), QSize(640, available.height()))};
+    for (const QRect &put : sizes) {
+        window.setGeometry(put);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(window.frameGeometry() == window.geometry(), frameless);
+        QCOMPARE(window.geometry(), put);
+    }
 }
 
 QTEST_MAIN(TestWindowPlacement)
