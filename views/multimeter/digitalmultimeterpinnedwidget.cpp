@@ -16,8 +16,12 @@ namespace {
 // off every frame without a shape, labels included, and would outrank a rule by class. The
 // plain border is as wide as the blue one, and the form starts with it (and no indent, which a
 // label with a border would add), so the frame coming and going never moves the row.
+// A framed reading is an open circuit, never negative, so its sign slot is blank: the frame
+// stands 4 px in from the label's right edge, clear of the unit beside it, and the reading
+// reaches as far into the blank slot, so the label asks no more width than unframed.
 const QString continuityRule = QStringLiteral(
-        "QLabel#currentValueViewLabel { border: 5px solid #90CAF9; font-size: 32px; }");
+        "QLabel#currentValueViewLabel { border: 5px solid #90CAF9; margin-right: 4px; "
+        "padding-left: -4px; font-size: 32px; }");
 const QString plainRule = QStringLiteral(
         "QLabel#currentValueViewLabel { border: 5px solid transparent; font-size: 32px; }");
 constexpr int displayIntervalMs = 200;

@@ -32,6 +32,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <memory>
 
 #include <qwt_plot_curve.h>
@@ -345,7 +346,7 @@ private slots:
         record.range = 0.0;
         pinned.setMainParameters(record);
         pinned.setOverData();
-        QVERIFY(value->styleSheet().endsWith("border: 5px solid #90CAF9; font-size: 32px; }"));
+        QVERIFY(value->styleSheet().contains("border: 5px solid #90CAF9;"));
 
         QTranslator russian;
         QVERIFY(russian.load(QStringLiteral(MULTIMETER_FIXTURE_DIR "/multimeter_ru.qm")));
@@ -603,6 +604,88 @@ private slots:
         QVERIFY2(room < character, qPrintable(QStringLiteral("%1 px of room").arg(room)));
     }
 
+    void miniatureUnitClearOfTheFrame_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<double>("reading");
+        // In automatic range: an open circuit read in ohms, kilohms and megohms.
+        for (const char *language : {"en", "ru"}) {
+            for (const bool large : {false, true}) {
+                for (const double reading : {500.0, 1000.28, 2.5e6}) {
+                    QTest::addRow("%s, %s, %g ohm", language, large ? "large" : "standard", reading)
+                            << QString::fromLatin1(language) << large << reading;
+                }
+            }
+        }
+    }
+    // In continuity the unit beside the blue frame stands clear of it, as painted, at the
+    // miniature's least width; the frame coming widens nothing.
+    void miniatureUnitClearOfTheFrame()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, large);
+        QFETCH(double, reading);
+        QVERIFY(applyScreenshotLook({0, large, language, QString()}));
+        const auto plainAgain = qScopeGuard(resetScreenshotLook);
+        DigitalMultimeterPinnedWidget pinned;
+        Record record;
+        record.function = FunctionContinuity;
+        record.ranges = rangeSettings.value(record.function);
+        record.range = -1.0;
+        pinned.setMainParameters(record);
+        // A closed circuit first: no frame.
+        pinned.setDigitalMultimeterData(0.0, {-2.5});
+        QTimerEvent tick(0);
+        QCoreApplication::sendEvent(&pinned, &tick);
+        pinned.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pinned));
+        QCoreApplication::processEvents();
+        const int unframed = pinned.minimumSizeHint().width();
+        pinned.setDigitalMultimeterData(0.0, {reading});
+        QCoreApplication::sendEvent(&pinned, &tick);
+        QCoreApplication::processEvents();
+        QCOMPARE(pinned.minimumSizeHint().width(), unframed);
+        pinned.resize(unframed, pinned.height());
+        QCoreApplication::processEvents();
+        auto *value = child<QLabel>(&pinned, "currentValueViewLabel");
+        auto *unit = child<QLabel>(&pinned, "dimensionViewLabel");
+        QVERIFY(!unit->text().isEmpty());
+        const QImage picture = pinned.grab().toImage();
+        // The frame's last column on the reading's middle line, then the unit's first inked one.
+        const QColor frame(0x90, 0xCA, 0xF9);
+        const int middle = value->mapTo(&pinned, value->rect().center()).y();
+        int frameEnd = -1;
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixelColor(x, middle) == frame)
+                frameEnd = x;
+        }
+        QVERIFY2(frameEnd >= 0, "no frame drawn");
+        // Its left side whole: the reading's blank sign slot paints nothing over it.
+        const int frameStart = value->mapTo(&pinned, QPoint(0, 0)).x();
+        for (int x = frameStart; x < frameStart + 5; ++x)
+            QCOMPARE(picture.pixelColor(x, middle), frame);
+        const QRect band(unit->mapTo(&pinned, QPoint(0, 0)), unit->size());
+        const QColor ground = picture.pixelColor(frameEnd + 1, band.top());
+        auto inked = [&](int x) {
+            for (int y = band.top(); y <= band.bottom(); ++y) {
+                const QColor c = picture.pixelColor(x, y);
+                if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
+                            + std::abs(c.blue() - ground.blue())
+                    > 60)
+                    return true;
+            }
+            return false;
+        };
+        int x = frameEnd + 1;
+        while (x < picture.width() && !inked(x))
+            ++x;
+        const int gap = x - frameEnd - 1;
+        QVERIFY2(gap >= 4,
+                 qPrintable(
+                         QStringLiteral("%1%2: %3 px").arg(value->text(), unit->text()).arg(gap)));
+    }
+
     void miniatureKeepsItsWidthWhileRunning_data()
     {
         QTest::addColumn<int>("function");
@@ -792,6 +875,20 @@ private slots:
             QTest::qWait(50);
             form->grab().save(dir + "/multimeter-view-" + shot.name + ".png");
             pinned->grab().save(dir + "/multimeter-pinned-" + shot.name + ".png");
+            {
+                DigitalMultimeterPinnedWidget continuity;
+                Record open;
+                open.function = FunctionContinuity;
+                open.ranges = rangeSettings.value(open.function);
+                open.range = -1.0;
+                continuity.setMainParameters(open);
+                continuity.setDigitalMultimeterData(0.0, {1000.28});
+                QCoreApplication::sendEvent(&continuity, &tick);
+                continuity.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&continuity));
+                continuity.resize(continuity.minimumSizeHint().width(), continuity.height());
+                continuity.grab().save(dir + "/multimeter-pinned-continuity-" + shot.name + ".png");
+            }
             {
                 QWidget page;
                 page.setProperty("main", true);
