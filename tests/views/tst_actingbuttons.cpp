@@ -86,6 +86,9 @@ public:
         if (focus == Focus::Page) {
             m_page = std::make_unique<PageScrollArea>();
             m_page->setWidget(form);
+            // The whole form in sight, as in the window: a click the page is to take lands
+            // inside it.
+            m_page->resize(form->sizeHint().expandedTo(QSize(1280, 800)));
             QVERIFY(m_page->focusPolicy() & Qt::ClickFocus);
             window = m_page.get();
         }
