@@ -126,18 +126,20 @@ struct KW7FunctionGeneratorResource::Internal
 
     // A call that fails once is tried again; only a second failure is reported through the
     // module, since a report leaves an error text that takes the module out of later lists.
-    // The report is the modules' own: text, signal, and a line when the failure begins.
+    // The report is the modules' own: text, signal, and a line when the failure begins. The
+    // site is the caller's, so that the line names the operation that failed, and only a
+    // success of that operation ends a run of its failures.
     template<typename Call>
-    bool call(Call driverCall)
+    bool call(const DriverCallSite &site, Call driverCall)
     {
         ViStatus status = driverCall();
         if (status != 0)
             status = driverCall();
         if (status == 0) {
-            module->noteSucceededOperation(__func__);
+            module->noteSucceededOperation(site.operation);
             return true;
         }
-        runDriverErrorPath(module, int(status), PRALUNE_CALL_SITE);
+        runDriverErrorPath(module, int(status), site);
         return false;
     }
 
@@ -350,11 +352,11 @@ void KW7FunctionGeneratorResource::apply()
 
     const ViSession vi = m_d->handle();
     const auto codes = kw7::sampleRateCodes(m_d->channels[0].outputOptions.sampling_frequency);
-    if (!m_d->call([&] {
+    if (!m_d->call(PRALUNE_CALL_SITE, [&] {
             return zqkw7_config_sample_freq(vi, ViInt16(codes.first), ViInt16(codes.second));
         }))
         return;
-    if (!m_d->call([&] { return zqkw7_config_source_freq(vi, 0, 0); }))
+    if (!m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_config_source_freq(vi, 0, 0); }))
         return;
 
     ViInt16 startCode = 0;
@@ -364,16 +366,17 @@ void KW7FunctionGeneratorResource::apply()
         startCode = 2;
     const ViBoolean rising = m_d->trigger.type != 0 ? 1 : 0;
     const double delay = m_d->trigger.delay;
-    if (!m_d->call([&] { return zqkw7_config_start(vi, startCode, rising, delay); }))
+    if (!m_d->call(PRALUNE_CALL_SITE,
+                   [&] { return zqkw7_config_start(vi, startCode, rising, delay); }))
         return;
 
     if (m_d->mode == FunctionGeneratorMode::ArbitraryWaveform) {
-        if (!m_d->call([&] { return zqkw7_config_mode(vi, 0); }))
+        if (!m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_config_mode(vi, 0); }))
             return;
         configAWGOptions();
         return;
     }
-    if (!m_d->call([&] { return zqkw7_config_mode(vi, 1); }))
+    if (!m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_config_mode(vi, 1); }))
         return;
     for (unsigned int ch = 0; ch < m_d->channelsCount; ++ch) {
         if (isError())
@@ -386,7 +389,7 @@ void KW7FunctionGeneratorResource::configChan(unsigned int ch, unsigned long han
 {
     const FunctionGeneratorOutputOptions &output = m_d->channels[ch].outputOptions;
     const ViSession vi = ViSession(handle);
-    m_d->call([&] {
+    m_d->call(PRALUNE_CALL_SITE, [&] {
         return zqkw7_config_chan(vi, 1, ViUInt16(ch), enable ? 1 : 0, output.range != 1 ? 1 : 0,
                                  output.impedance, output.offset);
     });
@@ -407,17 +410,21 @@ void KW7FunctionGeneratorResource::configAFGOptions(unsigned int ch)
     switch (channel.standardFunction) {
     case F::Level: {
         const double level = 0.0;
-        sent = m_d->call([&] { return zqkw7_config_afg_gen(vi, chan, 1); })
-                && m_d->call([&] { return zqkw7_afg_setData(vi, chan, &level, 1, 0.0); });
+        sent = m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_config_afg_gen(vi, chan, 1); })
+                && m_d->call(PRALUNE_CALL_SITE,
+                             [&] { return zqkw7_afg_setData(vi, chan, &level, 1, 0.0); });
         break;
     }
     case F::Sine: {
         const FunctionGeneratorSineOptions &sine = channel.standardFunctionOptions.sineOptions;
         const double phase = kw7::reducedPhase(sine.phase);
-        sent = m_d->call([&] {
+        sent = m_d->call(PRALUNE_CALL_SITE, [&] {
             return zqkw7_config_afg(vi, chan, sine.double_amplitude / 2.0, sine.frequency, phase);
-        }) && m_d->call([&] { return zqkw7_config_afg_gen(vi, chan, 0); })
-                && m_d->call([&] { return zqkw7_config_afg_signal(vi, chan, 0, 0.0, 0.0, 0.0); });
+        }) && m_d->call(PRALUNE_CALL_SITE, [&] {
+            return zqkw7_config_afg_gen(vi, chan, 0);
+        }) && m_d->call(PRALUNE_CALL_SITE, [&] {
+            return zqkw7_config_afg_signal(vi, chan, 0, 0.0, 0.0, 0.0);
+        });
         break;
     }
     case F::Square:
@@ -430,10 +437,11 @@ void KW7FunctionGeneratorResource::configAFGOptions(unsigned int ch)
                 Internal::getDataSpeed(channel.outputOptions.sampling_frequency));
         if (table.samples.isEmpty())
             break;
-        sent = m_d->call([&] { return zqkw7_config_afg_gen(vi, chan, 1); }) && m_d->call([&] {
-            return zqkw7_afg_setData(vi, chan, table.samples.constData(),
-                                     ViUInt16(table.samples.size()), table.step);
-        });
+        sent = m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_config_afg_gen(vi, chan, 1); })
+                && m_d->call(PRALUNE_CALL_SITE, [&] {
+                       return zqkw7_afg_setData(vi, chan, table.samples.constData(),
+                                                ViUInt16(table.samples.size()), table.step);
+                   });
         break;
     }
     default:
@@ -445,7 +453,7 @@ void KW7FunctionGeneratorResource::configAFGOptions(unsigned int ch)
     const FunctionGeneratorModulationOptions &m = channel.modulationOptions;
     const int type = int(m.type);
     const ViInt16 code = ViInt16(type >= 1 && type <= 5 ? type : 0);
-    m_d->call([&] {
+    m_d->call(PRALUNE_CALL_SITE, [&] {
         return zqkw7_config_afg_modul(vi, chan, code, m.frequency, m.modulation_index,
                                       m.frequency_deviation, m.phase_deviation);
     });
@@ -471,9 +479,11 @@ void KW7FunctionGeneratorResource::configAWGOptions()
 
     unsigned int length = 0;
     const QVector<double> buffer = kw7::interleaveAwgSignals(channelSignals, &length);
-    if (!m_d->call([&] { return zqkw7_config_awg(vi, 1, 0, 1, 1, ViUInt32(length)); }))
+    if (!m_d->call(PRALUNE_CALL_SITE,
+                   [&] { return zqkw7_config_awg(vi, 1, 0, 1, 1, ViUInt32(length)); }))
         return;
-    m_d->call([&] { return zqkw7_writeAWG(vi, 0, ViUInt32(buffer.size()), buffer.constData()); });
+    m_d->call(PRALUNE_CALL_SITE,
+              [&] { return zqkw7_writeAWG(vi, 0, ViUInt32(buffer.size()), buffer.constData()); });
 }
 
 void KW7FunctionGeneratorResource::start(FunctionGeneratorStartType startType)
@@ -498,7 +508,7 @@ void KW7FunctionGeneratorResource::start(FunctionGeneratorStartType startType)
 
     if (int(m_d->module->state()) != kModuleStarted) {
         const ViSession vi = m_d->handle();
-        if (!m_d->call([&] { return zqkw7_start(vi); }))
+        if (!m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_start(vi); }))
             return;
     }
     m_d->state = startType;
@@ -511,7 +521,7 @@ void KW7FunctionGeneratorResource::stop()
         return;
     QMutexLocker locker(m_d->module->lockMutex());
     const ViSession vi = m_d->handle();
-    if (m_d->call([&] { return zqkw7_stop(vi); }))
+    if (m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_stop(vi); }))
         m_d->state = FunctionGeneratorStartType::Stopped;
 }
 
@@ -521,7 +531,7 @@ void KW7FunctionGeneratorResource::forceTrigger()
         return;
     QMutexLocker locker(m_d->module->lockMutex());
     const ViSession vi = m_d->handle();
-    m_d->call([&] { return zqkw7_prog_start(vi); });
+    m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_prog_start(vi); });
 }
 
 void KW7FunctionGeneratorResource::stopOutputs()

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -187,6 +188,12 @@ bool somethingAt(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
+std::function<void(int ms)> &lockRetryPause()
+{
+    static std::function<void(int ms)> pause;
+    return pause;
+}
+
 // Tries the lock until it is had or patience runs out, a little at a time. Qt's own wait backs
 // off to checks 1.5 s apart, so a young lock that no process holds, stale 2 s after it was
 // made, cost a full 3 s; asked this often, it is removed as soon as it is stale.
@@ -199,8 +206,12 @@ bool tryLockFor(QLockFile &lock, int patienceMs)
             return true;
         if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
             return false;
-        QThread::msleep(
-                ulong(std::min<qint64>(stepMs, std::max<qint64>(1, deadline.remainingTime()))));
+        const int pauseMs =
+                int(std::min<qint64>(stepMs, std::max<qint64>(1, deadline.remainingTime())));
+        if (const std::function<void(int ms)> &pause = lockRetryPause())
+            pause(pauseMs);
+        else
+            QThread::msleep(ulong(pauseMs));
     }
 }
 
@@ -337,6 +348,11 @@ SharedStoreWait::~SharedStoreWait()
     LockWaits &waits = lockWaits();
     const QMutexLocker locker(&waits.mutex);
     --waits.sharers;
+}
+
+void setLockRetryPause(std::function<void(int ms)> pause)
+{
+    lockRetryPause() = std::move(pause);
 }
 
 QString corruptStoreFileName(const QString &path, const QDateTime &when)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QDateTime;
 class QSettings;
 
@@ -46,6 +48,11 @@ public:
     SharedStoreWait(const SharedStoreWait &) = delete;
     SharedStoreWait &operator=(const SharedStoreWait &) = delete;
 };
+
+// The pause a write makes between two tries of a lock it waits for, given its length in
+// milliseconds. A test passes its own to learn how long a write would wait, without waiting;
+// an empty one brings back the real pause.
+void setLockRetryPause(std::function<void(int ms)> pause);
 
 // The name beside path for a store that cannot be read:
 // "<name>.corrupt-<yyyyMMdd-HHmmss>", with "-<n>" added while that name is taken.

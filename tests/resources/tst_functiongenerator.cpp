@@ -42,6 +42,8 @@ private slots:
     void retry_data();
     void retry();
     void stopFailureKeepsState();
+    void failureLineNamesTheOperation_data();
+    void failureLineNamesTheOperation();
     void leavingStopsTheOutput_data();
     void leavingStopsTheOutput();
     void tickBatchesWhileRunning();
@@ -272,6 +274,50 @@ void TestFunctionGenerator::stopFailureKeepsState()
     m_resource->stop();
     QCOMPARE(simbench::callLog("zqkw7_stop").size(), size_t(2));
     QCOMPARE(m_resource->state(), S::Immediate);
+}
+
+void TestFunctionGenerator::failureLineNamesTheOperation_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("start, then a stop") << QStringLiteral("zqkw7_start") << QStringLiteral("start");
+    QTest::newRow("stop, a trigger between two")
+            << QStringLiteral("zqkw7_stop") << QStringLiteral("stop");
+}
+
+// A failure's line names the operation that failed, and only a success of that operation ends
+// a run of its failures: another call that succeeds in between brings no second line.
+void TestFunctionGenerator::failureLineNamesTheOperation()
+{
+    QFETCH(QString, failing);
+    QFETCH(QString, operation);
+    const int32_t status = -1073807339;
+    const bool stop = operation == QLatin1String("stop");
+    if (stop)
+        m_resource->start(S::Immediate);
+    simbench::failCall(failing.toStdString(), 1, status, simbench::Always);
+    const QByteArray output = standardOutputOf([&] {
+        if (stop) {
+            m_resource->stop();
+            m_resource->forceTrigger();
+            m_resource->stop();
+        } else {
+            m_resource->start(S::Immediate);
+            m_resource->stop();
+            m_resource->start(S::Immediate);
+        }
+    });
+    if (stop) // the success in between
+        QCOMPARE(simbench::callLog("zqkw7_prog_start").size(), size_t(1));
+    const QList<QByteArray> lines = output.trimmed().split('\n');
+    QCOMPARE(lines.size(), 1);
+    const QByteArray site = "kw7functiongeneratorresource.cpp : ";
+    QVERIFY2(lines.front().startsWith(site) || lines.front().contains('/' + site),
+             lines.front().constData());
+    QVERIFY2(lines.front().contains(" : " + operation.toLatin1() + " : "),
+             lines.front().constData());
+    QVERIFY2(lines.front().contains(QByteArray::number(quint32(status), 16)),
+             lines.front().constData());
 }
 
 // Leaving the workspace stops a generator that plays, in whatever start, once, and leaves a

@@ -14,10 +14,9 @@ namespace {
 class EditsEnder : public QObject
 {
 public:
-    EditsEnder(QWidget *panel, bool commit)
+    explicit EditsEnder(QWidget *panel)
         : QObject(panel)
         , m_panel(panel)
-        , m_commit(commit)
     { }
 
     // A control made of buttons (a switch of positions) is pressed on its parts, which may
@@ -41,33 +40,21 @@ public:
         if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             auto *control = qobject_cast<QWidget *>(watched);
-            if (control && control->isEnabled() && m_panel) {
-                if (m_commit)
-                    VekDoubleSpinBox::commitEditsIn(m_panel);
-                else
-                    VekDoubleSpinBox::dropEditsIn(m_panel);
-            }
+            if (control && control->isEnabled() && m_panel)
+                VekDoubleSpinBox::commitEditsIn(m_panel);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QPointer<QWidget> m_panel;
-    const bool m_commit;
 };
 
 } // namespace
 
 void endEditsBeforeActing(QWidget *panel, const QList<QWidget *> &controls)
 {
-    auto *ender = new EditsEnder(panel, true);
-    for (QWidget *control : controls)
-        ender->watch(control);
-}
-
-void dropEditsBeforeChanging(QWidget *panel, const QList<QWidget *> &controls)
-{
-    auto *ender = new EditsEnder(panel, false);
+    auto *ender = new EditsEnder(panel);
     for (QWidget *control : controls)
         ender->watch(control);
 }

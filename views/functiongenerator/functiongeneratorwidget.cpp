@@ -92,13 +92,13 @@ FunctionGeneratorWidget::FunctionGeneratorWidget(QWidget *parent)
     configureButtonGroups();
     processInternalChanges();
     connectUserInteractionToSignals();
-    endEditsBeforeActing(this,
-                         {ui->immediateStartButton, ui->delayedStartButton, ui->triggerStartButton,
-                          ui->stopButton, ui->channel1CheckBox, ui->channel2CheckBox});
-    QList<QWidget *> changes {ui->channelMultiSwitch, ui->awgToolButton};
+    QList<QWidget *> editEnders {ui->immediateStartButton, ui->delayedStartButton,
+                                 ui->triggerStartButton,   ui->stopButton,
+                                 ui->channel1CheckBox,     ui->channel2CheckBox,
+                                 ui->channelMultiSwitch,   ui->awgToolButton};
     for (QAbstractButton *function : ui->functionsButtonGroup->buttons())
-        changes << function;
-    dropEditsBeforeChanging(this, changes);
+        editEnders << function;
+    endEditsBeforeActing(this, editEnders);
 
     d->lastAwgDirectory = QDir::homePath();
 }
