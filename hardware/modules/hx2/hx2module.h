@@ -23,6 +23,11 @@ public:
                          double *levels);
     int configureTriggerForProgrammStart();
 
+    // The driver reports some passing conditions as failed reads, so one failed read is only
+    // tried again at the next one; reads that fail this many times in a row (about a second
+    // of the resource's 100 ms readings) are a fault of the instrument.
+    static constexpr int FailedReadsForError = 10;
+
     int pointCount() const { return m_frame.pointCount(); }
     double period() const { return m_frame.period(); }
     double startTime() const { return m_frame.startTime(); }
@@ -52,4 +57,5 @@ private:
     void completeFrame();
 
     OscilloscopeFrame m_frame;
+    int m_failedReads = 0; // in a row, since the last read that did not fail or the last stop
 };
