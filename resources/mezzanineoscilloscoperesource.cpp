@@ -205,6 +205,8 @@ bool MezzanineOscilloscopeResource::create()
         return false;
     m_d->module = module;
     connect(module, &ModuleInterface::errorOccured, this, &ResourceInterface::setError);
+    connect(this, &ResourceInterface::errorOccured, this,
+            &MezzanineOscilloscopeResource::stopPolling);
     return true;
 }
 
@@ -229,9 +231,18 @@ void MezzanineOscilloscopeResource::startData()
         m_d->single.exchange(true);
     connectFrames();
     m_d->module->start();
+    // A module that failed to start, or before, has nothing to read until the restart.
+    if (isError())
+        return;
     connect(&m_dataTimer, &QTimer::timeout, m_d->module, &ModuleInterface::dataReading,
             Qt::UniqueConnection);
     m_dataTimer.start();
+}
+
+void MezzanineOscilloscopeResource::stopPolling()
+{
+    QMutexLocker locker(&m_mutex);
+    m_dataTimer.stop();
 }
 
 void MezzanineOscilloscopeResource::halt()
@@ -257,7 +268,7 @@ void MezzanineOscilloscopeResource::apply()
 void MezzanineOscilloscopeResource::start(DigitalOscilloscopeStartType startType)
 {
     QMutexLocker locker(&m_mutex);
-    if (!m_d->module)
+    if (!m_d->module || isError())
         return;
     m_d->changed = false;
     m_d->startType = startType;
@@ -278,7 +289,7 @@ void MezzanineOscilloscopeResource::stop()
 void MezzanineOscilloscopeResource::forceTrigger()
 {
     QMutexLocker locker(&m_mutex);
-    if (m_d->startType == freeRunStartType() || !m_d->running.load() || !m_d->module)
+    if (m_d->startType == freeRunStartType() || !m_d->running.load() || !m_d->module || isError())
         return;
     halt();
     m_d->changed = false;
@@ -309,7 +320,7 @@ void MezzanineOscilloscopeResource::changeData(double timeStart, QVector<QVector
 void MezzanineOscilloscopeResource::configureTimer()
 {
     QMutexLocker locker(&m_mutex);
-    if (m_d->running.load() && m_d->changed)
+    if (m_d->running.load() && m_d->changed && !isError())
         apply();
 }
 

@@ -110,6 +110,8 @@ private:
                                                        int timeIndex) const;
     bool agreesWithTimeBase(const DigitalOscilloscopeTimeParameters &time, int timeIndex) const;
     void startData();
+    // An instrument in error stays so until the program starts again: nothing is read from it.
+    void stopPolling();
     void halt();
     void apply();
 

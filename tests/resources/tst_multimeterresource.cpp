@@ -119,7 +119,7 @@ private slots:
     void forcedTriggerEndsWithItsRun();
     void autoZero();
     void restoreWhileRunningReprograms();
-    void driverFailureSetsErrorAndKeepsAcquiring();
+    void driverFailureSetsErrorAndStopsReading();
     void unboundResourceDoesNothing();
     void stopOutputsEndsTheMeasurement_data();
     void stopOutputsEndsTheMeasurement();
@@ -274,7 +274,8 @@ void TestMultimeterResource::intervals()
 
     m_resource->start(MeasurementContinuous);
     QCOMPARE(interval(), milliseconds);
-    QVERIFY(running());
+    // A count the driver refuses puts the multimeter in error, which reads nothing.
+    QCOMPARE(running(), !m_resource->isError());
 }
 
 void TestMultimeterResource::programming_data()
@@ -653,7 +654,8 @@ void TestMultimeterResource::restoreWhileRunningReprograms()
     QVERIFY(running());
 }
 
-void TestMultimeterResource::driverFailureSetsErrorAndKeepsAcquiring()
+// In error until the program starts again: the failing instrument is read no more.
+void TestMultimeterResource::driverFailureSetsErrorAndStopsReading()
 {
     QVERIFY(bind());
     QSignalSpy errors(m_resource.get(), &ResourceInterface::errorOccured);
@@ -663,9 +665,11 @@ void TestMultimeterResource::driverFailureSetsErrorAndKeepsAcquiring()
     QVERIFY(m_resource->isError());
     QCOMPARE(count("zqrv31_sampCoun"), 0); // the module's sequence ended at the failure
     QCOMPARE(count("zqrv31_initImm"), 1); // the resource's went on
-    QVERIFY(running());
-    tick();
-    QVERIFY(running());
+    QVERIFY(!running());
+    simbench::clearCallLog();
+    m_resource->start(MeasurementContinuous);
+    QVERIFY(simbench::callLog().empty());
+    QVERIFY(!running());
 }
 
 void TestMultimeterResource::unboundResourceDoesNothing()
