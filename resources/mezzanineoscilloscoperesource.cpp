@@ -143,6 +143,17 @@ struct MezzanineOscilloscopeResource::Internal
     bool changed = true;
 };
 
+// A view made anew over a running acquisition (an arrangement that kept it) sends the records
+// it read: nothing changed, and the acquisition goes on without being programmed again.
+template<typename Record>
+void MezzanineOscilloscopeResource::remember(Record &held, const Record &record)
+{
+    if (held == record)
+        return;
+    held = record;
+    m_d->changed = true;
+}
+
 MezzanineOscilloscopeResource::MezzanineOscilloscopeResource(ModuleTypes moduleType, quint8 range,
                                                              double period, QObject *parent)
     : DigitalOscilloscopeResource(parent)
@@ -212,6 +223,14 @@ bool MezzanineOscilloscopeResource::create()
 
 DigitalOscilloscopeStartType MezzanineOscilloscopeResource::startType() const
 {
+    return m_d->startType;
+}
+
+std::optional<DigitalOscilloscopeStartType> MezzanineOscilloscopeResource::runningMode() const
+{
+    // An instrument in error is read no more.
+    if (!m_d->running.load() || isError())
+        return std::nullopt;
     return m_d->startType;
 }
 
@@ -330,8 +349,7 @@ void MezzanineOscilloscopeResource::configureChannelParameters(
     if (parameters.channel != 0 && parameters.channel != 1)
         return;
     QMutexLocker locker(&m_mutex);
-    m_d->channels[size_t(parameters.channel)] = parameters;
-    m_d->changed = true;
+    remember(m_d->channels[size_t(parameters.channel)], parameters);
 }
 
 std::vector<DigitalOscilloscopeChannelParameters>
@@ -344,8 +362,7 @@ void MezzanineOscilloscopeResource::configureMathChannelParameters(
         DigitalOscilloscopeMathChannelParameters parameters)
 {
     QMutexLocker locker(&m_mutex);
-    m_d->math = parameters;
-    m_d->changed = true;
+    remember(m_d->math, parameters);
 }
 
 DigitalOscilloscopeMathChannelParameters
@@ -358,8 +375,7 @@ void MezzanineOscilloscopeResource::configureTriggerParameters(
         DigitalOscilloscopeTriggerParameters parameters)
 {
     QMutexLocker locker(&m_mutex);
-    m_d->trigger = parameters;
-    m_d->changed = true;
+    remember(m_d->trigger, parameters);
 }
 
 DigitalOscilloscopeTriggerParameters MezzanineOscilloscopeResource::triggerParameters() const
@@ -371,8 +387,7 @@ void MezzanineOscilloscopeResource::configureTimeParameters(
         DigitalOscilloscopeTimeParameters parameters)
 {
     QMutexLocker locker(&m_mutex);
-    m_d->time = parameters;
-    m_d->changed = true;
+    remember(m_d->time, parameters);
 }
 
 DigitalOscilloscopeTimeParameters MezzanineOscilloscopeResource::timeParameters() const
