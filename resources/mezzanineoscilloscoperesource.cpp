@@ -500,8 +500,16 @@ void MezzanineOscilloscopeResource::restoreState(const ResourceState &state)
     // The prehistory lies within the frame, so the time base is read before the trigger.
     const int xIndex = restoredChoice(state, Owner, QStringLiteral("horizontal_index"),
                                       DefaultXIndex, isTimeIndex);
-    const DigitalOscilloscopeTimeParameters time = restoredTimeBase(state, xIndex);
-    configureTriggerParameters(restoredTrigger(state, channels, time.time));
+    bool ofAnotherTimeBase = false;
+    const DigitalOscilloscopeTimeParameters time =
+            restoredTimeBase(state, xIndex, ofAnotherTimeBase);
+    // A stopped oscilloscope sends no time record for a step of its time base, so it stores
+    // the index and the prehistory its panel shows beside the record of its last run. That
+    // prehistory lies within the frame of the index under the read-point limit in use, which
+    // only the view knows: any limit the view offers is allowed here, and the view brings the
+    // prehistory within its own limit when it opens.
+    const double frame = ofAnotherTimeBase ? longestScanTime(xIndex) : time.time;
+    configureTriggerParameters(restoredTrigger(state, channels, frame));
     configureTimeParameters(time);
 
     configureEvaluationTypes(
@@ -573,7 +581,8 @@ DigitalOscilloscopeTriggerParameters MezzanineOscilloscopeResource::restoredTrig
 // view sends for the time base gives the one it sends at first. A key an older state lacks
 // is not named.
 DigitalOscilloscopeTimeParameters
-MezzanineOscilloscopeResource::restoredTimeBase(const ResourceState &state, int timeIndex) const
+MezzanineOscilloscopeResource::restoredTimeBase(const ResourceState &state, int timeIndex,
+                                                bool &ofAnotherTimeBase) const
 {
     const QString periodKey = QStringLiteral("period");
     const QString timeKey = QStringLiteral("time");
@@ -585,7 +594,8 @@ MezzanineOscilloscopeResource::restoredTimeBase(const ResourceState &state, int 
     const std::optional<double> time = numberWithin(storedTime, shortest, longest);
     DigitalOscilloscopeTimeParameters restored {period.value_or(m_d->freshTime.period),
                                                 time.value_or(m_d->freshTime.time)};
-    if (!agreesWithTimeBase(restored, timeIndex))
+    ofAnotherTimeBase = !agreesWithTimeBase(restored, timeIndex);
+    if (ofAnotherTimeBase)
         restored = OscilloscopeDivisions::timeBase(
                 timeIndex, OscilloscopeDivisions::readPointLimits[0], roundPeriodFunction());
     if (!period && storedPeriod.isValid())
@@ -594,6 +604,15 @@ MezzanineOscilloscopeResource::restoredTimeBase(const ResourceState &state, int 
     if (!time && storedTime.isValid())
         reportRefusedNumber(Owner, timeKey, storedTime, shortest, longest, restored.time);
     return restored;
+}
+
+double MezzanineOscilloscopeResource::longestScanTime(int timeIndex) const
+{
+    const std::function<double(double, double)> rule = roundPeriodFunction();
+    double longest = 0.0;
+    for (quint64 limit : OscilloscopeDivisions::readPointLimits)
+        longest = std::max(longest, OscilloscopeDivisions::timeBase(timeIndex, limit, rule).time);
+    return longest;
 }
 
 // What the view sends for the time base under one of its read-point limits. A new resource's

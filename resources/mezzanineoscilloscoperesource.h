@@ -107,8 +107,11 @@ private:
     restoredTrigger(const ResourceState &state,
                     const std::vector<DigitalOscilloscopeChannelParameters> &channels,
                     double scanTime) const;
-    DigitalOscilloscopeTimeParameters restoredTimeBase(const ResourceState &state,
-                                                       int timeIndex) const;
+    // ofAnotherTimeBase: the stored record was not one the view sends for the index.
+    DigitalOscilloscopeTimeParameters restoredTimeBase(const ResourceState &state, int timeIndex,
+                                                       bool &ofAnotherTimeBase) const;
+    // The longest frame the view's time record for the index has under any read-point limit.
+    double longestScanTime(int timeIndex) const;
     bool agreesWithTimeBase(const DigitalOscilloscopeTimeParameters &time, int timeIndex) const;
     template<typename Record>
     void remember(Record &held, const Record &record);
