@@ -272,17 +272,18 @@ void TestOscilloscopeModules::overdriveEndsFrameSilently()
     QCOMPARE(modulesbench::calledFunctions("zqhx2"), QStringList {"zqhx2_readWaveform"});
 }
 
-// Steps: "fail" a read the driver refuses, "frame" one that delivers, "waiting" one that
-// delivers nothing while the trigger has not come, "restart" a stop and a start.
+// Steps: "fail" a reading whose read the driver refuses ("fail 2": the second channel's),
+// "frame" one that delivers, "waiting" one that delivers nothing while the trigger has not
+// come, "restart" a stop and a start.
 void TestOscilloscopeModules::hx2ReadsFailingOnAreAnError_data()
 {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("errors");
     QTest::addColumn<int>("frames");
-    const auto failures = [](int count) {
+    const auto failures = [](int count, const QString &step = QStringLiteral("fail")) {
         QStringList steps;
         for (int i = 0; i < count; ++i)
-            steps << QStringLiteral("fail");
+            steps << step;
         return steps;
     };
     const QStringList nine = failures(HX2Module::FailedReadsForError - 1);
@@ -292,6 +293,8 @@ void TestOscilloscopeModules::hx2ReadsFailingOnAreAnError_data()
     QTest::newRow("waiting for the trigger is no failure")
             << nine + QStringList {"waiting"} + nine << 0 << 0;
     QTest::newRow("a stop ends the run") << nine + QStringList {"restart"} + nine << 0 << 0;
+    QTest::newRow("the second channel failing on is an error")
+            << failures(HX2Module::FailedReadsForError, QStringLiteral("fail 2")) << 1 << 0;
     QTest::newRow("failing on after a frame")
             << QStringList {"frame"} + nine + QStringList {"fail"} << 1 << 1;
 }
@@ -303,6 +306,7 @@ void TestOscilloscopeModules::hx2ReadsFailingOnAreAnError()
     QFETCH(int, frames);
     HX2Module module;
     armHx2(module);
+    QCOMPARE(module.configure(1, 1, 0, 0, 0, 0.0), 0);
     FrameRecorder<HX2Module> recorder(&module);
     QSignalSpy errorSignals(&module, &ModuleInterface::errorOccured);
     for (const QString &step : steps) {
@@ -312,14 +316,19 @@ void TestOscilloscopeModules::hx2ReadsFailingOnAreAnError()
             QCOMPARE(module.start(), 0);
             continue;
         }
-        if (step == QLatin1String("fail"))
-            simbench::failCall("zqhx2_readWaveform", 1, VI_ERROR_TMO);
+        const bool fails = step.startsWith(QLatin1String("fail"));
+        if (fails)
+            simbench::failCall("zqhx2_readWaveform", step == QLatin1String("fail 2") ? 2 : 1,
+                               VI_ERROR_TMO);
         if (step == QLatin1String("waiting"))
             simbench::scriptOutValues("zqhx2_readWaveform", {0});
         const int status = module.dataReading();
-        QCOMPARE(status, step == QLatin1String("fail") ? int(VI_ERROR_TMO) : 0);
+        QCOMPARE(status, fails ? int(VI_ERROR_TMO) : 0);
         // A failed read sends no frame of the samples it did not write and does not re-arm.
-        if (step != QLatin1String("frame"))
+        if (fails)
+            QCOMPARE(modulesbench::calledFunctions("zqhx2").last(),
+                     QStringLiteral("zqhx2_readWaveform"));
+        if (step == QLatin1String("waiting"))
             QCOMPARE(modulesbench::calledFunctions("zqhx2"), QStringList {"zqhx2_readWaveform"});
     }
     QCOMPARE(errorSignals.count(), errors);

@@ -211,16 +211,19 @@ int HX2Module::performDataReading()
             setStatus(read);
             return runDriverErrorPath(this, read, PRALUNE_CALL_SITE);
         }
-        m_failedReads = 0;
         if (read == ZQHX2_WARN_INPUT_OVERDRIVE) {
+            m_failedReads = 0;
             emit overDriveWarning();
             return read;
         }
         count = std::clamp<ViInt32>(count, 0, points);
         row.resize(count);
-        if (count == 0)
+        if (count == 0) {
+            m_failedReads = 0;
             return 0;
+        }
     }
+    m_failedReads = 0;
     completeFrame();
     performStart();
     return 0;

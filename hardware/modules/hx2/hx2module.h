@@ -23,9 +23,9 @@ public:
                          double *levels);
     int configureTriggerForProgrammStart();
 
-    // The driver reports some passing conditions as failed reads, so one failed read is only
-    // tried again at the next one; reads that fail this many times in a row (about a second
-    // of the resource's 100 ms readings) are a fault of the instrument.
+    // The driver reports some passing conditions as failed reads, so a reading that ends in a
+    // failed read is only tried again at the next one; this many in a row (about a second of
+    // the resource's 100 ms readings) are a fault of the instrument.
     static constexpr int FailedReadsForError = 10;
 
     int pointCount() const { return m_frame.pointCount(); }
@@ -57,5 +57,6 @@ private:
     void completeFrame();
 
     OscilloscopeFrame m_frame;
-    int m_failedReads = 0; // in a row, since the last read that did not fail or the last stop
+    // Readings in a row that ended in a failed read, since the last that did not or the last stop.
+    int m_failedReads = 0;
 };
