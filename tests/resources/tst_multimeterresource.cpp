@@ -694,11 +694,14 @@ void TestMultimeterResource::stopOutputsEndsTheMeasurement_data()
 {
     QTest::addColumn<bool>("measuring");
     QTest::addColumn<bool>("moduleClosed");
+    QTest::addColumn<bool>("inError");
     QTest::addColumn<int>("aborts");
-    QTest::newRow("measuring") << true << false << 1;
-    QTest::newRow("stopped: nothing to do") << false << false << 0;
+    QTest::newRow("measuring") << true << false << false << 1;
+    QTest::newRow("stopped: nothing to do") << false << false << false << 0;
     // At the program's close the module went first: no session left to call.
-    QTest::newRow("module closed") << true << true << 0;
+    QTest::newRow("module closed") << true << true << false << 0;
+    // Read no more since its error, but still measuring in the module until told to stop.
+    QTest::newRow("in error") << true << false << true << 1;
 }
 
 // The view goes, the resource is removed: a multimeter nobody sees does not go on measuring.
@@ -706,10 +709,17 @@ void TestMultimeterResource::stopOutputsEndsTheMeasurement()
 {
     QFETCH(bool, measuring);
     QFETCH(bool, moduleClosed);
+    QFETCH(bool, inError);
     QFETCH(int, aborts);
     QVERIFY(bind());
     if (measuring)
         m_resource->start(MeasurementContinuous);
+    if (inError) {
+        simbench::failCall("zqrv31_numReadyData", 1, VI_ERROR_TMO);
+        tick();
+        QVERIFY(m_resource->isError());
+        QVERIFY(!running());
+    }
     if (moduleClosed)
         QCOMPARE(m_module->close(), 0);
     simbench::clearCallLog();
