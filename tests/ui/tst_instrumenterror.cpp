@@ -115,9 +115,12 @@ Instrument instrument(const QString &type, Fault fault = Fault::Lasting)
     return {{"zqvolta_GetTelemetry"}, nullptr, nullptr, nullptr, "zqvolta_GetTelemetry"};
 }
 
-// The instrument that must go on working beside the failing one.
-QString witnessOf(const QString &type)
+// The instrument that must go on working beside the failing one; beside an oscilloscope whose
+// read fails, the multimeter on the same carrier.
+QString witnessOf(const QString &type, Fault fault)
 {
+    if (type == Scope && (fault == Fault::ReadFails || fault == Fault::SecondModelReadFails))
+        return Meter;
     return type == Supply ? Meter : Supply;
 }
 
@@ -383,7 +386,7 @@ void TestInstrumentError::instrumentInError()
     QCoreApplication::processEvents();
 
     // The witness first and running, then the instrument maximized and running.
-    const QString witnessType = witnessOf(type);
+    const QString witnessType = witnessOf(type, fault);
     auto witness = open(witnessType);
     QVERIFY(witness);
     if (const char *button = instrument(witnessType).start)
