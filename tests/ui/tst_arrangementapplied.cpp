@@ -266,6 +266,12 @@ void TestArrangementApplied::keptOscilloscopeGoesOn()
                              "_config", "_configEvents", "_configTrigger"})
         QVERIFY2(calls(prefix + call) == 0, call);
 
+    const QString pictures = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");
+    if (!pictures.isEmpty())
+        window.grab().save(QStringLiteral("%1/arrangementapplied-%2-%3-%4.png")
+                                   .arg(pictures, library, maximized ? "maximized" : "pinned",
+                                        running ? "auto" : "stopped"));
+
     QWidget *panel = scope->fullScreenUserInterface();
     for (const char *name : {"startSingleModeButton", "startNormalModeButton", "stopModeButton"})
         QVERIFY2(!button(panel, name)->isChecked(), name);

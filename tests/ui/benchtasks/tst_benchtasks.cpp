@@ -1450,6 +1450,7 @@ void TestBenchTasks::stoppedTimeBaseAcrossRestart()
     click(scope, "startNormalModeButton");
     QTRY_VERIFY_WITH_TIMEOUT(near(lastCallArgument("zqhx2_configTime", 2), prehistory, 1e-9),
                              settleMs);
+    picture(QStringLiteral("stopped-time-base-after-restart"));
 }
 
 QTEST_MAIN(TestBenchTasks)
