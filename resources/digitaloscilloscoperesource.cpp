@@ -10,3 +10,8 @@ QString DigitalOscilloscopeResource::viewType() const
 {
     return QStringLiteral("Digital Oscilloscope");
 }
+
+std::optional<DigitalOscilloscopeStartType> DigitalOscilloscopeResource::runningMode() const
+{
+    return std::nullopt;
+}

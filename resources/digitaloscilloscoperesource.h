@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     virtual void stop() = 0;
     virtual void start(DigitalOscilloscopeStartType startType) = 0;
     virtual void forceTrigger() = 0;
+    // The start type acquisition runs with; empty while stopped. A new view over a running
+    // oscilloscope shows it running.
+    virtual std::optional<DigitalOscilloscopeStartType> runningMode() const;
     virtual void configureChannelParameters(DigitalOscilloscopeChannelParameters parameters) = 0;
     virtual std::vector<DigitalOscilloscopeChannelParameters> channelParameters() const = 0;
     virtual void

@@ -62,6 +62,8 @@ bool KT220Resource::create()
         m_module = module;
     }
     connect(module, &ModuleInterface::errorOccured, this, &ResourceInterface::setError);
+    // In error until the program starts again: the failing instrument is read no more.
+    connect(this, &ResourceInterface::errorOccured, &m_readingTimer, &QTimer::stop);
     m_readingTimer.start();
     return true;
 }

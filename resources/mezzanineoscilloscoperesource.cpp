@@ -143,6 +143,17 @@ struct MezzanineOscilloscopeResource::Internal
     bool changed = true;
 };
 
+// A view made anew over a running acquisition (an arrangement that kept it) sends the records
+// it read: nothing changed, and the acquisition goes on without being programmed again.
+template<typename Record>
+void MezzanineOscilloscopeResource::remember(Record &held, const Record &record)
+{
+    if (held == record)
+        return;
+    held = record;
+    m_d->changed = true;
+}
+
 MezzanineOscilloscopeResource::MezzanineOscilloscopeResource(ModuleTypes moduleType, quint8 range,
                                                              double period, QObject *parent)
     : DigitalOscilloscopeResource(parent)
@@ -205,11 +216,21 @@ bool MezzanineOscilloscopeResource::create()
         return false;
     m_d->module = module;
     connect(module, &ModuleInterface::errorOccured, this, &ResourceInterface::setError);
+    connect(this, &ResourceInterface::errorOccured, this,
+            &MezzanineOscilloscopeResource::stopPolling);
     return true;
 }
 
 DigitalOscilloscopeStartType MezzanineOscilloscopeResource::startType() const
 {
+    return m_d->startType;
+}
+
+std::optional<DigitalOscilloscopeStartType> MezzanineOscilloscopeResource::runningMode() const
+{
+    // An instrument in error is read no more.
+    if (!m_d->running.load() || isError())
+        return std::nullopt;
     return m_d->startType;
 }
 
@@ -229,9 +250,18 @@ void MezzanineOscilloscopeResource::startData()
         m_d->single.exchange(true);
     connectFrames();
     m_d->module->start();
+    // A module that failed to start, or before, has nothing to read until the restart.
+    if (isError())
+        return;
     connect(&m_dataTimer, &QTimer::timeout, m_d->module, &ModuleInterface::dataReading,
             Qt::UniqueConnection);
     m_dataTimer.start();
+}
+
+void MezzanineOscilloscopeResource::stopPolling()
+{
+    QMutexLocker locker(&m_mutex);
+    m_dataTimer.stop();
 }
 
 void MezzanineOscilloscopeResource::halt()
@@ -257,7 +287,7 @@ void MezzanineOscilloscopeResource::apply()
 void MezzanineOscilloscopeResource::start(DigitalOscilloscopeStartType startType)
 {
     QMutexLocker locker(&m_mutex);
-    if (!m_d->module)
+    if (!m_d->module || isError())
         return;
     m_d->changed = false;
     m_d->startType = startType;
@@ -278,7 +308,7 @@ void MezzanineOscilloscopeResource::stop()
 void MezzanineOscilloscopeResource::forceTrigger()
 {
     QMutexLocker locker(&m_mutex);
-    if (m_d->startType == freeRunStartType() || !m_d->running.load() || !m_d->module)
+    if (m_d->startType == freeRunStartType() || !m_d->running.load() || !m_d->module || isError())
         return;
     halt();
     m_d->changed = false;
@@ -309,7 +339,7 @@ void MezzanineOscilloscopeResource::changeData(double timeStart, QVector<QVector
 void MezzanineOscilloscopeResource::configureTimer()
 {
     QMutexLocker locker(&m_mutex);
-    if (m_d->running.load() && m_d->changed)
+    if (m_d->running.load() && m_d->changed && !isError())
         apply();
 }
 
@@ -319,8 +349,7 @@ void MezzanineOscilloscopeResource::configureChannelParameters(
     if (parameters.channel != 0 && parameters.channel != 1)
         return;
     QMutexLocker locker(&m_mutex);
-    m_d->channels[size_t(parameters.channel)] = parameters;
-    m_d->changed = true;
+    remember(m_d->channels[size_t(parameters.channel)], parameters);
 }
 
 std::vector<DigitalOscilloscopeChannelParameters>
@@ -333,8 +362,7 @@ void MezzanineOscilloscopeResource::configureMathChannelParameters(
         DigitalOscilloscopeMathChannelParameters parameters)
 {
     QMutexLocker locker(&m_mutex);
-    m_d->math = parameters;
-    m_d->changed = true;
+    remember(m_d->math, parameters);
 }
 
 DigitalOscilloscopeMathChannelParameters
@@ -347,8 +375,7 @@ void MezzanineOscilloscopeResource::configureTriggerParameters(
         DigitalOscilloscopeTriggerParameters parameters)
 {
     QMutexLocker locker(&m_mutex);
-    m_d->trigger = parameters;
-    m_d->changed = true;
+    remember(m_d->trigger, parameters);
 }
 
 DigitalOscilloscopeTriggerParameters MezzanineOscilloscopeResource::triggerParameters() const
@@ -360,8 +387,7 @@ void MezzanineOscilloscopeResource::configureTimeParameters(
         DigitalOscilloscopeTimeParameters parameters)
 {
     QMutexLocker locker(&m_mutex);
-    m_d->time = parameters;
-    m_d->changed = true;
+    remember(m_d->time, parameters);
 }
 
 DigitalOscilloscopeTimeParameters MezzanineOscilloscopeResource::timeParameters() const
@@ -474,8 +500,16 @@ void MezzanineOscilloscopeResource::restoreState(const ResourceState &state)
     // The prehistory lies within the frame, so the time base is read before the trigger.
     const int xIndex = restoredChoice(state, Owner, QStringLiteral("horizontal_index"),
                                       DefaultXIndex, isTimeIndex);
-    const DigitalOscilloscopeTimeParameters time = restoredTimeBase(state, xIndex);
-    configureTriggerParameters(restoredTrigger(state, channels, time.time));
+    bool ofAnotherTimeBase = false;
+    const DigitalOscilloscopeTimeParameters time =
+            restoredTimeBase(state, xIndex, ofAnotherTimeBase);
+    // A stopped oscilloscope sends no time record for a step of its time base, so it stores
+    // the index and the prehistory its panel shows beside the record of its last run. That
+    // prehistory lies within the frame of the index under the read-point limit in use, which
+    // only the view knows: any limit the view offers is allowed here, and the view brings the
+    // prehistory within its own limit when it opens.
+    const double frame = ofAnotherTimeBase ? longestScanTime(xIndex) : time.time;
+    configureTriggerParameters(restoredTrigger(state, channels, frame));
     configureTimeParameters(time);
 
     configureEvaluationTypes(
@@ -547,7 +581,8 @@ DigitalOscilloscopeTriggerParameters MezzanineOscilloscopeResource::restoredTrig
 // view sends for the time base gives the one it sends at first. A key an older state lacks
 // is not named.
 DigitalOscilloscopeTimeParameters
-MezzanineOscilloscopeResource::restoredTimeBase(const ResourceState &state, int timeIndex) const
+MezzanineOscilloscopeResource::restoredTimeBase(const ResourceState &state, int timeIndex,
+                                                bool &ofAnotherTimeBase) const
 {
     const QString periodKey = QStringLiteral("period");
     const QString timeKey = QStringLiteral("time");
@@ -559,7 +594,8 @@ MezzanineOscilloscopeResource::restoredTimeBase(const ResourceState &state, int 
     const std::optional<double> time = numberWithin(storedTime, shortest, longest);
     DigitalOscilloscopeTimeParameters restored {period.value_or(m_d->freshTime.period),
                                                 time.value_or(m_d->freshTime.time)};
-    if (!agreesWithTimeBase(restored, timeIndex))
+    ofAnotherTimeBase = !agreesWithTimeBase(restored, timeIndex);
+    if (ofAnotherTimeBase)
         restored = OscilloscopeDivisions::timeBase(
                 timeIndex, OscilloscopeDivisions::readPointLimits[0], roundPeriodFunction());
     if (!period && storedPeriod.isValid())
@@ -568,6 +604,15 @@ MezzanineOscilloscopeResource::restoredTimeBase(const ResourceState &state, int 
     if (!time && storedTime.isValid())
         reportRefusedNumber(Owner, timeKey, storedTime, shortest, longest, restored.time);
     return restored;
+}
+
+double MezzanineOscilloscopeResource::longestScanTime(int timeIndex) const
+{
+    const std::function<double(double, double)> rule = roundPeriodFunction();
+    double longest = 0.0;
+    for (quint64 limit : OscilloscopeDivisions::readPointLimits)
+        longest = std::max(longest, OscilloscopeDivisions::timeBase(timeIndex, limit, rule).time);
+    return longest;
 }
 
 // What the view sends for the time base under one of its read-point limits. A new resource's

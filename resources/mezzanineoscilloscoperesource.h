@@ -32,6 +32,7 @@ public:
     void stop() override;
     void start(DigitalOscilloscopeStartType startType) override;
     void forceTrigger() override;
+    std::optional<DigitalOscilloscopeStartType> runningMode() const override;
     // A record of a channel other than 0 or 1 is ignored.
     void configureChannelParameters(DigitalOscilloscopeChannelParameters parameters) override;
     std::vector<DigitalOscilloscopeChannelParameters> channelParameters() const override;
@@ -106,10 +107,17 @@ private:
     restoredTrigger(const ResourceState &state,
                     const std::vector<DigitalOscilloscopeChannelParameters> &channels,
                     double scanTime) const;
-    DigitalOscilloscopeTimeParameters restoredTimeBase(const ResourceState &state,
-                                                       int timeIndex) const;
+    // ofAnotherTimeBase: the stored record was not one the view sends for the index.
+    DigitalOscilloscopeTimeParameters restoredTimeBase(const ResourceState &state, int timeIndex,
+                                                       bool &ofAnotherTimeBase) const;
+    // The longest frame the view's time record for the index has under any read-point limit.
+    double longestScanTime(int timeIndex) const;
     bool agreesWithTimeBase(const DigitalOscilloscopeTimeParameters &time, int timeIndex) const;
+    template<typename Record>
+    void remember(Record &held, const Record &record);
     void startData();
+    // An instrument in error stays so until the program starts again: nothing is read from it.
+    void stopPolling();
     void halt();
     void apply();
 

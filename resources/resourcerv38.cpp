@@ -202,6 +202,8 @@ bool ResourceRV38::create()
         return false;
     m_d->module = module;
     connect(module, &ModuleInterface::errorOccured, this, &ResourceInterface::setError);
+    // In error until the program starts again: the failing instrument is read no more.
+    connect(this, &ResourceInterface::errorOccured, &m_dataTimer, &QTimer::stop);
     return true;
 }
 
@@ -231,6 +233,8 @@ void ResourceRV38::startData()
     connect(module, &RV31Module::overMeasurement, this, &ResourceRV38::overMeasurementData,
             Qt::UniqueConnection);
     module->start();
+    if (isError())
+        return;
     connect(&m_dataTimer, &QTimer::timeout, module, &ModuleInterface::dataReading,
             Qt::UniqueConnection);
     m_dataTimer.setSingleShot(false);
@@ -262,7 +266,7 @@ void ResourceRV38::restart()
 void ResourceRV38::start(MeasurementType mode)
 {
     QMutexLocker locker(&m_mutex);
-    if (!m_d->module)
+    if (!m_d->module || isError())
         return;
     // A trigger forced in an earlier run must not turn this one into the triggered mode.
     m_d->forced.exchange(false);

@@ -48,6 +48,8 @@ private slots:
     void disabledChannelGivesEmptyRow();
     void frameEndsWithReArm();
     void overdriveEndsFrameSilently();
+    void hx2ReadsFailingOnAreAnError_data();
+    void hx2ReadsFailingOnAreAnError();
     void hx9NotReadyReadsNothing();
     void hx9EmptyReadKeepsEarlierSamples();
     void deliveredCountIsClamped_data();
@@ -268,6 +270,70 @@ void TestOscilloscopeModules::overdriveEndsFrameSilently()
     QCOMPARE(module.dataReading(), 0);
     QVERIFY(recorder.frames.isEmpty());
     QCOMPARE(modulesbench::calledFunctions("zqhx2"), QStringList {"zqhx2_readWaveform"});
+}
+
+// Steps: "fail" a reading whose read the driver refuses ("fail 2": the second channel's),
+// "frame" one that delivers, "waiting" one that delivers nothing while the trigger has not
+// come, "restart" a stop and a start.
+void TestOscilloscopeModules::hx2ReadsFailingOnAreAnError_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<int>("frames");
+    const auto failures = [](int count, const QString &step = QStringLiteral("fail")) {
+        QStringList steps;
+        for (int i = 0; i < count; ++i)
+            steps << step;
+        return steps;
+    };
+    const QStringList nine = failures(HX2Module::FailedReadsForError - 1);
+    QTest::newRow("one failure is tried again") << QStringList {"fail", "frame"} << 0 << 1;
+    QTest::newRow("failing on is an error") << failures(HX2Module::FailedReadsForError) << 1 << 0;
+    QTest::newRow("a frame between ends the run") << nine + QStringList {"frame"} + nine << 0 << 1;
+    QTest::newRow("waiting for the trigger is no failure")
+            << nine + QStringList {"waiting"} + nine << 0 << 0;
+    QTest::newRow("a stop ends the run") << nine + QStringList {"restart"} + nine << 0 << 0;
+    QTest::newRow("the second channel failing on is an error")
+            << failures(HX2Module::FailedReadsForError, QStringLiteral("fail 2")) << 1 << 0;
+    QTest::newRow("failing on after a frame")
+            << QStringList {"frame"} + nine + QStringList {"fail"} << 1 << 1;
+}
+
+void TestOscilloscopeModules::hx2ReadsFailingOnAreAnError()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, errors);
+    QFETCH(int, frames);
+    HX2Module module;
+    armHx2(module);
+    QCOMPARE(module.configure(1, 1, 0, 0, 0, 0.0), 0);
+    FrameRecorder<HX2Module> recorder(&module);
+    QSignalSpy errorSignals(&module, &ModuleInterface::errorOccured);
+    for (const QString &step : steps) {
+        simbench::clearCallLog();
+        if (step == QLatin1String("restart")) {
+            QCOMPARE(module.stop(), 0);
+            QCOMPARE(module.start(), 0);
+            continue;
+        }
+        const bool fails = step.startsWith(QLatin1String("fail"));
+        if (fails)
+            simbench::failCall("zqhx2_readWaveform", step == QLatin1String("fail 2") ? 2 : 1,
+                               VI_ERROR_TMO);
+        if (step == QLatin1String("waiting"))
+            simbench::scriptOutValues("zqhx2_readWaveform", {0});
+        const int status = module.dataReading();
+        QCOMPARE(status, fails ? int(VI_ERROR_TMO) : 0);
+        // A failed read sends no frame of the samples it did not write and does not re-arm.
+        if (fails)
+            QCOMPARE(modulesbench::calledFunctions("zqhx2").last(),
+                     QStringLiteral("zqhx2_readWaveform"));
+        if (step == QLatin1String("waiting"))
+            QCOMPARE(modulesbench::calledFunctions("zqhx2"), QStringList {"zqhx2_readWaveform"});
+    }
+    QCOMPARE(errorSignals.count(), errors);
+    QCOMPARE(recorder.frames.size(), frames);
+    QCOMPARE(module.errorString().isEmpty(), errors == 0);
 }
 
 void TestOscilloscopeModules::hx9NotReadyReadsNothing()

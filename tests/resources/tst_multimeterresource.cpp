@@ -119,7 +119,7 @@ private slots:
     void forcedTriggerEndsWithItsRun();
     void autoZero();
     void restoreWhileRunningReprograms();
-    void driverFailureSetsErrorAndKeepsAcquiring();
+    void driverFailureSetsErrorAndStopsReading();
     void unboundResourceDoesNothing();
     void stopOutputsEndsTheMeasurement_data();
     void stopOutputsEndsTheMeasurement();
@@ -274,7 +274,8 @@ void TestMultimeterResource::intervals()
 
     m_resource->start(MeasurementContinuous);
     QCOMPARE(interval(), milliseconds);
-    QVERIFY(running());
+    // A count the driver refuses puts the multimeter in error, which reads nothing.
+    QCOMPARE(running(), !m_resource->isError());
 }
 
 void TestMultimeterResource::programming_data()
@@ -653,7 +654,8 @@ void TestMultimeterResource::restoreWhileRunningReprograms()
     QVERIFY(running());
 }
 
-void TestMultimeterResource::driverFailureSetsErrorAndKeepsAcquiring()
+// In error until the program starts again: the failing instrument is read no more.
+void TestMultimeterResource::driverFailureSetsErrorAndStopsReading()
 {
     QVERIFY(bind());
     QSignalSpy errors(m_resource.get(), &ResourceInterface::errorOccured);
@@ -663,9 +665,11 @@ void TestMultimeterResource::driverFailureSetsErrorAndKeepsAcquiring()
     QVERIFY(m_resource->isError());
     QCOMPARE(count("zqrv31_sampCoun"), 0); // the module's sequence ended at the failure
     QCOMPARE(count("zqrv31_initImm"), 1); // the resource's went on
-    QVERIFY(running());
-    tick();
-    QVERIFY(running());
+    QVERIFY(!running());
+    simbench::clearCallLog();
+    m_resource->start(MeasurementContinuous);
+    QVERIFY(simbench::callLog().empty());
+    QVERIFY(!running());
 }
 
 void TestMultimeterResource::unboundResourceDoesNothing()
@@ -690,11 +694,14 @@ void TestMultimeterResource::stopOutputsEndsTheMeasurement_data()
 {
     QTest::addColumn<bool>("measuring");
     QTest::addColumn<bool>("moduleClosed");
+    QTest::addColumn<bool>("inError");
     QTest::addColumn<int>("aborts");
-    QTest::newRow("measuring") << true << false << 1;
-    QTest::newRow("stopped: nothing to do") << false << false << 0;
+    QTest::newRow("measuring") << true << false << false << 1;
+    QTest::newRow("stopped: nothing to do") << false << false << false << 0;
     // At the program's close the module went first: no session left to call.
-    QTest::newRow("module closed") << true << true << 0;
+    QTest::newRow("module closed") << true << true << false << 0;
+    // Read no more since its error, but still measuring in the module until told to stop.
+    QTest::newRow("in error") << true << false << true << 1;
 }
 
 // The view goes, the resource is removed: a multimeter nobody sees does not go on measuring.
@@ -702,10 +709,17 @@ void TestMultimeterResource::stopOutputsEndsTheMeasurement()
 {
     QFETCH(bool, measuring);
     QFETCH(bool, moduleClosed);
+    QFETCH(bool, inError);
     QFETCH(int, aborts);
     QVERIFY(bind());
     if (measuring)
         m_resource->start(MeasurementContinuous);
+    if (inError) {
+        simbench::failCall("zqrv31_numReadyData", 1, VI_ERROR_TMO);
+        tick();
+        QVERIFY(m_resource->isError());
+        QVERIFY(!running());
+    }
     if (moduleClosed)
         QCOMPARE(m_module->close(), 0);
     simbench::clearCallLog();

@@ -65,7 +65,7 @@ private slots:
     void untrustedRecordsAreSafe_data();
     void untrustedRecordsAreSafe();
     void overdriveIsPassedOn();
-    void driverFailureSetsErrorAndKeepsAcquiring();
+    void driverFailureSetsErrorAndStopsReading();
     void unboundResourceDoesNothing();
     void evaluationListsKeepOnePerRow_data();
     void evaluationListsKeepOnePerRow();
@@ -571,7 +571,8 @@ void TestOscilloscopeResource::overdriveIsPassedOn()
     QCOMPARE(overdrive.count(), 3);
 }
 
-void TestOscilloscopeResource::driverFailureSetsErrorAndKeepsAcquiring()
+// In error until the program starts again: nothing more is read or sent.
+void TestOscilloscopeResource::driverFailureSetsErrorAndStopsReading()
 {
     QVERIFY(bind("HX2"));
     QSignalSpy errors(m_resource.get(), &ResourceInterface::errorOccured);
@@ -582,7 +583,14 @@ void TestOscilloscopeResource::driverFailureSetsErrorAndKeepsAcquiring()
     // The sequence went on past the failure and the cycle runs.
     QCOMPARE(count("zqhx2_configInput"), 2);
     QCOMPARE(count("zqhx2_config"), 1);
-    QVERIFY(running());
+    QVERIFY(!running());
+    simbench::clearCallLog();
+    m_resource->configureTimeParameters({1e-6, 1e-3});
+    configureTick();
+    m_resource->start(DigitalOscilloscopeSingle);
+    m_resource->forceTrigger();
+    QVERIFY(simbench::callLog().empty());
+    QVERIFY(!running());
 }
 
 void TestOscilloscopeResource::unboundResourceDoesNothing()

@@ -174,6 +174,8 @@ private slots:
     void restoreRefusesUnusableValues();
     void timeBaseFollowsTheIndex_data();
     void timeBaseFollowsTheIndex();
+    void stoppedPrehistoryIsKept_data();
+    void stoppedPrehistoryIsKept();
 };
 
 void TestOscilloscopeState::models_data()
@@ -519,6 +521,71 @@ void TestOscilloscopeState::timeBaseFollowsTheIndex()
     QVERIFY2(errors.isEmpty(), errors.constData());
     QCOMPARE(resource->timeParameters().period, restoredPeriod);
     QCOMPARE(resource->timeParameters().time, restoredTime);
+    QCOMPARE(resource->channelXIndex(), index);
+}
+
+// A stopped oscilloscope stores the index and prehistory its panel shows beside the time record
+// of its last run. The prehistory then fits the frame of the index under the read-point limit
+// the view uses, which the resource does not know: it is kept when some limit the view offers
+// fits it, and the view brings it within its own. A record of the index holds the prehistory to
+// its own frame.
+void TestOscilloscopeState::stoppedPrehistoryIsKept_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("prehistory");
+    QTest::addColumn<double>("restored");
+    QTest::addColumn<bool>("named");
+    const struct
+    {
+        const char *name;
+        const char *model;
+        int index;
+        const char *period;
+        const char *time;
+        const char *prehistory;
+        double restored;
+        bool named;
+    } rows[] = {
+            // 1 ns/div after a run at 200 ms/div, at 500000 and at 1000000 points.
+            {"HX2 stepped to 1 ns while stopped", "HX2", 0, "3.1232e-06", "1.998848", "8.8064e-05",
+             8.8064e-05, false},
+            {"HX9 stepped to 1 ns while stopped", "HX9", 0, "1e-06", "1.28", "8.8e-05", 8.8e-05,
+             false},
+            {"HX2 beyond every frame of the index", "HX2", 0, "3.1232e-06", "1.998848", "0.001",
+             1.28e-08, true},
+            // 100 µs/div as sent at 10000 points.
+            {"HX2 beyond the frame of its own record", "HX2", 15, "7.68e-08", "0.00098304", "0.002",
+             1.28e-08, true},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << row.model << row.index << row.period << row.time
+                                << row.prehistory << row.restored << row.named;
+}
+
+void TestOscilloscopeState::stoppedPrehistoryIsKept()
+{
+    QFETCH(QString, model);
+    QFETCH(int, index);
+    QFETCH(QString, period);
+    QFETCH(QString, time);
+    QFETCH(QString, prehistory);
+    QFETCH(double, restored);
+    QFETCH(bool, named);
+    const QMap<QString, QString> replaced {{"horizontal_index", QString::number(index)},
+                                           {"period", period},
+                                           {"time", time},
+                                           {"trigger_prehistory", prehistory}};
+    ResourceState state;
+    for (const auto &[name, value] : make(model)->storeState())
+        state[name] = replaced.value(name, value.toString());
+
+    const auto resource = make(model);
+    const QByteArray errors = standardErrorOf([&] { resource->restoreState(state); });
+    QVERIFY2(named ? errors.contains("trigger_prehistory") : errors.isEmpty(), errors.constData());
+    QCOMPARE(resource->triggerParameters().prehistory, restored);
     QCOMPARE(resource->channelXIndex(), index);
 }
 

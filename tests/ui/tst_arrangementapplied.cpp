@@ -5,10 +5,12 @@
 
 #include "app/arrangementscollection.h"
 #include "app/arrangementstate.h"
+#include "resources/resourceinterface.h"
 #include "ui/activeviewcollection.h"
 #include "ui/instrumentscontentwidget.h"
 #include "ui/pralunewindow.h"
 #include "ui/viewbase/viewinterface.h"
+#include "views/oscilloscope/digitaloscilloscopeview.h"
 
 #include "simbench/simcontrol.h"
 #include "support/mainwindowchecks.h"
@@ -56,6 +58,8 @@ private slots:
     void cleanup();
     void keptGoOnDroppedStop_data();
     void keptGoOnDroppedStop();
+    void keptOscilloscopeGoesOn_data();
+    void keptOscilloscopeGoesOn();
 
 private:
     std::shared_ptr<ViewInterface> view(PraluneWindow &window, const QString &type) const;
@@ -163,6 +167,115 @@ void TestArrangementApplied::keptGoOnDroppedStop()
         QVERIFY(button(view(window, Meter)->fullScreenUserInterface(), "autoStartModeToolButton")
                         ->isChecked());
     }
+}
+
+void TestArrangementApplied::keptOscilloscopeGoesOn_data()
+{
+    QTest::addColumn<QString>("library"); // of the oscilloscope kept
+    QTest::addColumn<bool>("maximized"); // after the arrangement
+    QTest::addColumn<bool>("running");
+    for (const char *library : {"zqhx2", "zqhx9"}) {
+        for (const bool maximized : {false, true}) {
+            const char *where = maximized ? "maximized" : "pinned";
+            QTest::addRow("%s in Auto, kept %s", library, where)
+                    << QString::fromLatin1(library) << maximized << true;
+            QTest::addRow("%s stopped, kept %s", library, where)
+                    << QString::fromLatin1(library) << maximized << false;
+        }
+    }
+}
+
+// Both oscilloscopes pinned beside the supply, one of them in Auto; the arrangement keeps one of
+// them with the supply and drops the other and the multimeter. The one kept is not programmed
+// again and its new views show what it does: running in its mode with live measurements, or
+// stopped.
+void TestArrangementApplied::keptOscilloscopeGoesOn()
+{
+    QFETCH(QString, library);
+    QFETCH(bool, maximized);
+    QFETCH(bool, running);
+    const std::string prefix = library.toStdString();
+    // The oscilloscopes' cards stand in the order of their resources: HX2, then HX9.
+    const int model = library == QLatin1String("zqhx2") ? 0 : 1;
+    // HX2 reads at every frame; HX9 asks whether it is ready first.
+    const std::string polled = prefix + (model == 0 ? "_readWaveform" : "_ready_Q");
+
+    useOptions(true);
+    qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
+    QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
+    PraluneWindow window;
+    window.resize(1280, 800);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window), reachTimeoutMs);
+    const auto possible = possibleByView();
+    QCOMPARE(possible.value(Scope).size(), 2);
+    const auto kept = possible.value(Scope).at(model);
+    ArrangementState applied;
+    applied.addResourceInformation(kept->type(), kept->uniqueId(), maximized, Scope);
+    const auto supply = possible.value(Supply).first();
+    applied.addResourceInformation(supply->type(), supply->uniqueId(), !maximized, Supply);
+    openWorkspace(window, {Supply + "*", Scope, Scope, Meter});
+    if (QTest::currentTestFailed())
+        return;
+
+    const auto before = instruments(window)->activeViews();
+    std::shared_ptr<ViewInterface> scope;
+    for (unsigned i = 0; i < before->size(); ++i) {
+        if (before->at(i)->resource() && before->at(i)->resource()->uniqueId() == kept->uniqueId())
+            scope = before->at(i);
+    }
+    QVERIFY(scope);
+    if (running) {
+        button(scope->fullScreenUserInterface(), "startAutoModeButton")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(calls(polled) > 0, reachTimeoutMs);
+    }
+
+    simbench::clearCallLog();
+    get_cache()->arrangements->setCurrentArrangement(applied);
+    QCOMPARE(int(instruments(window)->activeViews()->size()), 2);
+    scope.reset();
+    const auto after = instruments(window)->activeViews();
+    for (unsigned i = 0; i < after->size(); ++i) {
+        if (after->at(i)->type() == Scope)
+            scope = after->at(i);
+    }
+    QVERIFY(scope);
+    QCOMPARE(scope->resource()->uniqueId(), kept->uniqueId());
+    // Shared: the view may report once more while the window goes.
+    const auto live = std::make_shared<bool>(false);
+    connect(qobject_cast<DigitalOscilloscopeView *>(scope.get()),
+            &DigitalOscilloscopeView::evaluationValuesChanged, this,
+            [live](const DigitalOscilloscopeView::EvaluationLists &,
+                   const DigitalOscilloscopeView::EvaluationValueList &values) {
+                *live = *live || (!values.empty() && values[0].value(EvaluationAmplitude) > 0.1);
+            });
+
+    // Long enough for the re-configure timer to have run: a second of the supply's readings,
+    // and of the oscilloscope's own while it runs.
+    const std::size_t readings = simbench::callLog("zqvolta_GetTelemetry").size();
+    QTRY_VERIFY_WITH_TIMEOUT(simbench::callLog("zqvolta_GetTelemetry").size() >= readings + 5,
+                             reachTimeoutMs);
+    if (running) {
+        QTRY_VERIFY_WITH_TIMEOUT(calls(polled) >= 15, reachTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(*live, reachTimeoutMs);
+    } else {
+        QCOMPARE(calls(polled), 0);
+        QVERIFY(!*live);
+    }
+    for (const char *call : {"_configInput", "_configBaseFreq", "_configTime", "_configMode",
+                             "_config", "_configEvents", "_configTrigger"})
+        QVERIFY2(calls(prefix + call) == 0, call);
+
+    const QString pictures = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");
+    if (!pictures.isEmpty())
+        window.grab().save(QStringLiteral("%1/arrangementapplied-%2-%3-%4.png")
+                                   .arg(pictures, library, maximized ? "maximized" : "pinned",
+                                        running ? "auto" : "stopped"));
+
+    QWidget *panel = scope->fullScreenUserInterface();
+    for (const char *name : {"startSingleModeButton", "startNormalModeButton", "stopModeButton"})
+        QVERIFY2(!button(panel, name)->isChecked(), name);
+    QCOMPARE(button(panel, "startAutoModeButton")->isChecked(), running);
 }
 
 QTEST_MAIN(TestArrangementApplied)

@@ -49,12 +49,14 @@ const QString Supply = QStringLiteral("Power Supply");
 constexpr int32_t connectionLost = int32_t(0xBFFF00A6u);
 
 // Which fault: one that lasts, in the call the instrument is known by; the generator's stop
-// and the multimeter's read; or a fault of a polled call that clears and comes back.
+// and the multimeter's and the oscilloscopes' read (the second oscilloscope's too); or a fault
+// of a polled call that clears at once.
 enum class Fault {
     Lasting,
     StopFails,
     ReadFails,
-    ClearsAndComesBack,
+    SecondModelReadFails,
+    Clears,
 };
 
 enum class Road {
@@ -86,14 +88,22 @@ Instrument instrument(const QString &type, Fault fault = Fault::Lasting)
                 nullptr,
                 nullptr,
                 "zqrv31_read_packet"};
+    if (type == Scope && fault == Fault::ReadFails)
+        // HX2 tries a failed read again: only reads failing for a second are a fault.
+        return {{"zqhx2_readWaveform"},
+                "startAutoModeButton",
+                nullptr,
+                nullptr,
+                "zqhx2_readWaveform"};
+    if (type == Scope && fault == Fault::SecondModelReadFails)
+        return {{"zqhx9_readWaveform"}, "startAutoModeButton", nullptr, nullptr, "zqhx9_ready_Q"};
     if (type == Scope)
-        // Each model re-arms or asks for readiness at every frame; a failed read of HX2 goes
-        // unreported by design.
+        // Each model re-arms or asks for readiness at every frame; the first card is HX2's.
         return {{"zqhx2_trigger", "zqhx9_ready_Q"},
                 "startAutoModeButton",
                 nullptr,
                 nullptr,
-                nullptr};
+                "zqhx2_readWaveform"};
     if (type == Meter)
         return {{"zqrv31_numReadyData"},
                 "autoStartModeToolButton",
@@ -105,9 +115,12 @@ Instrument instrument(const QString &type, Fault fault = Fault::Lasting)
     return {{"zqvolta_GetTelemetry"}, nullptr, nullptr, nullptr, "zqvolta_GetTelemetry"};
 }
 
-// The instrument that must go on working beside the failing one.
-QString witnessOf(const QString &type)
+// The instrument that must go on working beside the failing one; beside an oscilloscope whose
+// read fails, the multimeter on the same carrier.
+QString witnessOf(const QString &type, Fault fault)
 {
+    if (type == Scope && (fault == Fault::ReadFails || fault == Fault::SecondModelReadFails))
+        return Meter;
     return type == Supply ? Meter : Supply;
 }
 
@@ -189,10 +202,10 @@ private:
     void start();
     void restart();
     std::shared_ptr<ViewInterface> view(const QString &type);
-    std::shared_ptr<ViewInterface> open(const QString &type);
+    // occurrence: which card of the type, from 0.
+    std::shared_ptr<ViewInterface> open(const QString &type, int occurrence = 0);
     void fail(const QString &type, int times = simbench::Always);
     void provoke(const QString &type, bool pinned);
-    void clearAndComeBack(const QString &type);
     void picture(const QString &name);
 
     std::unique_ptr<PraluneWindow> m_window;
@@ -246,7 +259,7 @@ std::shared_ptr<ViewInterface> TestInstrumentError::view(const QString &type)
 
 // Picks the instrument's card on the selection page, reached through the pin button when a
 // view is maximized, as a person does.
-std::shared_ptr<ViewInterface> TestInstrumentError::open(const QString &type)
+std::shared_ptr<ViewInterface> TestInstrumentError::open(const QString &type, int occurrence)
 {
     InstrumentsContentWidget *content = instruments(window());
     if (content->activeViews()->getMaximizedView())
@@ -262,7 +275,9 @@ std::shared_ptr<ViewInterface> TestInstrumentError::open(const QString &type)
         }
     }
     QLayout *cards = window().findChild<ViewSelectionWidget *>()->layout();
-    const int index = offered.indexOf(type);
+    int index = -1;
+    for (int i = 0; i <= occurrence; ++i)
+        index = offered.indexOf(type, index + 1);
     if (index < 0 || index >= cards->count())
         return nullptr;
     QTest::mouseClick(qobject_cast<PinnedViewMiniatureButton *>(cards->itemAt(index)->widget()),
@@ -276,18 +291,6 @@ void TestInstrumentError::fail(const QString &type, int times)
 {
     for (const QString &function : instrument(type, m_fault).failing)
         simbench::failCall(function.toStdString(), 1, connectionLost, times);
-}
-
-// The polled call, failed once, works again for a while and then fails once more.
-void TestInstrumentError::clearAndComeBack(const QString &type)
-{
-    const std::string polled = instrument(type, m_fault).polled;
-    const auto calls = [&] { return simbench::callLog(polled).size(); };
-    const std::size_t cleared = calls();
-    QVERIFY(eventually([&] { return calls() >= cleared + 3; }, reachTimeoutMs));
-    fail(type, 1);
-    const std::size_t back = calls();
-    QVERIFY(eventually([&] { return calls() >= back + 3; }, reachTimeoutMs));
 }
 
 // Makes the instrument call its driver where it is shown; a polled one fails by itself.
@@ -347,11 +350,15 @@ void TestInstrumentError::instrumentInError_data()
                 << Generator << road.road << 1 << "en" << Fault::StopFails;
         QTest::addRow("Digital Multimeter, read %s", road.name)
                 << Meter << road.road << 1 << "en" << Fault::ReadFails;
+        QTest::addRow("Digital Oscilloscope HX2, read %s", road.name)
+                << Scope << road.road << 1 << "en" << Fault::ReadFails;
+        QTest::addRow("Digital Oscilloscope XH9, read %s", road.name)
+                << Scope << road.road << 1 << "en" << Fault::SecondModelReadFails;
     }
-    // A line when the fault begins, and again when it comes back after a success.
+    // In error until the restart, though the driver would answer again: not polled any more.
     for (const QString &type : {Meter, Supply})
-        QTest::addRow("%s, fault clears and comes back", qPrintable(type))
-                << type << Road::FailsWhileMaximized << 1 << "en" << Fault::ClearsAndComesBack;
+        QTest::addRow("%s, fault clears at once", qPrintable(type))
+                << type << Road::FailsWhileMaximized << 1 << "en" << Fault::Clears;
     // The notice and the red in the other theme and language.
     QTest::newRow("Digital Oscilloscope, fails while maximized, dark, Russian")
             << Scope << Road::FailsWhileMaximized << 0 << "ru" << Fault::Lasting;
@@ -379,12 +386,12 @@ void TestInstrumentError::instrumentInError()
     QCoreApplication::processEvents();
 
     // The witness first and running, then the instrument maximized and running.
-    const QString witnessType = witnessOf(type);
+    const QString witnessType = witnessOf(type, fault);
     auto witness = open(witnessType);
     QVERIFY(witness);
     if (const char *button = instrument(witnessType).start)
         click(witness->fullScreenUserInterface(), button);
-    auto failing = open(type);
+    auto failing = open(type, fault == Fault::SecondModelReadFails ? 1 : 0);
     QVERIFY(failing);
     if (const char *button = instrument(type, fault).start)
         click(failing->fullScreenUserInterface(), button);
@@ -395,10 +402,8 @@ void TestInstrumentError::instrumentInError()
     auto *pinButton = window().findChild<QPushButton *>("pinButton");
     switch (road) {
     case Road::FailsWhileMaximized:
-        fail(type, fault == Fault::ClearsAndComesBack ? 1 : simbench::Always);
+        fail(type, fault == Fault::Clears ? 1 : simbench::Always);
         provoke(type, false);
-        if (fault == Fault::ClearsAndComesBack)
-            clearAndComeBack(type);
         break;
     case Road::FailsWhilePinned:
         QTest::mouseClick(pinButton, Qt::LeftButton);
@@ -500,9 +505,13 @@ void TestInstrumentError::instrumentInError()
         }
     }
 
-    // One line on standard output when the fault begins, however often the call fails, and
-    // one more when it comes back after a success.
-    QCOMPARE(output->linesWith(connectionLost), fault == Fault::ClearsAndComesBack ? 2 : 1);
+    // One line on standard output when the fault begins, however often the call fails.
+    QCOMPARE(output->linesWith(connectionLost), 1);
+
+    // An instrument in error is not polled any more; its calls are counted while the witness's
+    // go on.
+    const char *failingPolled = instrument(type, fault).polled;
+    const std::size_t failedPolls = failingPolled ? simbench::callLog(failingPolled).size() : 0;
 
     // The instrument beside it goes on: not in error, usable, and its driver still called.
     QVERIFY(!witness->isError());
@@ -515,6 +524,8 @@ void TestInstrumentError::instrumentInError()
         QVERIFY(eventually([&] { return simbench::callLog(polled).size() >= before + 3; },
                            reachTimeoutMs));
     }
+    if (failingPolled)
+        QCOMPARE(simbench::callLog(failingPolled).size(), failedPolls);
 }
 
 void TestInstrumentError::noticeReadsWholeAt1024_data()

@@ -92,6 +92,7 @@ QWidget *DigitalOscilloscopeView::fullScreenUserInterface() const
     if (oscilloscopeResource) {
         panel->setDeviceName(oscilloscopeResource->description());
         panel->startDefaultMode();
+        showRunState();
     }
     connect(settings().get(), &DigitalOscilloscopeSettings::maximumPointsCountChanged, panel,
             &Panel::setMaximumPointCount, unique);
@@ -194,7 +195,21 @@ bool DigitalOscilloscopeView::resourceApplied(std::shared_ptr<ResourceInterface>
             Qt::UniqueConnection);
     connect(oscilloscope, &ResourceInterface::errorOccured, this,
             &DigitalOscilloscopeView::markStale, Qt::UniqueConnection);
+    showRunState();
     return true;
+}
+
+// A view made anew over an oscilloscope already acquiring (an arrangement that kept it) shows
+// it running. The miniature's measurements come from the panel's frames, so a running
+// oscilloscope gets its panel at once, shown or not.
+void DigitalOscilloscopeView::showRunState() const
+{
+    const std::optional<DigitalOscilloscopeStartType> mode =
+            oscilloscopeResource ? oscilloscopeResource->runningMode() : std::nullopt;
+    if (!mode)
+        return;
+    fullScreenUserInterface();
+    fullScreenWidget->showRunning(*mode);
 }
 
 void DigitalOscilloscopeView::markStale() const

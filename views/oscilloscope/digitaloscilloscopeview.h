@@ -69,6 +69,7 @@ signals:
 private:
     // Greys the panel's trace and measurements once the resource has failed.
     void markStale() const;
+    void showRunState() const;
     // The rows of the panel that name the resource; nothing until both exist.
     void connectPanelToResource() const;
     // What the panel corrected while it was filled, sent once it reaches the resource.

@@ -72,6 +72,8 @@ public:
     void displayStartMode(DigitalOscilloscopeStartType mode);
     void displayStopMode();
     void startDefaultMode();
+    // Shows an acquisition the panel did not start (an arrangement kept it running) as its own.
+    void showRunning(DigitalOscilloscopeStartType mode);
     void setOscilloscopeData(double time, QVector<QVector<double>> &data);
     void showOverDriveWarning();
 

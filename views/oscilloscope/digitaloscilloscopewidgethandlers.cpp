@@ -67,6 +67,13 @@ void DigitalOscilloscopeWidget::startDefaultMode()
     emit ui->startSingleModeButton->released();
 }
 
+void DigitalOscilloscopeWidget::showRunning(DigitalOscilloscopeStartType mode)
+{
+    displayStartMode(mode);
+    // A single acquisition still ends with its frame on the panel too.
+    m_singleStopPending.exchange(mode == DigitalOscilloscopeSingle);
+}
+
 void DigitalOscilloscopeWidget::setOscilloscopeData(double time, QVector<QVector<double>> &data)
 {
     emit dataChanged(time, data);

@@ -98,6 +98,7 @@ int HX2Module::performReset()
 int HX2Module::performStop()
 {
     QMutexLocker locker(lockMutex());
+    m_failedReads = 0;
     if (demoMode())
         return 0;
     if (PRALUNE_DRIVER_FAILED(zqhx2_stop(handle())))
@@ -203,15 +204,26 @@ int HX2Module::performDataReading()
         ViInt32 count = points;
         const ViStatus read = zqhx2_readWaveform(handle(), ViInt16(i), -1, 0, &count, 1, 0, 0,
                                                  row.data(), 0, 0, 0);
+        if (read < 0) {
+            // The buffer holds no new samples: sent on, the last trace would pass for a live one.
+            if (++m_failedReads < FailedReadsForError)
+                return read;
+            setStatus(read);
+            return runDriverErrorPath(this, read, PRALUNE_CALL_SITE);
+        }
         if (read == ZQHX2_WARN_INPUT_OVERDRIVE) {
+            m_failedReads = 0;
             emit overDriveWarning();
             return read;
         }
         count = std::clamp<ViInt32>(count, 0, points);
         row.resize(count);
-        if (count == 0)
+        if (count == 0) {
+            m_failedReads = 0;
             return 0;
+        }
     }
+    m_failedReads = 0;
     completeFrame();
     performStart();
     return 0;

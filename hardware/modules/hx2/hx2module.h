@@ -23,6 +23,11 @@ public:
                          double *levels);
     int configureTriggerForProgrammStart();
 
+    // The driver reports some passing conditions as failed reads, so a reading that ends in a
+    // failed read is only tried again at the next one; this many in a row (about a second of
+    // the resource's 100 ms readings) are a fault of the instrument.
+    static constexpr int FailedReadsForError = 10;
+
     int pointCount() const { return m_frame.pointCount(); }
     double period() const { return m_frame.period(); }
     double startTime() const { return m_frame.startTime(); }
@@ -52,4 +57,6 @@ private:
     void completeFrame();
 
     OscilloscopeFrame m_frame;
+    // Readings in a row that ended in a failed read, since the last that did not or the last stop.
+    int m_failedReads = 0;
 };

@@ -16,6 +16,8 @@
 #include "ui/pralunewindow.h"
 #include "ui/viewbase/viewinterface.h"
 #include "ui/viewselectionwidget.h"
+#include "views/oscilloscope/digitaloscilloscopesettings.h"
+#include "views/oscilloscope/digitaloscilloscopeview.h"
 #include "views/oscilloscope/digitaloscilloscopewidget.h"
 #include "views/oscilloscope/plotarea.h"
 #include "views/oscilloscope/valuemarker.h"
@@ -104,6 +106,7 @@ private slots:
     void miniatureClosedWithOpenEdit();
     void miniaturePowerWithOpenEdit_data();
     void miniaturePowerWithOpenEdit();
+    void stoppedTimeBaseAcrossRestart();
 
 private:
     void start(bool simulated);
@@ -1399,6 +1402,55 @@ void TestBenchTasks::workspace()
         const char *time = scopeIsHx9() ? "zqhx9_configTime" : "zqhx2_configTime";
         QTRY_VERIFY_WITH_TIMEOUT(near(lastCallArgument(time, 2), kept, 1e-9), settleMs);
     }
+}
+
+// At 500000 read points, HX2 opened stopped and its time base stepped down to 1 ns: its module
+// gets nothing, and after a restart the panel shows the same time base and prehistory, which the
+// module gets at the next start.
+void TestBenchTasks::stoppedTimeBaseAcrossRestart()
+{
+    // The settings are the process's: the tasks after this one read at the first limit again.
+    struct FirstLimitAfterwards
+    {
+        ~FirstLimitAfterwards() { DigitalOscilloscopeView::settings()->setPointCountIndex(0); }
+    } firstLimitAfterwards;
+    start(true);
+    if (QTest::currentTestFailed())
+        return;
+    auto *scope = qobject_cast<DigitalOscilloscopeWidget *>(open(Scope));
+    QVERIFY(scope);
+    QVERIFY(!scopeIsHx9());
+    auto *limits = view(Scope)->settingsUserInterface()->findChild<QComboBox *>(
+            QStringLiteral("pointsCountComboBox"));
+    QVERIFY(limits);
+    QVERIFY(chooseIndex(limits, 2));
+    QCOMPARE(DigitalOscilloscopeView::settings()->pointCountValue(), uint64_t(500000));
+
+    simbench::clearCallLog();
+    for (int i = 0; i < 40; ++i)
+        click(scope, "timeDivDecreaseButton");
+    QCOMPARE(scope->timeDivisionIndex(), 0);
+    const double prehistory = scope->triggerParameters().prehistory;
+    QVERIFY(prehistory > 0.0);
+    settle();
+    for (const simbench::CallRecord &call : simbench::callLog())
+        QVERIFY2(call.function.rfind("zqhx2_", 0) != 0, call.function.c_str());
+
+    restart();
+    if (QTest::currentTestFailed())
+        return;
+    const auto restored = instruments(window())->activeViews()->getMaximizedView();
+    scope = qobject_cast<DigitalOscilloscopeWidget *>(restored && restored->type() == Scope
+                                                              ? restored->fullScreenUserInterface()
+                                                              : open(Scope));
+    QVERIFY(scope);
+    QCOMPARE(scope->timeDivisionIndex(), 0);
+    QCOMPARE(scope->triggerParameters().prehistory, prehistory);
+    QCOMPARE(child<QLabel>(scope, "timeDivLabel")->text().simplified(), QStringLiteral("1 ns"));
+    click(scope, "startNormalModeButton");
+    QTRY_VERIFY_WITH_TIMEOUT(near(lastCallArgument("zqhx2_configTime", 2), prehistory, 1e-9),
+                             settleMs);
+    picture(QStringLiteral("stopped-time-base-after-restart"));
 }
 
 QTEST_MAIN(TestBenchTasks)
