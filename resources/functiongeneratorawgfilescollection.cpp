@@ -195,8 +195,13 @@ public:
                  + QLatin1String(FunctionGeneratorAwgFilesCollection::stagingSuffix))
     {
         m_file.setAutoRemove(false);
-        m_usable = m_file.open() && ::flock(m_file.handle(), LOCK_EX | LOCK_NB) == 0;
-        m_path = m_file.fileName();
+        m_usable = m_file.open();
+        // A file system without locks leaves the age alone to tell a copy being made: it is
+        // written on at every chunk, and placed seconds after its last write.
+        if (m_usable) {
+            ::flock(m_file.handle(), LOCK_EX | LOCK_NB);
+            m_path = m_file.fileName();
+        }
     }
 
     ~StagedCopy()
