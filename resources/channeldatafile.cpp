@@ -45,8 +45,7 @@ const QRegularExpression &unconvertedNumberPattern()
 
 // Whether a decimal the C locale could not convert lies below the smallest double rather than
 // beyond the largest: written as 0.d × 10^p with d its digits from the first significant one,
-// p is not positive. Such a number
-// is 0 as near as a double comes; one of all zeros is 0 as well.
+// p is not positive. Such a number is 0 as near as a double comes; one of all zeros is 0 too.
 bool isBelowTheSmallest(const QString &decimal)
 {
     int i = decimal.startsWith(QLatin1Char('-')) || decimal.startsWith(QLatin1Char('+')) ? 1 : 0;
@@ -203,11 +202,10 @@ double toSample(const QStringRef &field, qint64 line, ChannelsDataFieldCounts &c
 // The refusal of a field in another number format, or none.
 ChannelsDataRefusal foreignField(const QStringRef &field)
 {
-    if (isCommaSeparated(field))
-        return ChannelsDataRefusal::CommaSeparated;
-    if (isForeignNumber(field))
-        return ChannelsDataRefusal::ForeignNumber;
-    return ChannelsDataRefusal::None;
+    if (!isForeignNumber(field))
+        return ChannelsDataRefusal::None;
+    return isCommaSeparated(field) ? ChannelsDataRefusal::CommaSeparated
+                                   : ChannelsDataRefusal::ForeignNumber;
 }
 
 // None, or the refusal of the first field in another number format, which *place then names.
