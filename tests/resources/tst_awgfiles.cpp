@@ -59,6 +59,8 @@ private slots:
     void killDuringImport();
     void nothingButStagingLeftoversIsRemovedAtStart_data();
     void nothingButStagingLeftoversIsRemovedAtStart();
+    void movedHomeTakesOnlyTheSameFile_data();
+    void movedHomeTakesOnlyTheSameFile();
     void importTakesNoNameInUse();
     void digestsAreKeptWithTheList_data();
     void digestsAreKeptWithTheList();
@@ -780,6 +782,51 @@ void TestAwgFiles::nothingButStagingLeftoversIsRemovedAtStart()
         QVERIFY2(start.file(i).startsWith(now), qPrintable(start.file(i)));
     if (disturbance == "list save refused")
         QVERIFY(QDir().rmdir(listPath()));
+}
+
+void TestAwgFiles::movedHomeTakesOnlyTheSameFile_data()
+{
+    QTest::addColumn<QByteArray>("content"); // of the file of that name after the move
+    QTest::addColumn<int>("seconds"); // its time moved by
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("the same file") << QByteArray("1\n2\n") << 0 << true;
+    QTest::newRow("another file of that size and time") << QByteArray("3\n4\n") << 0 << false;
+    QTest::newRow("the same content at another time") << QByteArray("1\n2\n") << 10 << false;
+    QTest::newRow("another size") << QByteArray("1\n2\n3\n") << 0 << false;
+}
+
+// A listed path that no longer resolves is looked for under its name in the data folder; only
+// the file with the size, time and digest stored with it is taken, and no other is removed.
+void TestAwgFiles::movedHomeTakesOnlyTheSameFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, seconds);
+    QFETCH(bool, listed);
+    QTemporaryDir base;
+    const QByteArray home = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+    qputenv("HOME", QFile::encodeName(base.filePath("home")));
+    QString copy;
+    {
+        FunctionGeneratorAwgFilesCollection first;
+        copy = first.file(first.addCopy(source("a.csv", "1\n2\n")));
+    }
+    QVERIFY(QDir().rename(base.filePath("home"), base.filePath("moved")));
+    qputenv("HOME", QFile::encodeName(base.filePath("moved")));
+    QFile file(FunctionGeneratorAwgFilesCollection::dataPath() + "a.csv");
+    const QDateTime time = QFileInfo(file).lastModified();
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), qint64(content.size()));
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(time.addSecs(seconds), QFileDevice::FileModificationTime));
+    file.close();
+
+    FunctionGeneratorAwgFilesCollection start;
+    QCOMPARE(start.count(), listed ? 1 : 0);
+    if (listed)
+        QCOMPARE(start.file(0), file.fileName());
+    QVERIFY(file.exists());
+    QVERIFY(copy.startsWith(base.filePath("home/")));
 }
 
 // The copy takes its name without replacing a file that has it, and leaves no staging file.
