@@ -35,12 +35,52 @@ bool isInfinitySign(const QStringRef &field)
 // Spellings the C locale does not convert although they name a number: a NaN with a sign (what
 // the C library prints for a negative one), the long name of an infinity, and decimals beyond
 // the range of a double (1e309, -1e309, 1e-400). Read as text they would play 0 V.
-bool spellsUnconvertedNumber(const QStringRef &field)
+const QRegularExpression &unconvertedNumberPattern()
 {
     static const QRegularExpression pattern(
             QStringLiteral("^[+-]?(nan|inf|infinity|(\\d+\\.?\\d*|\\.\\d+)(e[+-]?\\d+)?)$"),
             QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(field.trimmed()).hasMatch();
+    return pattern;
+}
+
+// Whether a decimal the C locale could not convert lies below the smallest double rather than
+// beyond the largest: written as 0.d × 10^p with d its digits from the first significant one,
+// p is not positive. Such a number is 0 as near as a double comes; one of all zeros is 0 too.
+bool isBelowTheSmallest(const QString &decimal)
+{
+    int i = decimal.startsWith(QLatin1Char('-')) || decimal.startsWith(QLatin1Char('+')) ? 1 : 0;
+    qint64 power = 0;
+    bool significant = false;
+    bool fraction = false;
+    for (; i < decimal.size(); ++i) {
+        const QChar c = decimal.at(i);
+        if (c == QLatin1Char('.')) {
+            fraction = true;
+        } else if (c.isDigit()) {
+            if (c != QLatin1Char('0'))
+                significant = true;
+            if (significant && !fraction)
+                ++power;
+            else if (!significant && fraction)
+                --power;
+        } else {
+            break; // the exponent
+        }
+    }
+    if (!significant)
+        return true;
+    qint64 exponent = 0;
+    if (i < decimal.size()) {
+        const QStringRef digits = decimal.midRef(i + 1);
+        const bool negative = digits.startsWith(QLatin1Char('-'));
+        const QStringRef magnitude =
+                negative || digits.startsWith(QLatin1Char('+')) ? digits.mid(1) : digits;
+        // Beyond any double either way once it has more than a few digits.
+        exponent = magnitude.size() > 6 ? 1000000 : magnitude.toLongLong();
+        if (negative)
+            exponent = -exponent;
+    }
+    return power + exponent <= 0;
 }
 
 // The spaces locales group digits with: plain, no-break, narrow no-break and thin.
@@ -97,46 +137,98 @@ const QLocale &fileLocale()
     return locale;
 }
 
+// Numbers separated by commas, as files of comma-separated values hold them: "1.0,2.0" or
+// "1,2,3". Neither a decimal comma ("0,5": one comma and no point) nor digits grouped by commas
+// ("1,000.5": three digits after each comma, a point only after the last group).
+bool isCommaSeparated(const QStringRef &field)
+{
+    const QStringRef trimmed = field.trimmed();
+    const QVector<QStringRef> parts = trimmed.split(QLatin1Char(','));
+    if (parts.size() < 2)
+        return false;
+    for (const QStringRef &part : parts) {
+        bool ok = false;
+        fileLocale().toDouble(part.trimmed(), &ok);
+        if (!ok)
+            return false;
+    }
+    if (parts.size() == 2 && !trimmed.contains(QLatin1Char('.')))
+        return false;
+    static const QRegularExpression grouped(
+            QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d*)?([eE][+-]?\\d+)?$"));
+    return !grouped.match(trimmed).hasMatch();
+}
+
+void note(ChannelsDataFieldPlace &first, qint64 line, const QStringRef &field)
+{
+    if (first.line == 0)
+        first = {line, field.toString()};
+}
+
 double toSample(const QStringRef &field, qint64 line, ChannelsDataFieldCounts &counts)
 {
     bool ok = false;
-    const double value = fileLocale().toDouble(field, &ok);
+    double value = fileLocale().toDouble(field, &ok);
+    if (!ok) {
+        const QString spelled = field.trimmed().toString();
+        if (unconvertedNumberPattern().match(spelled).hasMatch()) {
+            ok = true;
+            value = !spelled.back().isLetter() && isBelowTheSmallest(spelled)
+                    ? 0.0
+                    : std::numeric_limits<double>::quiet_NaN();
+        }
+    }
     if (ok) {
         ++counts.numbers;
         if (!std::isfinite(value)) {
             ++counts.nonFinite;
+            note(counts.firstNonFinite, line, field);
         } else if (counts.peakLine == 0 || std::abs(value) > std::abs(counts.peak)) {
             counts.peak = value;
             counts.peakLine = line;
         }
         return value;
     }
-    if (spellsUnconvertedNumber(field)) {
-        ++counts.numbers;
+    if (isInfinitySign(field)) {
         ++counts.nonFinite;
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    if (isInfinitySign(field))
-        ++counts.nonFinite;
-    else if (!field.isEmpty())
+        note(counts.firstNonFinite, line, field);
+    } else if (!field.isEmpty()) {
         ++counts.texts;
+        note(counts.firstText, line, field);
+    }
     return 0.0;
 }
 
-// False at the first field in another number format, which *place then names.
-bool appendSamples(QVector<QVector<double>> &columns, const QVector<QStringRef> &fields,
-                   qint64 line, QVector<ChannelsDataFieldCounts> &counts,
-                   ChannelsDataFieldPlace &place)
+// The refusal of a field in another number format, or none.
+ChannelsDataRefusal foreignField(const QStringRef &field)
+{
+    if (!isForeignNumber(field))
+        return ChannelsDataRefusal::None;
+    return isCommaSeparated(field) ? ChannelsDataRefusal::CommaSeparated
+                                   : ChannelsDataRefusal::ForeignNumber;
+}
+
+// None, or the refusal of the first field in another number format, which *place then names.
+ChannelsDataRefusal appendSamples(QVector<QVector<double>> &columns,
+                                  const QVector<QStringRef> &fields, qint64 line,
+                                  QVector<ChannelsDataFieldCounts> &counts,
+                                  ChannelsDataFieldPlace &place)
 {
     for (const QStringRef &field : fields) {
-        if (isForeignNumber(field)) {
+        const ChannelsDataRefusal refusal = foreignField(field);
+        if (refusal != ChannelsDataRefusal::None) {
             place = {line, field.toString()};
-            return false;
+            return refusal;
         }
     }
     for (int j = 0; j < fields.size(); ++j)
         columns[j].append(toSample(fields.at(j), line, counts[j]));
-    return true;
+    return ChannelsDataRefusal::None;
+}
+
+bool isBlank(const QString &line)
+{
+    return line.trimmed().isEmpty();
 }
 
 } // namespace
@@ -232,28 +324,44 @@ QVector<QVector<double>> loadChannelsData(const QString &fileName, QStringList *
     const bool header = headerPattern().match(first).hasMatch();
     qint64 lineNumber = 1;
     if (!header) {
-        if (!appendSamples(columns, firstFields, lineNumber, found, where))
-            return refuse(ChannelsDataRefusal::ForeignNumber);
+        const ChannelsDataRefusal foreign =
+                appendSamples(columns, firstFields, lineNumber, found, where);
+        if (foreign != ChannelsDataRefusal::None)
+            return refuse(foreign);
         samples += columnCount;
     }
 
+    // The first line of another field count; it ends the samples, and refuses the file unless
+    // only blank lines follow.
+    qint64 ragged = 0;
     QString line;
     while (in.readLineInto(&line, maxChannelsDataLineLength + 1)) {
+        ++lineNumber;
         // Each line counted with its line break, which the last one may lack.
         read += line.size() + 1;
         if (read > maxChannelsDataFileSize + 1)
             return refuse(ChannelsDataRefusal::TooLarge);
-        // A line cut at the bound, or of another field count, ends the read. Counted before
-        // splitting: a hostile line of a million fields builds no million references.
-        if (line.size() > maxChannelsDataLineLength || line.count(kSeparator) + 1 != columnCount)
-            break;
+        // Counted before splitting: a hostile line of a million fields builds no million
+        // references.
+        if (line.size() > maxChannelsDataLineLength) {
+            where = {lineNumber, QString()};
+            return refuse(ChannelsDataRefusal::LineTooLong);
+        }
+        if (ragged > 0 || line.count(kSeparator) + 1 != columnCount) {
+            if (ragged == 0)
+                ragged = lineNumber;
+            if (isBlank(line))
+                continue;
+            where = {ragged, QString()};
+            return refuse(ChannelsDataRefusal::FieldCount);
+        }
         samples += columnCount;
         if (samples > maxChannelsDataSamples)
             return refuse(ChannelsDataRefusal::TooManySamples);
-        ++lineNumber;
-        if (!appendSamples(columns, line.splitRef(kSeparator, Qt::KeepEmptyParts), lineNumber,
-                           found, where))
-            return refuse(ChannelsDataRefusal::ForeignNumber);
+        const ChannelsDataRefusal foreign = appendSamples(
+                columns, line.splitRef(kSeparator, Qt::KeepEmptyParts), lineNumber, found, where);
+        if (foreign != ChannelsDataRefusal::None)
+            return refuse(foreign);
     }
     if (header && names) {
         names->clear();

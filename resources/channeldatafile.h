@@ -27,8 +27,7 @@ constexpr int maxChannelsDataColumns = 1024;
 constexpr qint64 maxChannelsDataSamples = qint64(4) * 1024 * 1024;
 
 // The longest line the reader takes, in characters: room for every column with a long name or
-// number. A longer first line refuses the file; a longer later line ends the read, as a line
-// with the wrong number of fields does.
+// number. A longer line refuses the file.
 constexpr int maxChannelsDataLineLength = maxChannelsDataColumns * 256;
 
 // Why a file gave no columns although it could be opened, so that a caller can tell a file
@@ -38,13 +37,15 @@ enum class ChannelsDataRefusal {
     TooLarge, // larger than maxChannelsDataFileSize, or grew beyond it while read
     TooManyColumns, // the first line holds more than maxChannelsDataColumns fields
     TooManySamples, // more than maxChannelsDataSamples samples
-    LineTooLong, // the first line is longer than maxChannelsDataLineLength
+    LineTooLong, // a line is longer than maxChannelsDataLineLength
     ForeignNumber, // a field is a number written in another format: a decimal comma, or digits
                    // grouped by commas, spaces or apostrophes ("0,5", "1,000", "1 000")
+    CommaSeparated, // a field is numbers separated by commas ("1.0,2.0"), not by ";"
+    FieldCount, // a line has another number of fields than the first, and data follows it
 };
 
-// The field that refused a file (ForeignNumber): its line in the file, counted from 1 with the
-// header line, and the field as written.
+// A field of a file: its line in the file, counted from 1 with the header line, and the field
+// as written. Line 0: none.
 struct ChannelsDataFieldPlace
 {
     qint64 line = 0;
@@ -60,9 +61,13 @@ struct ChannelsDataFieldCounts
     qint64 numbers = 0; // fields that converted, NaN and infinities included, or spell a number
     qint64 texts = 0; // fields with text that did not convert
     // Fields that converted to NaN or an infinity, read "∞", or spell what does not convert:
-    // "-nan", "Infinity", or a decimal beyond a double's range such as 1e309 or 1e-400 (these
-    // read as NaN).
+    // "-nan", "Infinity", or a decimal beyond a double's range such as 1e309 (these read as NaN).
+    // A decimal too small for a double, such as 1e-400, is a number: it reads as 0.
     qint64 nonFinite = 0;
+    // The first of the texts and the first of the non-finite fields, so that a refusal of the
+    // column can name them.
+    ChannelsDataFieldPlace firstText;
+    ChannelsDataFieldPlace firstNonFinite;
     // The finite sample of the largest magnitude and the line it was first met on (counted from
     // 1 with the header line); 0 and 0 for a column without numbers. Whoever plays the column
     // holds it against what it can put out.
@@ -72,12 +77,15 @@ struct ChannelsDataFieldCounts
 
 // Reads the columns back. A field is a number only as the writer writes it: a decimal point, no
 // digit groups, an optional exponent (the C locale's format); a field that is a number in
-// another format refuses the file (ForeignNumber, and *place, when not null, says where), since
+// another format refuses the file (ForeignNumber; *place, when not null, names the field, as it
+// names the line for every refusal of one line), since
 // read as text it would play 0 and read with its groups it would play another number. A first
 // line holding any letter is a header: its fields go to *names
 // (when names is not null, and only with columns: a refused file leaves *names as it was) and
-// it gives no samples. Reading ends at the first line whose field
-// count differs from the first line's. Empty result when the file cannot be read, is not a
+// it gives no samples. A line whose field count differs from the first line's refuses the file
+// (FieldCount) unless it and every line after it are blank: a reading that stopped there would
+// play part of the file without a word. A field of numbers separated by commas refuses it as
+// CommaSeparated rather than ForeignNumber. Empty result when the file cannot be read, is not a
 // regular file (a device or a pipe never ends), or its first line is empty, and when it is
 // beyond one of the bounds above; *refusal (when not null) then says which. *counts (when
 // counts is not null) receives what became of the fields of the lines that gave samples, one

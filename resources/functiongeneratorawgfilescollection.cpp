@@ -13,10 +13,18 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <map>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,8 +40,12 @@ QString listFilePath()
 }
 
 // The first free name in the data folder: the source's own name, then base_1.suffix, base_2...
-QString freeCandidate(const QDir &folder, const QString &sourceName)
+// A source named like a staging file loses its leading dot, so that no start takes its copy for
+// a leftover.
+QString freeCandidate(const QDir &folder, QString sourceName)
 {
+    if (FunctionGeneratorAwgFilesCollection::isStagingName(sourceName))
+        sourceName.remove(0, 1);
     const QString suffix = QFileInfo(sourceName).completeSuffix();
     QString base = sourceName;
     base.remove(QLatin1Char('.') + suffix);
@@ -62,7 +74,7 @@ QByteArray createSignature(const QString &path)
 
 bool functionGeneratorPlayableFields(const ChannelsDataFieldCounts &fields, double reach)
 {
-    return fields.numbers > 0 && fields.texts <= fields.numbers && fields.nonFinite == 0
+    return fields.numbers > 0 && fields.texts == 0 && fields.nonFinite == 0
             && std::abs(fields.peak) <= reach;
 }
 
@@ -129,17 +141,164 @@ struct KeptSignature
     }
 };
 
-// Regular files directly in folder, by their canonical paths: what the collection may have
-// copied there. Links, folders and anything else are not its own.
-QStringList ownFilesIn(const QString &folder)
+// A listed copy whose stored path no longer resolves (the home moved, or the Documents folder
+// was renamed) is looked for in the data folder under its file name: taken when the file there
+// has the size, time and digest stored with it, so that another file of that name is not. Empty
+// when there is none.
+QString movedCopy(const QString &folderPath, const QString &fileName, const KeptSignature &kept)
 {
-    QStringList files;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden
-                                                             | QDir::System | QDir::NoSymLinks);
-    for (const QFileInfo &entry : entries)
-        if (entry.isFile() && !entry.isSymLink())
-            files << entry.canonicalFilePath();
-    return files;
+    if (fileName.isEmpty() || kept.digest.isEmpty())
+        return {};
+    const QString path = folderPath + fileName;
+    const QFileInfo info(path);
+    if (info.isSymLink() || !kept.holdsFor(info) || createSignature(path) != kept.digest)
+        return {};
+    return path;
+}
+
+enum class Placement {
+    Placed,
+    Taken, // a file of that name appeared meanwhile; it is left as it is
+    Failed,
+};
+
+// Gives the file at from the name to, never replacing a file that has it.
+Placement placeWithoutReplacing(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE)
+        == 0)
+        return Placement::Placed;
+    if (errno == EEXIST)
+        return Placement::Taken;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return Placement::Failed;
+    // A file system without that rename: a second name, which link never takes from a file that
+    // has it, then the staging name dropped. A run ending between the two leaves both names of
+    // one file, and the start removes only the staging one.
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno == EEXIST ? Placement::Taken : Placement::Failed;
+    ::unlink(source.constData());
+    return Placement::Placed;
+}
+
+// An import's copy while it is made: a new file under a staging name in the data folder, locked
+// as long as this lives so that another copy of the program starting meanwhile leaves it alone.
+// Removed at the end unless it was placed under its final name.
+class StagedCopy
+{
+public:
+    explicit StagedCopy(const QString &folder)
+        : m_file(folder + QLatin1String(FunctionGeneratorAwgFilesCollection::stagingPrefix)
+                 + QStringLiteral("XXXXXX")
+                 + QLatin1String(FunctionGeneratorAwgFilesCollection::stagingSuffix))
+    {
+        m_file.setAutoRemove(false);
+        m_usable = m_file.open();
+        // A file system without locks leaves the age alone to tell a copy being made: it is
+        // written on at every chunk, and placed seconds after its last write.
+        if (m_usable) {
+            ::flock(m_file.handle(), LOCK_EX | LOCK_NB);
+            m_path = m_file.fileName();
+        }
+    }
+
+    ~StagedCopy()
+    {
+        if (!m_placed && !m_path.isEmpty())
+            QFile::remove(m_path);
+        m_file.close(); // and the lock with it
+    }
+
+    StagedCopy(const StagedCopy &) = delete;
+    StagedCopy &operator=(const StagedCopy &) = delete;
+
+    QString path() const { return m_path; }
+
+    // Copies the source, taking its digest on the way when hash is set; a source that grows
+    // while it is read is copied one byte beyond the reader's bound, which then refuses it.
+    bool copyFrom(const QString &sourcePath, bool hash)
+    {
+        QFile source(sourcePath);
+        if (!m_usable || !source.open(QIODevice::ReadOnly))
+            return false;
+        QCryptographicHash digest(QCryptographicHash::Sha1);
+        QByteArray chunk;
+        qint64 copied = 0;
+        while (copied <= maxChannelsDataFileSize) {
+            chunk = source.read(qMin<qint64>(1 << 20, maxChannelsDataFileSize + 1 - copied));
+            if (chunk.isEmpty())
+                break;
+            if (m_file.write(chunk) != chunk.size())
+                return false;
+            if (hash)
+                digest.addData(chunk);
+            copied += chunk.size();
+        }
+        // Written through before the list names it: a power cut must not leave a listed file
+        // without its data.
+        if (source.error() != QFileDevice::NoError || !m_file.flush()
+            || ::fdatasync(m_file.handle()) != 0)
+            return false;
+        m_file.setPermissions(source.permissions() | QFileDevice::ReadOwner
+                              | QFileDevice::WriteOwner);
+        if (hash)
+            m_digest = digest.result();
+        return true;
+    }
+
+    QByteArray digest() const { return m_digest; }
+
+    Placement placeAs(const QString &target)
+    {
+        const Placement placement = placeWithoutReplacing(m_path, target);
+        m_placed = placement == Placement::Placed;
+        return placement;
+    }
+
+private:
+    QTemporaryFile m_file;
+    QString m_path;
+    QByteArray m_digest;
+    bool m_usable = false;
+    bool m_placed = false;
+};
+
+// Removes the staging leftovers in folder that no import holds: those a run left that ended
+// while it imported. A leftover younger than the age may have been created by an import that
+// has not locked it yet. Nothing else is touched: not a link, nor a folder, nor a file of
+// another name.
+void removeStagingLeftovers(const QString &folder)
+{
+    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(
+            -FunctionGeneratorAwgFilesCollection::stagingAgeSeconds);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+            {QLatin1String(FunctionGeneratorAwgFilesCollection::stagingPrefix) + QLatin1Char('*')},
+            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (!FunctionGeneratorAwgFilesCollection::isStagingName(entry.fileName())
+            || entry.isSymLink() || !entry.isFile() || entry.lastModified() > oldest)
+            continue;
+        const QByteArray name = QFile::encodeName(entry.absoluteFilePath());
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened
+        {
+        };
+        struct stat named
+        {
+        };
+        // Locked by this process too: the name must still be the file that was locked.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0
+            && S_ISREG(opened.st_mode) && ::lstat(name.constData(), &named) == 0
+            && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev
+            && ::unlink(name.constData()) == 0)
+            reportStoreProblem(QStringLiteral("%1 was left by an import that did not end; removed")
+                                       .arg(entry.absoluteFilePath()));
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -157,6 +316,7 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     // copy takes this digest instead of being hashed again.
     QString askedPath;
     KeptSignature asked;
+    bool listStored = true;
 
     QByteArray signatureOf(const QString &path)
     {
@@ -175,14 +335,12 @@ struct FunctionGeneratorAwgFilesCollection::Internal
         return it->digest;
     }
 
-    // The copy of the file last asked about has its digest already, if neither has changed.
-    void keepAskedSignatureFor(const QString &sourcePath, const QString &copyPath)
+    // The digest of the file last asked about, if it has not changed since.
+    QByteArray askedDigestFor(const QString &sourcePath) const
     {
-        const QFileInfo copy(copyPath);
-        if (askedPath != sourcePath || !asked.holdsFor(QFileInfo(sourcePath))
-            || copy.size() != asked.size)
-            return;
-        signatures.insert(copyPath, {copy.size(), copy.lastModified(), asked.digest});
+        if (askedPath != sourcePath || !asked.holdsFor(QFileInfo(sourcePath)))
+            return {};
+        return asked.digest;
     }
 
     bool valid(int index) const { return index >= 0 && index < files.size(); }
@@ -210,6 +368,13 @@ struct FunctionGeneratorAwgFilesCollection::Internal
         return std::any_of(pins.cbegin(), pins.cend(), [](int pin) { return pin <= 0; });
     }
 };
+
+bool FunctionGeneratorAwgFilesCollection::isStagingName(const QString &fileName)
+{
+    const int affixes = int(sizeof stagingPrefix + sizeof stagingSuffix) - 2;
+    return fileName.size() > affixes && fileName.startsWith(QLatin1String(stagingPrefix))
+            && fileName.endsWith(QLatin1String(stagingSuffix));
+}
 
 FunctionGeneratorAwgFilesCollection &FunctionGeneratorAwgFilesCollection::instance()
 {
@@ -269,15 +434,15 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
     if (!m_d->canMakeRoom())
         return -1;
 
-    const QDir folder(folderPath);
-    const QString target = folder.absoluteFilePath(freeCandidate(folder, source.fileName()));
-    if (!QFile::copy(sourcePath, target))
+    const QByteArray askedDigest = m_d->askedDigestFor(sourcePath);
+    StagedCopy staged(folderPath);
+    if (!staged.copyFrom(sourcePath, askedDigest.isEmpty()))
         return -1;
 
     // The copy is judged before anything is evicted for it: one without a signal to play is
     // dropped by its importer after the message, and must not have cost a listed file its place.
     // Its signals are read here once, so the importer's judgement reads nothing again.
-    SignalCollection signalsRead = Internal::read(target);
+    SignalCollection signalsRead = Internal::read(staged.path());
     const bool plays = std::any_of(signalsRead.fields.cbegin(), signalsRead.fields.cend(),
                                    [reach](const ChannelsDataFieldCounts &fields) {
                                        return functionGeneratorPlayableFields(fields, reach);
@@ -289,13 +454,36 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
             break;
     }
 
+    const QFileInfo copy(staged.path());
+    const KeptSignature kept {copy.size(), copy.lastModified(),
+                              askedDigest.isEmpty() ? staged.digest() : askedDigest};
+    const QDir folder(folderPath);
     const int index = m_d->files.size();
-    m_d->files.append(target);
+    m_d->files.append(QString());
     m_d->useOrder.append(index);
     m_d->pins.append(0);
+    // The list names the copy before the copy takes that name: a run that ends in between leaves
+    // a listed name without its file and a staging leftover, never a file no list names.
+    for (int attempt = 0;; ++attempt) {
+        const QString target = folder.absoluteFilePath(freeCandidate(folder, source.fileName()));
+        m_d->signatures.remove(m_d->files.at(index));
+        m_d->files[index] = target;
+        m_d->signatures.insert(target, kept);
+        store();
+        const Placement placement = staged.placeAs(target);
+        if (placement == Placement::Placed)
+            break;
+        // A file that took the name meanwhile keeps it: the next free name is tried.
+        if (placement == Placement::Failed || attempt >= 100) {
+            m_d->signatures.remove(target);
+            m_d->files.removeLast();
+            m_d->useOrder.removeLast();
+            m_d->pins.removeLast();
+            store();
+            return -1;
+        }
+    }
     m_d->cache.emplace(index, std::move(signalsRead));
-    m_d->keepAskedSignatureFor(sourcePath, target);
-    store();
     emit added(index);
     return index;
 }
@@ -435,7 +623,12 @@ int FunctionGeneratorAwgFilesCollection::findByContent(const QString &path) cons
     return -1;
 }
 
-void FunctionGeneratorAwgFilesCollection::store() const
+bool FunctionGeneratorAwgFilesCollection::listStored() const
+{
+    return m_d->listStored;
+}
+
+bool FunctionGeneratorAwgFilesCollection::store() const
 {
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     QStringList paths;
@@ -448,7 +641,8 @@ void FunctionGeneratorAwgFilesCollection::store() const
     ResourceState state;
     state[kListKey] = paths;
     state[kSignaturesKey] = signatures;
-    saveStateToFile(state, listFilePath());
+    m_d->listStored = saveStateToFile(state, listFilePath());
+    return m_d->listStored;
 }
 
 void FunctionGeneratorAwgFilesCollection::restore()
@@ -472,36 +666,33 @@ void FunctionGeneratorAwgFilesCollection::restore()
         return;
     const QString inside = folder + QLatin1Char('/');
     QStringList canonical;
+    bool found = false;
     for (int k = 0; k < stored.size(); ++k) {
         if (m_d->files.size() >= maxFiles)
             break;
-        const QString &path = stored.at(k);
-        const QFileInfo info(path);
+        QString path = stored.at(k);
+        const KeptSignature kept = KeptSignature::fromStored(storedSignatures.value(k));
+        QFileInfo info(path);
+        if (!path.isEmpty() && !info.exists()) {
+            path = movedCopy(folderPath, info.fileName(), kept);
+            info = QFileInfo(path);
+            found = found || !path.isEmpty();
+        }
         const QString real = info.canonicalFilePath();
         if (path.isEmpty() || real.isEmpty() || !info.isFile() || !real.startsWith(inside)
-            || canonical.contains(real))
+            || canonical.contains(real) || isStagingName(info.fileName()))
             continue;
         canonical.append(real);
         m_d->useOrder.append(m_d->files.size());
         m_d->files.append(path);
         m_d->pins.append(0);
-        const KeptSignature kept = KeptSignature::fromStored(storedSignatures.value(k));
         if (!kept.digest.isEmpty())
             m_d->signatures.insert(path, kept);
     }
-    // Without a stored list there is nothing to tell a lost copy by: a list that could not be
-    // read costs its files their places, never the files themselves.
-    if (!state.contains(kListKey))
-        return;
-    for (const QString &file : ownFilesIn(folder)) {
-        if (!file.startsWith(inside) || canonical.contains(file))
-            continue;
-        if (QFile::remove(file))
-            reportStoreProblem(
-                    QStringLiteral("%1 was copied by a run that ended before it listed the file; "
-                                   "removed")
-                            .arg(file));
-    }
+    // Found again under the new path: stored, so that the next start hashes nothing.
+    if (found)
+        store();
+    removeStagingLeftovers(folder);
 }
 
 QVector<int> FunctionGeneratorAwgFilesCollection::useOrder() const

@@ -15,12 +15,12 @@
 QByteArray createSignature(const QString &path);
 
 // Whether the fields of one signal (a column of a waveform file) are samples a generator can
-// play. The reader turns what does not convert into 0.0, so a column of names, or a file in
-// another format (commas between the fields, decimal commas), would play a flat zero. The line:
-// at least one field converted, and fields of text that did not convert are no more than the
-// numbers (half and half still plays). Empty fields count on neither side. Any NaN or infinity
-// refuses the signal: no generator plays it; so does a sample beyond reach, the largest output
-// range of the generator that plays it (in volts, as the samples are).
+// play. The reader turns what does not convert into 0.0, so a column of names, or a field in
+// another format (1’000.5, 1.000.000), would play 0 V: at least one field converted, and no
+// field of text (whatever its characters) among them. Empty fields count on neither side: the
+// writer leaves them under a shorter column. Any NaN or infinity refuses the signal: no
+// generator plays it; so does a sample beyond reach, the largest output range of the generator
+// that plays it (in volts, as the samples are).
 bool functionGeneratorPlayableFields(const ChannelsDataFieldCounts &fields,
                                      double reach = std::numeric_limits<double>::infinity());
 
@@ -39,11 +39,24 @@ AwgSourceRefusal awgSourceRefusal(const QString &path);
 // the limit evicts only files nobody uses. Signals are read on demand and cached. The list is
 // stored whenever it changes, with each file's digest, so an import survives a run that does
 // not close normally and the next run hashes no listed file again.
+//
+// The data folder lies among the user's documents, and the list may be lost, old or unreadable
+// (another copy of the program closing last, a refused save, a hand-edited file): no file is
+// ever removed because the list does not name it. An import copies under a staging name of its
+// own (stagingPrefix, stagingSuffix), stores the list naming the final name, then takes that
+// name without replacing a file that appeared there meanwhile. A run killed at any instant thus
+// leaves a listed file or a staging leftover, and only staging leftovers are removed at a start:
+// those no running import holds locked, and older than stagingAgeSeconds (a leftover younger
+// may be between its creation and its lock).
 class FunctionGeneratorAwgFilesCollection : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int maxFiles = 20;
+    static constexpr char stagingPrefix[] = ".awgimport-";
+    static constexpr char stagingSuffix[] = ".partial";
+    static constexpr int stagingAgeSeconds = 60;
+    static bool isStagingName(const QString &fileName);
 
     static FunctionGeneratorAwgFilesCollection &instance();
     static QString dataPath();
@@ -55,9 +68,10 @@ public:
     QString file(int index) const;
     int indexOf(const QString &path) const;
 
-    // A copy without a signal to play (functionGeneratorPlayableFields, within reach) evicts
-    // nothing: at the limit it is listed beyond it until its importer, which refuses it, removes
-    // it again. A source awgSourceRefusal refuses is neither read nor copied: -1.
+    // The copy is made under a staging name and takes its final name only after the list naming
+    // it was stored. A copy without a signal to play (functionGeneratorPlayableFields, within
+    // reach) evicts nothing: at the limit it is listed beyond it until its importer, which refuses
+    // it, removes it again. A source awgSourceRefusal refuses is neither read nor copied: -1.
     int addCopy(const QString &sourcePath, double reach = std::numeric_limits<double>::infinity());
     void remove(int index);
     void removeOne();
@@ -82,10 +96,14 @@ public:
     // source awgSourceRefusal refuses is nobody's duplicate and is not read.
     int findByContent(const QString &path) const;
 
-    void store() const;
-    // Reads the stored list back. A file in the data folder that the stored list does not keep
-    // is a copy a run made and then lost (it ended before it stored the list): it is removed.
-    // Only regular files directly in the folder are; nothing outside it is touched.
+    // Writes the list; false when it could not be written (reported on standard error).
+    bool store() const;
+    // Whether the last change of the list was stored: an import whose list could not be saved
+    // is not listed at the next start, and its importer says so.
+    bool listStored() const;
+    // Reads the stored list back. An entry whose path no longer resolves (a home moved, a
+    // Documents folder renamed) is taken from the data folder under its file name when the file
+    // there has the size, time and digest stored with it. Removes staging leftovers (see above).
     void restore();
 
     // Use order, most recently used first (for tests and the view's list model).

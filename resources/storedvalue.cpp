@@ -14,17 +14,15 @@ bool isWhole(double value)
             && value <= double(std::numeric_limits<int>::max());
 }
 
-// A stored value quoted in a line: cut to a readable length, with its length when it is cut,
-// since an edited file may hold a value of any length.
-QString quotedValue(const QString &value)
+} // namespace
+
+QString quotedStoredValue(const QString &value)
 {
     constexpr int shown = 64;
     if (value.size() <= shown)
         return QStringLiteral("\"%1\"").arg(value);
     return QStringLiteral("\"%1...\" (%2 characters)").arg(value.left(shown)).arg(value.size());
 }
-
-} // namespace
 
 std::optional<double> storedNumber(const QVariant &value)
 {
@@ -141,7 +139,7 @@ void reportRefusedValue(const QString &owner, const QString &key, const QVariant
                         const QString &wanted, const QString &used)
 {
     const QString problem = stored.isValid()
-            ? QStringLiteral("holds %1, not %2").arg(quotedValue(stored.toString()), wanted)
+            ? QStringLiteral("holds %1, not %2").arg(quotedStoredValue(stored.toString()), wanted)
             : QStringLiteral("is missing");
     reportStoreProblem(
             QStringLiteral("%1 state: %2 %3; %4 is used").arg(owner, key, problem, used));

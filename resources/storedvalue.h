@@ -67,6 +67,10 @@ std::optional<std::vector<int>> restoredList(const ResourceState &state, const Q
 bool restoredSwitch(const ResourceState &state, const QString &owner, const QString &key,
                     bool fresh);
 
+// A stored value quoted in a line: cut to a readable length, with its length when it is cut,
+// since an edited file may hold a value of any length.
+QString quotedStoredValue(const QString &value);
+
 // The one line for a stored value that is not used: what the key holds (or that it is
 // missing), what it should hold, and what is used instead.
 void reportRefusedValue(const QString &owner, const QString &key, const QVariant &stored,

@@ -1014,6 +1014,26 @@ Add file %2?</source>
         <source>File %1 is not a regular file</source>
         <translation>Файл %1 не является обычным файлом</translation>
     </message>
+    <message>
+        <source>File %1, line %2: &quot;%3&quot; holds commas; fields are separated by &quot;;&quot;</source>
+        <translation>Файл %1, строка %2: в «%3» есть запятые; поля разделяются знаком «;»</translation>
+    </message>
+    <message>
+        <source>File %1, line %2: another number of fields than in the first line</source>
+        <translation>Файл %1, строка %2: число полей иное, чем в первой строке</translation>
+    </message>
+    <message>
+        <source>File %1, line %2: &quot;%3&quot; is not a number</source>
+        <translation>Файл %1, строка %2: «%3» не является числом</translation>
+    </message>
+    <message>
+        <source>File %1, line %2: &quot;%3&quot; is not a finite number</source>
+        <translation>Файл %1, строка %2: «%3» не является конечным числом</translation>
+    </message>
+    <message>
+        <source>File %1 is imported, but the list of imported files could not be saved: at the next start the file will not be listed</source>
+        <translation>Файл %1 добавлен, но список добавленных файлов не удалось сохранить: при следующем запуске файла в списке не будет</translation>
+    </message>
 </context>
 <context>
     <name>HX2Module</name>

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSettings>
@@ -12,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,7 +55,13 @@ private slots:
     void oddSourcesAreNotRead_data();
     void oddSourcesAreNotRead();
     void importSurvivesACrash();
-    void lostCopiesAreRemovedAtStart();
+    void killDuringImport_data();
+    void killDuringImport();
+    void nothingButStagingLeftoversIsRemovedAtStart_data();
+    void nothingButStagingLeftoversIsRemovedAtStart();
+    void movedHomeTakesOnlyTheSameFile_data();
+    void movedHomeTakesOnlyTheSameFile();
+    void importTakesNoNameInUse();
     void digestsAreKeptWithTheList_data();
     void digestsAreKeptWithTheList();
 
@@ -68,6 +78,48 @@ private:
         file.open(QIODevice::WriteOnly);
         file.write(content);
         return path;
+    }
+    // A file in the data folder named as an import's copy is while it is made.
+    static QString staging(const QDir &folder, const QString &token, const QByteArray &content,
+                           bool old)
+    {
+        const QString path = folder.filePath(
+                QLatin1String(FunctionGeneratorAwgFilesCollection::stagingPrefix) + token
+                + QLatin1String(FunctionGeneratorAwgFilesCollection::stagingSuffix));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()
+            || !file.flush())
+            qFatal("cannot write %s", qPrintable(path));
+        if (old)
+            age(file);
+        return path;
+    }
+    static void age(QFile &file)
+    {
+        file.setFileTime(QDateTime::currentDateTime().addSecs(
+                                 -10 * FunctionGeneratorAwgFilesCollection::stagingAgeSeconds),
+                         QFileDevice::FileModificationTime);
+    }
+    // Held as a running import holds its copy; the lock goes with the descriptor.
+    static int lockAsAnImport(const QString &path)
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            qFatal("cannot lock %s", qPrintable(path));
+        return fd;
+    }
+    // Every file under folder, links followed, by its path from there: what it holds.
+    static QMap<QString, QByteArray> contentOf(const QString &folder)
+    {
+        QMap<QString, QByteArray> found;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            file.open(QIODevice::ReadOnly);
+            found.insert(QDir(folder).relativeFilePath(file.fileName()), file.readAll());
+        }
+        return found;
     }
     QTemporaryDir m_sources;
 };
@@ -516,61 +568,281 @@ void TestAwgFiles::importSurvivesACrash()
     QVERIFY(!QFile::exists(evicted));
 }
 
-// A file in the data folder that the stored list does not keep was copied by a run that ended
-// before it stored the list: it is removed at the start. Nothing else is: not what lies
-// outside the folder, nor a link, a folder or what it holds, nor anything while the stored
-// list cannot be read.
-void TestAwgFiles::lostCopiesAreRemovedAtStart()
+void TestAwgFiles::killDuringImport_data()
 {
+    QTest::addColumn<QString>("instant");
+    QTest::addColumn<bool>("listed"); // the import is listed at the next start
+    QTest::addColumn<bool>("removed"); // the staging leftover is removed at that start
+    QTest::newRow("while copying") << "copying" << false << true;
+    QTest::newRow("after the list was stored") << "stored" << false << true;
+    QTest::newRow("between the final name and the staging one's removal")
+            << "linked" << true << true;
+    QTest::newRow("while another running import still holds its copy") << "held" << false << false;
+    QTest::newRow("between the copy's creation and its lock") << "fresh" << false << false;
+}
+
+// An import copies under a staging name, stores the list naming the final name, then takes it: a
+// run killed at any instant leaves a listed file or a staging leftover. The start removes a
+// leftover only when no running import holds it and it is older than an import takes to lock it;
+// the listed files and the others stay.
+void TestAwgFiles::killDuringImport()
+{
+    QFETCH(QString, instant);
+    QFETCH(bool, listed);
+    QFETCH(bool, removed);
     const QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
     QString kept;
     {
         FunctionGeneratorAwgFilesCollection first;
         kept = first.file(first.addCopy(source("kept.csv")));
     }
-    const QString lost = folder.filePath("lost.csv");
-    QVERIFY(QFile::copy(source("lost-source.csv"), lost));
-    const QString outside = source("outside.csv");
-    const QString link = folder.filePath("link.csv");
-    QVERIFY(QFile::link(outside, link));
-    QVERIFY(folder.mkdir("sub"));
-    const QString inSub = folder.filePath("sub/inner.csv");
-    QVERIFY(QFile::copy(outside, inSub));
-    {
-        // The list names a file outside: it leaves the list and stays on disk.
+    const QString hand = folder.filePath("hand.csv");
+    QVERIFY(QFile::copy(source("hand-source.csv"), hand));
+    const QString final = folder.filePath("new.csv");
+    const QByteArray content("t\n1\n2\n");
+    const QString leftover = staging(folder, "Ab12Cd", content, instant != "fresh");
+    int held = -1;
+    const auto release = qScopeGuard([&] {
+        if (held >= 0)
+            ::close(held);
+    });
+    if (instant == "held")
+        held = lockAsAnImport(leftover);
+    if (instant == "stored" || instant == "linked") {
         QSettings list(listPath(), QSettings::IniFormat);
-        list.setValue("awgDataFiles", QStringList {kept, outside});
+        list.setValue("awgDataFiles", QStringList {kept, final});
     }
-
-    // Unreadable list: every file stays.
-    QVERIFY(QFile::rename(listPath(), listPath() + ".kept"));
-    {
-        QFile broken(listPath());
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("[General]\nawgDataFiles=" + poisonedValue + "\n");
-    }
-    {
-        FunctionGeneratorAwgFilesCollection unread;
-        QCOMPARE(unread.count(), 0);
-        QVERIFY(QFile::exists(lost));
-        QVERIFY(QFile::exists(kept));
-    }
-    for (const QString &aside : QDir(QFileInfo(listPath()).path()).entryList({"*.corrupt-*"}))
-        QVERIFY(QFile::remove(QFileInfo(listPath()).path() + '/' + aside));
-    QVERIFY(QFile::rename(listPath() + ".kept", listPath()));
+    if (instant == "linked")
+        QCOMPARE(::link(QFile::encodeName(leftover).constData(),
+                        QFile::encodeName(final).constData()),
+                 0);
 
     simbench::clearTraceLines();
-    FunctionGeneratorAwgFilesCollection collection;
-    QCOMPARE(collection.count(), 1);
-    QCOMPARE(collection.file(0), kept);
+    FunctionGeneratorAwgFilesCollection next;
+    QCOMPARE(next.count(), listed ? 2 : 1);
+    QCOMPARE(next.file(0), kept);
+    QCOMPARE(next.indexOf(final), listed ? 1 : -1);
+    QCOMPARE(QFile::exists(leftover), !removed);
     QVERIFY(QFile::exists(kept));
-    QVERIFY(!QFile::exists(lost));
-    QVERIFY(QFile::exists(outside));
-    QVERIFY(QFileInfo(link).isSymLink());
-    QVERIFY(QFile::exists(inSub));
+    QVERIFY(QFile::exists(hand));
+    if (listed) {
+        QFile file(final);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
     const std::vector<std::string> trace = simbench::traceLines();
-    QCOMPARE(int(trace.size()), 1);
-    QVERIFY(QString::fromStdString(trace.front()).contains(lost));
+    QCOMPARE(int(trace.size()), removed ? 1 : 0);
+    if (removed)
+        QVERIFY(QString::fromStdString(trace.front()).contains(leftover));
+}
+
+void TestAwgFiles::nothingButStagingLeftoversIsRemovedAtStart_data()
+{
+    QTest::addColumn<QString>("disturbance");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<int>("listed"); // at the start after it; -1: any number
+    const struct
+    {
+        const char *name;
+        int listed;
+    } disturbances[] = {
+            {"home moved", 3},
+            {"Documents renamed", 3},
+            {"list cut inside an entry", -1},
+            {"second list line", -1},
+            {"list @Invalid()", -1},
+            {"empty list value", -1},
+            {"bad @Variant", -1},
+            {"unclosed quote", -1},
+            {"list save refused", 0},
+            {"second copy closing last", 2},
+            {"second copy starting during an import", 3},
+            {"awg folder a link to a user folder", 3},
+            {"hand-saved file", 3},
+    };
+    for (const auto &d : disturbances)
+        for (const char *content : {"imports only", "user's files", "staging files"})
+            QTest::addRow("%s, %s", d.name, content) << d.name << content << d.listed;
+}
+
+// The data folder lies among the user's documents, and the list may be lost, old or unreadable:
+// every case that once cost a user's files. Nothing but a staging leftover no running import
+// holds is ever removed, whatever the list names; a moved home keeps its imports listed.
+void TestAwgFiles::nothingButStagingLeftoversIsRemovedAtStart()
+{
+    QFETCH(QString, disturbance);
+    QFETCH(QString, content);
+    QFETCH(int, listed);
+    QTemporaryDir base;
+    const QByteArray home = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+    const auto useHome = [&](const QString &name) {
+        qputenv("HOME", QFile::encodeName(base.filePath(name)));
+        QVERIFY(QDir().mkpath(base.filePath(name)));
+    };
+    useHome("home");
+    const QString awg = FunctionGeneratorAwgFilesCollection::dataPath();
+    QVERIFY(awg.startsWith(base.filePath("home/")));
+    QDir folder(awg);
+    if (disturbance == "awg folder a link to a user folder") {
+        QVERIFY(folder.rmdir(awg));
+        QVERIFY(QDir().mkpath(base.filePath("mine")));
+        QVERIFY(QFile::copy(source("mine.csv"), base.filePath("mine/mine.csv")));
+        QVERIFY(QFile::link(base.filePath("mine"), QDir::cleanPath(awg)));
+    }
+    if (disturbance == "list save refused")
+        QVERIFY(QDir().mkpath(listPath())); // what is no regular file is never written
+    // The user's own file of an imported file's name is kept, and the import takes another.
+    QVERIFY(QFile::copy(source("b.csv", "user's\n"), folder.filePath("b.csv")));
+
+    std::unique_ptr<FunctionGeneratorAwgFilesCollection> other;
+    {
+        FunctionGeneratorAwgFilesCollection first;
+        QCOMPARE(first.addCopy(source("a.csv", "1\n")), 0);
+        QCOMPARE(first.addCopy(source("b.csv", "2\n")), 1);
+        QCOMPARE(first.file(1), folder.filePath("b_1.csv"));
+        if (disturbance == "second copy closing last")
+            other = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+        QCOMPARE(first.addCopy(source("c.csv", "3\n")), 2);
+        QCOMPARE(first.listStored(), disturbance != "list save refused");
+    }
+    if (other) {
+        other->store(); // its list of two, the other's third import unnamed
+        other.reset();
+    }
+
+    QStringList removable;
+    int held = -1;
+    const auto release = qScopeGuard([&] {
+        if (held >= 0)
+            ::close(held);
+    });
+    if (content == "user's files") {
+        QVERIFY(QFile::copy(source("own.csv"), folder.filePath("own.csv")));
+        QVERIFY(QFile::copy(source(".notes"), folder.filePath(".notes")));
+        QVERIFY(folder.mkpath("sub"));
+        QVERIFY(QFile::copy(source("inner.csv"), folder.filePath("sub/inner.csv")));
+        // Named like a leftover, but a folder and a link are no import's copies.
+        QVERIFY(folder.mkpath(".awgimport-dir.partial"));
+        QVERIFY(QFile::link(source("outside.csv"), folder.filePath(".awgimport-link.partial")));
+    } else if (content == "staging files") {
+        removable << QFileInfo(staging(folder, "killed", "1\n", true)).fileName();
+        held = lockAsAnImport(staging(folder, "running", "2\n", true));
+        staging(folder, "new", "3\n", false);
+    }
+    if (disturbance == "hand-saved file")
+        QVERIFY(QFile::copy(source("saved.csv"), folder.filePath("saved.csv")));
+    if (disturbance == "second copy starting during an import")
+        held = lockAsAnImport(staging(folder, "large", QByteArray(1 << 20, '1'), true));
+    const QMap<QString, QByteArray> before = contentOf(awg);
+
+    if (disturbance == "home moved") {
+        QVERIFY(QDir().rename(base.filePath("home"), base.filePath("moved")));
+        useHome("moved");
+    } else if (disturbance == "Documents renamed") {
+        // The list stays where it was; the documents are found under another name.
+        QVERIFY(QDir().rename(base.filePath("home/Documents"), base.filePath("home/Dokumente")));
+        useHome("home2");
+        QVERIFY(QFile::link(base.filePath("home/.qttest"), base.filePath("home2/.qttest")));
+        QVERIFY(QFile::link(base.filePath("home/Dokumente"), base.filePath("home2/Documents")));
+    } else if (disturbance != "list save refused"
+               && (disturbance.contains("list") || disturbance.contains("quote"))) {
+        QFile file(listPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        const int value = text.indexOf("awgDataFiles=") + int(qstrlen("awgDataFiles="));
+        const int end = text.indexOf('\n', value);
+        QVERIFY(value > int(qstrlen("awgDataFiles=")) && end > value);
+        if (disturbance == "list cut inside an entry")
+            text = text.left(text.indexOf("b_1", value) + 1);
+        else if (disturbance == "second list line")
+            text.append("awgDataFiles=" + QFile::encodeName(folder.filePath("c.csv")) + "\n");
+        else if (disturbance == "list @Invalid()")
+            text.replace(value, end - value, "@Invalid()");
+        else if (disturbance == "empty list value")
+            text.replace(value, end - value, "");
+        else if (disturbance == "bad @Variant")
+            text.replace(value, end - value, "@Variant(\\0\\0\\0\\x7f");
+        else if (disturbance == "unclosed quote")
+            text.replace(value, end - value, "\"" + text.mid(value, end - value));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+
+    FunctionGeneratorAwgFilesCollection start;
+    const QString now = FunctionGeneratorAwgFilesCollection::dataPath();
+    QMap<QString, QByteArray> expected = before;
+    for (const QString &gone : removable)
+        expected.remove(gone);
+    QCOMPARE(contentOf(now), expected);
+    if (listed >= 0)
+        QCOMPARE(start.count(), listed);
+    for (int i = 0; i < start.count(); ++i)
+        QVERIFY2(start.file(i).startsWith(now), qPrintable(start.file(i)));
+    if (disturbance == "list save refused")
+        QVERIFY(QDir().rmdir(listPath()));
+}
+
+void TestAwgFiles::movedHomeTakesOnlyTheSameFile_data()
+{
+    QTest::addColumn<QByteArray>("content"); // of the file of that name after the move
+    QTest::addColumn<int>("seconds"); // its time moved by
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("the same file") << QByteArray("1\n2\n") << 0 << true;
+    QTest::newRow("another file of that size and time") << QByteArray("3\n4\n") << 0 << false;
+    QTest::newRow("the same content at another time") << QByteArray("1\n2\n") << 10 << false;
+    QTest::newRow("another size") << QByteArray("1\n2\n3\n") << 0 << false;
+}
+
+// A listed path that no longer resolves is looked for under its name in the data folder; only
+// the file with the size, time and digest stored with it is taken, and no other is removed.
+void TestAwgFiles::movedHomeTakesOnlyTheSameFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, seconds);
+    QFETCH(bool, listed);
+    QTemporaryDir base;
+    const QByteArray home = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+    qputenv("HOME", QFile::encodeName(base.filePath("home")));
+    QString copy;
+    {
+        FunctionGeneratorAwgFilesCollection first;
+        copy = first.file(first.addCopy(source("a.csv", "1\n2\n")));
+    }
+    QVERIFY(QDir().rename(base.filePath("home"), base.filePath("moved")));
+    qputenv("HOME", QFile::encodeName(base.filePath("moved")));
+    QFile file(FunctionGeneratorAwgFilesCollection::dataPath() + "a.csv");
+    const QDateTime time = QFileInfo(file).lastModified();
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), qint64(content.size()));
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(time.addSecs(seconds), QFileDevice::FileModificationTime));
+    file.close();
+
+    FunctionGeneratorAwgFilesCollection start;
+    QCOMPARE(start.count(), listed ? 1 : 0);
+    if (listed)
+        QCOMPARE(start.file(0), file.fileName());
+    QVERIFY(file.exists());
+    QVERIFY(copy.startsWith(base.filePath("home/")));
+}
+
+// The copy takes its name without replacing a file that has it, and leaves no staging file.
+void TestAwgFiles::importTakesNoNameInUse()
+{
+    const QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
+    FunctionGeneratorAwgFilesCollection collection;
+    QCOMPARE(collection.file(collection.addCopy(source("wave.csv", "1\n"))),
+             folder.filePath("wave.csv"));
+    // A source named like a staging file is not copied under a name the start would remove.
+    const QString odd = collection.file(
+            collection.addCopy(source(QStringLiteral(".awgimport-x.partial"), "2\n")));
+    QVERIFY(!FunctionGeneratorAwgFilesCollection::isStagingName(QFileInfo(odd).fileName()));
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden),
+             (QStringList {"awgimport-x.partial", "wave.csv"}));
+    QVERIFY(collection.listStored());
 }
 
 void TestAwgFiles::digestsAreKeptWithTheList_data()

@@ -32,6 +32,8 @@ private slots:
     void load_data();
     void load();
     void loadKeepsNamesWithoutHeader();
+    void loadRefusesLinesOfAnotherWidth_data();
+    void loadRefusesLinesOfAnotherWidth();
     void loadCountsFields_data();
     void loadCountsFields();
     void loadCountsNaN();
@@ -173,12 +175,8 @@ void TestChannelData::load_data()
             << QByteArray("[1];_\n3;4\n") << Columns {{3}, {4}} << QStringList {"[1]", "_"};
     QTest::newRow("cyrillic header")
             << QByteArray("канал;б\n3;4\n") << Columns {{3}, {4}} << QStringList {"канал", "б"};
-    QTest::newRow("blank line ends two columns")
-            << QByteArray("1;2\n\n3;4\n") << Columns {{1}, {2}} << none;
     QTest::newRow("blank line is zero in one column")
             << QByteArray("1\n\n3\n") << Columns {{1, 0, 3}} << none;
-    QTest::newRow("wrong field count ends the read")
-            << QByteArray("1;2\n3;4\n5;6;7\n8;9\n") << Columns {{1, 3}, {2, 4}} << none;
     QTest::newRow("unconvertible field is zero")
             << QByteArray("1;2\n3;-\n") << Columns {{1, 3}, {2, 0}} << none;
     QTest::newRow("trailing line break adds nothing")
@@ -207,6 +205,43 @@ void TestChannelData::loadKeepsNamesWithoutHeader()
     QCOMPARE(names, QStringList {"kept"});
 }
 
+// A line of another field count with data after it refuses the file with its line: reading up
+// to it played part of the file without a word. Blank lines at the very end are harmless.
+void TestChannelData::loadRefusesLinesOfAnotherWidth_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("line"); // refused at; 0: read
+    QTest::addColumn<int>("rows");
+    QTest::newRow("narrower line") << QByteArray("1;2;3\n4;5;6\n7;8\n9;10;11\n") << 3ll << 0;
+    QTest::newRow("wider line after a header") << QByteArray("a;b\n1;2\n3;4;5\n6;7\n") << 3ll << 0;
+    QTest::newRow("narrower last line") << QByteArray("1;2\n3;4\n5\n") << 3ll << 0;
+    QTest::newRow("blank line inside") << QByteArray("1;2\n\n3;4\n") << 2ll << 0;
+    QTest::newRow("blank lines, then data") << QByteArray("1;2\n\n \n\n3;4\n") << 2ll << 0;
+    QTest::newRow("blank lines at the end") << QByteArray("1;2\n3;4\n\n\n") << 0ll << 2;
+    QTest::newRow("spaces and tabs at the end") << QByteArray("1;2\n3;4\n \t\n") << 0ll << 2;
+    QTest::newRow("crlf blank lines at the end") << QByteArray("1;2\r\n3;4\r\n\r\n") << 0ll << 2;
+}
+
+void TestChannelData::loadRefusesLinesOfAnotherWidth()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, line);
+    QFETCH(int, rows);
+    ChannelsDataRefusal why = ChannelsDataRefusal::None;
+    ChannelsDataFieldPlace place;
+    QStringList names {"kept"};
+    const Columns read = loadChannelsData(write(content), &names, nullptr, &why, &place);
+    QCOMPARE(place.line, line);
+    if (line > 0) {
+        QVERIFY(read.isEmpty());
+        QCOMPARE(names, QStringList {"kept"});
+        QCOMPARE(why, ChannelsDataRefusal::FieldCount);
+        return;
+    }
+    QCOMPARE(why, ChannelsDataRefusal::None);
+    QCOMPARE(read.first().size(), rows);
+}
+
 // Fields that do not convert still read as 0.0; the counts tell such a file from one of zeros.
 void TestChannelData::loadCountsFields_data()
 {
@@ -225,8 +260,8 @@ void TestChannelData::loadCountsFields_data()
                                 << 4ll << 0ll << 2ll;
     QTest::newRow("infinity sign") << QByteArray("1;2\n\xE2\x88\x9E;-\xE2\x88\x9E\n")
                                    << Columns {{1, 0}, {2, 0}} << 2ll << 0ll << 2ll;
-    QTest::newRow("only the lines read count")
-            << QByteArray("1;2\nx;y\n3\nz;z;z\n") << Columns {{1, 0}, {2, 0}} << 2ll << 2ll << 0ll;
+    QTest::newRow("text among numbers")
+            << QByteArray("1;2\nx;y\n") << Columns {{1, 0}, {2, 0}} << 2ll << 2ll << 0ll;
 }
 
 void TestChannelData::loadCountsFields()
@@ -322,26 +357,42 @@ void TestChannelData::loadRefusesWhatNeverEnds()
 void TestChannelData::loadSpelledNonFinite_data()
 {
     QTest::addColumn<QByteArray>("field");
-    QTest::addColumn<bool>("nonFinite");
+    QTest::addColumn<QString>("kind");
     for (const char *field : {"-nan", "+NaN", "Infinity", "-infinity", "INF", "1e309", "-1e309",
-                              "1e-400", " 1e309", "1E+999"})
-        QTest::newRow(field) << QByteArray(field) << true;
+                              " 1e309", "1E+999", "1e+99999999999"})
+        QTest::newRow(field) << QByteArray(field) << "non-finite";
     for (const char *field : {"nano", "1e", "e5", "1.2.3", "1e309x", "--nan"})
-        QTest::newRow(field) << QByteArray(field) << false;
+        QTest::newRow(field) << QByteArray(field) << "text";
+    // Too small for a double: as near to it as a double comes, not infinite.
+    for (const char *field : {"1e-400", "-1e-400", "0.5e-330", "1e-99999999999"})
+        QTest::newRow(field) << QByteArray(field) << "zero";
+    QTest::newRow("400 zeros, then a digit")
+            << QByteArray("0.").append(QByteArray(400, '0')).append('1') << "zero";
+    QTest::newRow("400 digits") << QByteArray("1").append(QByteArray(400, '0')) << "non-finite";
 }
 
 void TestChannelData::loadSpelledNonFinite()
 {
     QFETCH(QByteArray, field);
-    QFETCH(bool, nonFinite);
+    QFETCH(QString, kind);
+    const bool nonFinite = kind == QLatin1String("non-finite");
+    const bool text = kind == QLatin1String("text");
     QVector<ChannelsDataFieldCounts> counts;
     const Columns read = loadChannelsData(write("v;w\n1;2\n" + field + ";4\n"), nullptr, &counts);
     QCOMPARE(read.size(), 2);
     QCOMPARE(read.at(0).size(), 2);
     QCOMPARE(counts.at(0).nonFinite, qint64(nonFinite ? 1 : 0));
-    QCOMPARE(counts.at(0).numbers, qint64(nonFinite ? 2 : 1));
-    QCOMPARE(counts.at(0).texts, qint64(nonFinite ? 0 : 1));
+    QCOMPARE(counts.at(0).numbers, qint64(text ? 1 : 2));
+    QCOMPARE(counts.at(0).texts, qint64(text ? 1 : 0));
     QCOMPARE(std::isfinite(read.at(0).at(1)), !nonFinite);
+    if (!nonFinite)
+        QCOMPARE(read.at(0).at(1), 0.0);
+    // The field is named with its line, so that a refusal can say which.
+    const ChannelsDataFieldPlace &named =
+            nonFinite ? counts.at(0).firstNonFinite : counts.at(0).firstText;
+    QCOMPARE(named.line, kind == QLatin1String("zero") ? 0ll : 3ll);
+    if (named.line > 0)
+        QCOMPARE(named.field, QString::fromLatin1(field));
     QCOMPARE(counts.at(1).nonFinite, qint64(0));
 }
 
@@ -356,15 +407,22 @@ void TestChannelData::loadReadsOnlyItsOwnNumbers_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<qint64>("line"); // of the field refused; 0: read
     QTest::addColumn<QString>("field");
+    QTest::addColumn<ChannelsDataRefusal>("refusal");
     QTest::addColumn<double>("peak");
     QTest::addColumn<qint64>("peakLine");
     const double max = std::numeric_limits<double>::max();
-    const auto refused = [](const char *name, const char *content, qint64 line, const char *field) {
-        QTest::newRow(name) << QByteArray(content) << line << QString::fromUtf8(field) << 0.0
-                            << 0ll;
+    const auto refusedAs = [](ChannelsDataRefusal refusal, const char *name, const char *content,
+                              qint64 line, const char *field) {
+        QTest::newRow(name) << QByteArray(content) << line << QString::fromUtf8(field) << refusal
+                            << 0.0 << 0ll;
+    };
+    const auto refused = [&](const char *name, const char *content, qint64 line,
+                             const char *field) {
+        refusedAs(ChannelsDataRefusal::ForeignNumber, name, content, line, field);
     };
     const auto read = [](const char *name, const char *content, double peak, qint64 peakLine) {
-        QTest::newRow(name) << QByteArray(content) << 0ll << QString() << peak << peakLine;
+        QTest::newRow(name) << QByteArray(content) << 0ll << QString() << ChannelsDataRefusal::None
+                            << peak << peakLine;
     };
     refused("decimal comma", "value\n0,250\n0,5\n-1,000\n1\n", 2, "0,250");
     refused("decimal comma alone", "value\n1\n0,5\n", 3, "0,5");
@@ -378,7 +436,12 @@ void TestChannelData::loadReadsOnlyItsOwnNumbers_data()
             "000");
     refused("digit groups with apostrophes", "1;1'000\n", 1, "1'000");
     refused("decimal comma with exponent", "a;b\n1;2,5e-3\n", 2, "2,5e-3");
-    refused("commas between the fields", "1.0,2.0\n3.0,4.0\n", 1, "1.0,2.0");
+    // Fields separated by commas are told apart from a decimal comma and from digit groups.
+    const auto separated = ChannelsDataRefusal::CommaSeparated;
+    refusedAs(separated, "commas between the fields", "1.0,2.0\n3.0,4.0\n", 1, "1.0,2.0");
+    refusedAs(separated, "commas between three fields", "1,2,3\n", 1, "1,2,3");
+    refusedAs(separated, "commas after a header", "a,b\n-1.5, 2e3\n", 2, "-1.5, 2e3");
+    refused("digit groups and decimals", "v\n12,345,678.5\n", 2, "12,345,678.5");
     refused("in the second column", "a;b\n1;2\n3;-4,5\n", 3, "-4,5");
     read("decimal point", "value\n0.250\n-1.5\n", -1.5, 3);
     read("exponent", "value\n0.5\n1e3\n", 1000, 3);
@@ -394,6 +457,7 @@ void TestChannelData::loadReadsOnlyItsOwnNumbers()
     QFETCH(QByteArray, content);
     QFETCH(qint64, line);
     QFETCH(QString, field);
+    QFETCH(ChannelsDataRefusal, refusal);
     QFETCH(double, peak);
     QFETCH(qint64, peakLine);
     QVector<ChannelsDataFieldCounts> counts;
@@ -403,8 +467,8 @@ void TestChannelData::loadReadsOnlyItsOwnNumbers()
     const Columns read = loadChannelsData(write(content), &names, &counts, &why, &place);
     QCOMPARE(place.line, line);
     QCOMPARE(place.field, field);
+    QCOMPARE(why, refusal);
     if (line > 0) {
-        QCOMPARE(why, ChannelsDataRefusal::ForeignNumber);
         QVERIFY(read.isEmpty());
         QVERIFY(counts.isEmpty());
         QCOMPARE(names, QStringList {"untouched"});
@@ -422,8 +486,10 @@ void TestChannelData::loadRefusesBeyondTheLimit()
     QFile file(path);
     QVERIFY(file.resize(maxChannelsDataFileSize));
     ChannelsDataRefusal refusal = ChannelsDataRefusal::TooLarge;
-    QCOMPARE(loadChannelsData(path, nullptr, nullptr, &refusal).size(), 2);
-    QCOMPARE(refusal, ChannelsDataRefusal::None);
+    // At the bound the size alone refuses nothing: what refuses it is the one line the zeros the
+    // resize left make, longer than the longest.
+    QVERIFY(loadChannelsData(path, nullptr, nullptr, &refusal).isEmpty());
+    QCOMPARE(refusal, ChannelsDataRefusal::LineTooLong);
     QVERIFY(file.resize(maxChannelsDataFileSize + 1));
     QVERIFY(loadChannelsData(path, nullptr, nullptr, &refusal).isEmpty());
     QCOMPARE(refusal, ChannelsDataRefusal::TooLarge);
@@ -447,7 +513,7 @@ void TestChannelData::hostile_data()
         seed = seed * 1664525u + 1013904223u;
         c = char(seed >> 24);
     }
-    QTest::newRow("binary garbage") << garbage << -1 << -1 << R::None;
+    QTest::newRow("binary garbage") << garbage << 0 << 0 << R::FieldCount;
 
     QByteArray nul("1;2\n");
     nul.append('\0');
@@ -469,7 +535,7 @@ void TestChannelData::hostile_data()
                        .append("\n1\n")
             << 0 << 0 << R::TooManyColumns;
     QTest::newRow("later line of a million fields")
-            << QByteArray("1;2\n").append(wide).append("3;4\n") << 2 << 1 << R::None;
+            << QByteArray("1;2\n").append(wide).append("3;4\n") << 0 << 0 << R::LineTooLong;
 
     const QByteArray longLine(maxChannelsDataLineLength + 1, '7');
     QTest::newRow("first line beyond the longest")
@@ -477,7 +543,7 @@ void TestChannelData::hostile_data()
     QTest::newRow("first line at the longest")
             << QByteArray(maxChannelsDataLineLength, '7').append("\n8\n") << 1 << 2 << R::None;
     QTest::newRow("later line beyond the longest")
-            << QByteArray("1\n").append(longLine).append("\n2\n") << 1 << 1 << R::None;
+            << QByteArray("1\n").append(longLine).append("\n2\n") << 0 << 0 << R::LineTooLong;
 
     const QByteArray pair("0.125;-3\n");
     const QByteArray atSamples = pair.repeated(int(maxChannelsDataSamples / 2));

@@ -818,6 +818,12 @@ void TestFunctionGenerator::restoreJudgesStoredSignals_data()
     QTest::newRow("largest double in the played column")
             << QByteArray("1;1\n-1.7976931348623157e308;1\n") << 0 << false << 0.0;
     QTest::newRow("at the largest range") << QByteArray("-10;50\n10;60\n") << 0 << true << -10.0;
+    // A field of text among the numbers of the played column would play as 0 V.
+    QTest::newRow("digits grouped by a right quote") << QByteArray("0.1\n1\xE2\x80\x99"
+                                                                   "000.5\n0.3\n")
+                                                     << 0 << false << 0.0;
+    QTest::newRow("digits grouped by points")
+            << QByteArray("0.1;1\n1.000.000;1\n0.3;1\n") << 0 << false << 0.0;
 }
 
 void TestFunctionGenerator::restoreJudgesStoredSignals()

@@ -88,6 +88,11 @@ int FunctionGeneratorAwgDataListModel::addCopy(const QString &path, double reach
     return files().addCopy(path, reach);
 }
 
+bool FunctionGeneratorAwgDataListModel::listStored() const
+{
+    return files().listStored();
+}
+
 QString FunctionGeneratorAwgDataListModel::filePath(int row) const
 {
     return files().file(row);

@@ -29,6 +29,8 @@ public:
 
     int row(const QString &path) const;
     int addCopy(const QString &path, double reach);
+    // Whether the list of files was stored at its last change.
+    bool listStored() const;
     QString filePath(int row) const;
     int rowByContent(const QString &path) const;
     void lock(int row);

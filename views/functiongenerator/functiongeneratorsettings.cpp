@@ -1,6 +1,7 @@
 #include "views/functiongenerator/functiongeneratorsettings.h"
 
 #include "resources/resourcestate.h"
+#include "resources/storedvalue.h"
 #include "resources/storefile.h"
 #include "views/functiongenerator/functiongeneratorimpedancelistmodel.h"
 
@@ -96,6 +97,7 @@ void FunctionGeneratorSettings::restoreState(const ResourceState &state)
     // A NaN would leave the lists unsortable, and a value the page cannot enter could reach a
     // generator as a load.
     QStringList dropped;
+    int droppedCount = 0;
     for (const QVariant &value : values) {
         bool number = false;
         // Values that read alike in a list are one value.
@@ -105,7 +107,12 @@ void FunctionGeneratorSettings::restoreState(const ResourceState &state)
                 && ohms <= functionGeneratorMaximumImpedance;
         if (!usable || listed(d->customImpedanceValues, ohms)
             || listed(Internal::defaultImpedanceValues, ohms)) {
-            dropped << value.toString();
+            // An edited file may hold values of any length, and any number of them: each is cut,
+            // and so is the list.
+            constexpr int shown = 10;
+            if (dropped.size() < shown)
+                dropped << quotedStoredValue(value.toString());
+            ++droppedCount;
             continue;
         }
         d->customImpedanceValues.push_back(ohms);
@@ -116,7 +123,11 @@ void FunctionGeneratorSettings::restoreState(const ResourceState &state)
                                "from %1 to %2 ohms or listed before: %3")
                         .arg(functionGeneratorMinimumImpedance)
                         .arg(functionGeneratorMaximumImpedance, 0, 'f', 0)
-                        .arg(dropped.join(QStringLiteral(", "))));
+                        .arg(dropped.join(QStringLiteral(", "))
+                             + (droppedCount > dropped.size()
+                                        ? QStringLiteral(" and %1 more")
+                                                  .arg(droppedCount - dropped.size())
+                                        : QString())));
 }
 
 void FunctionGeneratorSettings::store()

@@ -55,14 +55,16 @@ QString quotedField(const QString &field)
 }
 
 // The sample beyond reach, named with its line and the range, so that the user sees which
-// value to mend. Samples are written as the file writes them.
+// value to mend. Samples are written with every digit that tells them apart from another
+// double: 10.000000000000002 is not 10.
 QString beyondReachText(const QString &path, const ChannelsDataFieldCounts &fields, double reach)
 {
     return FunctionGeneratorWidget::tr("File %1, line %2: %3 lies beyond the generator's "
                                        "largest range, ±%4 V")
             .arg(fileName(path))
             .arg(fields.peakLine)
-            .arg(QString::number(fields.peak, 'g', 15), QString::number(reach));
+            .arg(QString::number(fields.peak, 'g', QLocale::FloatingPointShortest),
+                 QString::number(reach));
 }
 
 // A file beyond the reader's bounds is named with the bound, so that it is not taken for one
@@ -79,6 +81,17 @@ QString unplayableFileText(const QString &path, ChannelsDataRefusal refusal,
                 .arg(fileName(path))
                 .arg(place.line)
                 .arg(quotedField(place.field));
+    case ChannelsDataRefusal::CommaSeparated:
+        return FunctionGeneratorWidget::tr("File %1, line %2: \"%3\" holds commas; fields are "
+                                           "separated by \";\"")
+                .arg(fileName(path))
+                .arg(place.line)
+                .arg(quotedField(place.field));
+    case ChannelsDataRefusal::FieldCount:
+        return FunctionGeneratorWidget::tr("File %1, line %2: another number of fields than in "
+                                           "the first line")
+                .arg(fileName(path))
+                .arg(place.line);
     case ChannelsDataRefusal::TooManyColumns:
         return FunctionGeneratorWidget::tr("File %1 holds more than %2 signals")
                 .arg(fileName(path), locale.toString(maxChannelsDataColumns));
@@ -97,18 +110,40 @@ QString unplayableFileText(const QString &path, ChannelsDataRefusal refusal,
     return FunctionGeneratorWidget::tr("Error file format: %1").arg(fileName(path));
 }
 
-// Why one signal does not play: beyond reach if that is all that keeps it, else its format.
+// Why the fields of one signal do not play, whatever the reach: its first field that is no
+// finite number, else that it has no number at all. Empty for a signal that plays but for its
+// reach.
+QString fieldsText(const QString &path, const ChannelsDataFieldCounts &fields)
+{
+    const ChannelsDataFieldPlace &text = fields.firstText;
+    const ChannelsDataFieldPlace &nonFinite = fields.firstNonFinite;
+    if (text.line > 0 && (nonFinite.line == 0 || text.line <= nonFinite.line))
+        return FunctionGeneratorWidget::tr("File %1, line %2: \"%3\" is not a number")
+                .arg(fileName(path))
+                .arg(text.line)
+                .arg(quotedField(text.field));
+    if (nonFinite.line > 0)
+        return FunctionGeneratorWidget::tr("File %1, line %2: \"%3\" is not a finite number")
+                .arg(fileName(path))
+                .arg(nonFinite.line)
+                .arg(quotedField(nonFinite.field));
+    if (!functionGeneratorPlayableFields(fields))
+        return FunctionGeneratorWidget::tr("Error file format: %1").arg(fileName(path));
+    return {};
+}
+
+// Why one signal does not play: its fields, else its reach.
 QString unplayableSignalText(const FunctionGeneratorAwgDataListModel &model, int row, int signal,
                              double reach)
 {
     const QString path = model.filePath(row);
-    if (isPlayable(model, row, signal, kNoReach))
-        return beyondReachText(path, model.fieldCounts(row, signal), reach);
-    return FunctionGeneratorWidget::tr("Error file format: %1").arg(fileName(path));
+    const ChannelsDataFieldCounts fields = model.fieldCounts(row, signal);
+    const QString text = fieldsText(path, fields);
+    return text.isEmpty() ? beyondReachText(path, fields, reach) : text;
 }
 
 // Why no signal of a file plays: the reader's refusal, else the first signal that plays but
-// for its reach, else the format.
+// for its reach, else the fields of the first signal.
 QString unplayableFileText(const FunctionGeneratorAwgDataListModel &model, int row, double reach)
 {
     const QString path = model.filePath(row);
@@ -117,6 +152,8 @@ QString unplayableFileText(const FunctionGeneratorAwgDataListModel &model, int r
         const int beyond = firstPlayableSignal(model, row, kNoReach);
         if (beyond >= 0)
             return beyondReachText(path, model.fieldCounts(row, beyond), reach);
+        if (model.countSignals(row) > 0)
+            return unplayableSignalText(model, row, 0, reach);
     }
     return unplayableFileText(path, refusal, model.refusalPlace(row));
 }
@@ -447,6 +484,8 @@ void FunctionGeneratorWidget::browseAWGData()
         showError(tr("Error add file %1").arg(path));
         return;
     }
+    // Asked at once: judging the file may change the list again.
+    const bool listStored = d->awgDataModel->listStored();
     // The new file is judged before the channel gives up its own: a refused one (dropped from
     // the list with its message) leaves the channel playing what it played.
     FunctionGeneratorAWGOptions candidate;
@@ -464,4 +503,9 @@ void FunctionGeneratorWidget::browseAWGData()
         processChangesOfAwgDataFile(index);
     else
         ui->awgDataFileComboBox->setCurrentIndex(index);
+    // Played now, but a list that was not saved does not name it at the next start.
+    if (!listStored)
+        showError(tr("File %1 is imported, but the list of imported files could not be saved: "
+                     "at the next start the file will not be listed")
+                          .arg(fileName(path)));
 }

@@ -190,8 +190,10 @@ private slots:
         const double max = std::numeric_limits<double>::max();
         QTest::newRow("numbers only") << qint64(4) << qint64(0) << qint64(0) << 1.0 << true;
         QTest::newRow("no field converted") << qint64(0) << qint64(0) << qint64(0) << 0.0 << false;
-        QTest::newRow("half text still plays")
-                << qint64(2) << qint64(2) << qint64(0) << 1.0 << true;
+        // A text among numbers would play as 0 V, whatever its characters.
+        QTest::newRow("one text among numbers")
+                << qint64(1000) << qint64(1) << qint64(0) << 1.0 << false;
+        QTest::newRow("half text") << qint64(2) << qint64(2) << qint64(0) << 1.0 << false;
         QTest::newRow("mostly text") << qint64(2) << qint64(3) << qint64(0) << 1.0 << false;
         QTest::newRow("one NaN or infinity")
                 << qint64(1000) << qint64(0) << qint64(1) << 1.0 << false;

@@ -101,6 +101,35 @@ private slots:
         QCOMPARE(settings.customImpedanceValues(), Values({600.0, 75.0}));
     }
 
+    void longDroppedValuesAreCut_data()
+    {
+        QTest::addColumn<QVariantList>("stored");
+        QTest::addColumn<QByteArray>("quoted");
+        QTest::newRow("one value of 200,000 characters")
+                << QVariantList {QString(200000, QLatin1Char('9'))}
+                << "\"" + QByteArray(64, '9') + "...\" (200000 characters)";
+        QVariantList many;
+        for (int i = 0; i < 100000; ++i)
+            many << QStringLiteral("x%1").arg(i);
+        QTest::newRow("100,000 values") << many << QByteArray("\"x9\" and 99990 more");
+    }
+
+    // An edited file may hold values of any length and number: the line names them cut, where
+    // one of 200,000 characters was echoed whole.
+    void longDroppedValuesAreCut()
+    {
+        QFETCH(QVariantList, stored);
+        QFETCH(QByteArray, quoted);
+        ResourceState state;
+        state[QStringLiteral("customImpedanceValues")] = stored;
+        FunctionGeneratorSettings settings;
+        const QByteArray errors = standardErrorOf([&] { settings.restoreState(state); });
+        QCOMPARE(errors.count('\n'), 1);
+        QVERIFY2(errors.size() < 400, errors.left(400).constData());
+        QVERIFY2(errors.contains(quoted), errors.constData());
+        QVERIFY(settings.customImpedanceValues().empty());
+    }
+
     void missingFileEmptiesTheList()
     {
         FunctionGeneratorSettings settings;

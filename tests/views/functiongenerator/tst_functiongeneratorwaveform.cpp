@@ -247,6 +247,21 @@ private slots:
                     .arg(line)
                     .arg(QString::fromUtf8(field));
         };
+        const auto notNumber = [](int line, const char *field) {
+            return QStringLiteral("File chosen.csv, line %1: \"%2\" is not a number")
+                    .arg(line)
+                    .arg(QString::fromUtf8(field));
+        };
+        const auto notFinite = [](int line, const char *field) {
+            return QStringLiteral("File chosen.csv, line %1: \"%2\" is not a finite number")
+                    .arg(line)
+                    .arg(QString::fromUtf8(field));
+        };
+        const auto otherWidth = [](int line) {
+            return QStringLiteral("File chosen.csv, line %1: another number of fields than in the "
+                                  "first line")
+                    .arg(line);
+        };
         const auto beyond = [](int line, const char *sample) {
             return QStringLiteral("File chosen.csv, line %1: %2 lies beyond the generator's "
                                   "largest range, ±10 V")
@@ -262,8 +277,10 @@ private slots:
         } cases[] = {
                 {"empty first line", "\n1;2\n", -1, format},
                 {"header only", "a;b\n", -1, format},
-                {"header, then garbage", "hello,world\nfoo;bar\n", -1, format},
-                {"comma separators", "1.0,2.0\n3.0,4.0\n", -1, foreign(1, "1.0,2.0")},
+                {"header, then garbage", "hello,world\nfoo;bar\n", -1, otherWidth(2)},
+                {"comma separators", "1.0,2.0\n3.0,4.0\n", -1,
+                 QStringLiteral("File chosen.csv, line 1: \"1.0,2.0\" holds commas; fields are "
+                                "separated by \";\"")},
                 {"decimal commas", "1,5;2,5\n3,5;4,5\n", -1, foreign(1, "1,5")},
                 {"decimal comma of a spreadsheet", "value\n0,250\n0,5\n-1,000\n1\n", -1,
                  foreign(2, "0,250")},
@@ -274,19 +291,34 @@ private slots:
                  beyond(2, "1e+308")},
                 {"exponent beyond the range", "value\n0.5\n1e3\n", -1, beyond(3, "1000")},
                 {"largest double", "v\n-1.7976931348623157e308\n", -1,
-                 beyond(2, "-1.79769313486232e+308")},
+                 beyond(2, "-1.7976931348623157e+308")},
+                {"a hair beyond the range", "v\n10.000000000000002\n", -1,
+                 beyond(2, "10.000000000000002")},
                 {"at the largest range", "v\n-10\n10\n", 0, QString()},
                 {"one column beyond the range", "a;b\n1;20\n", 0, QString()},
-                {"mostly text", "1;2;3\nx;y;z\nu;v;w\n", -1, format},
-                {"no column playable", "a;b\nx;nan\ny;1\n", -1, format},
+                {"mostly text", "1;2;3\nx;y;z\nu;v;w\n", -1, notNumber(2, "x")},
+                {"no column playable", "a;b\nx;nan\ny;1\n", -1, notNumber(2, "x")},
+                {"digits grouped by a right quote",
+                 "v\n0.1\n1\xE2\x80\x99"
+                 "000.5\n0.3\n",
+                 -1, notNumber(3, "1\u2019000.5")},
+                {"digits grouped by points", "v\n0.1\n1.000.000\n0.3\n", -1,
+                 notNumber(3, "1.000.000")},
+                {"nan", "v\n1\nnan\n", -1, notFinite(3, "nan")},
+                {"inf", "v\n1\ninf\n", -1, notFinite(3, "inf")},
+                {"-inf", "v\n-inf\n1\n", -1, notFinite(2, "-inf")},
+                {"1e309", "v\n1\n2\n1e309\n", -1, notFinite(4, "1e309")},
+                {"too small for a double", "v\n1\n1e-400\n", 0, QString()},
+                {"line of another width", "1;2;3\n4;5;6\n7;8\n9;10;11\n", -1, otherWidth(3)},
+                {"blank lines at the end", "1;2\n3;4\n\n\n", 0, QString()},
                 {"NaN cell in the first column", "1;2\nnan;4\n", 1, QString()},
                 {"infinite cell in another column", "1;2\n3;-inf\n", 0, QString()},
                 {"number beyond a double in the first column", "1;2\n1e309;4\n", 1, QString()},
-                {"negative NaN in every column", "a;b\n-nan;Infinity\n", -1, format},
+                {"negative NaN in every column", "a;b\n-nan;Infinity\n", -1, notFinite(2, "-nan")},
                 {"infinity sign in another column", "1;2\n3;\xE2\x88\x9E\n", 0, QString()},
                 {"text column first", "name;value\nfoo;1.0\nbar;2.0\n", 1, QString()},
                 {"good file", "1.5;-2\n3;4e-3\n", 0, QString()},
-                {"half text", "1;2\nx;y\n", 0, QString()},
+                {"half text", "1;2\nx;y\n", -1, notNumber(2, "x")},
                 {"short column", "a;b\n1;2\n3;\n", 0, QString()},
         };
         const struct
@@ -434,11 +466,16 @@ private slots:
         QTest::addColumn<bool>("fromResource");
         QTest::addColumn<int>("signal");
         QTest::addColumn<bool>("plays");
+        QTest::addColumn<QString>("message");
         for (bool fromResource : {false, true}) {
             const char *by = fromResource ? "resource" : "user";
-            QTest::addRow("%s: number column", by) << fromResource << 2 << true;
-            QTest::addRow("%s: text column", by) << fromResource << 1 << false;
-            QTest::addRow("%s: column with a NaN", by) << fromResource << 3 << false;
+            QTest::addRow("%s: number column", by) << fromResource << 2 << true << QString();
+            QTest::addRow("%s: text column", by)
+                    << fromResource << 1 << false
+                    << QStringLiteral("File chosen.csv, line 2: \"foo\" is not a number");
+            QTest::addRow("%s: column with a NaN", by)
+                    << fromResource << 3 << false
+                    << QStringLiteral("File chosen.csv, line 2: \"nan\" is not a finite number");
         }
     }
 
@@ -449,6 +486,7 @@ private slots:
         QFETCH(bool, fromResource);
         QFETCH(int, signal);
         QFETCH(bool, plays);
+        QFETCH(QString, message);
         const QString file = files().file(
                 imported(QStringLiteral("chosen.csv"), "a;name;b;c\n1;foo;2;nan\n3;bar;4;5\n"));
         FunctionGeneratorWidget panel;
@@ -472,8 +510,7 @@ private slots:
             return;
         }
         QCOMPARE(modal.messageBoxes().size(), 1);
-        QCOMPARE(modal.messageBoxes().first().text,
-                 QStringLiteral("Error file format: chosen.csv"));
+        QCOMPARE(modal.messageBoxes().first().text, message);
         QCOMPARE(requests.count(), 0);
         // The user's channel keeps what it played; options from the resource show no file.
         QCOMPARE(state(panel).channelOptions[0].awgOptions,
@@ -552,10 +589,15 @@ private slots:
         QTest::addColumn<bool>("duplicate");
         QTest::addColumn<int>("answer"); // a StandardButton, 0 for none
         QTest::addColumn<int>("copies");
-        QTest::newRow("new content") << false << 0 << 2;
-        QTest::newRow("duplicate, add file") << true << int(QMessageBox::Yes) << 2;
-        QTest::newRow("duplicate, previous file") << true << int(QMessageBox::No) << 1;
-        QTest::newRow("duplicate, Escape") << true << 0 << 1;
+        QTest::addColumn<bool>("listSaved");
+        QTest::newRow("new content") << false << 0 << 2 << true;
+        QTest::newRow("duplicate, add file") << true << int(QMessageBox::Yes) << 2 << true;
+        QTest::newRow("duplicate, previous file") << true << int(QMessageBox::No) << 1 << true;
+        QTest::newRow("duplicate, Escape") << true << 0 << 1 << true;
+        // The import plays, and the user learns that the next start will not list it.
+        QTest::newRow("new content, list not saved") << false << 0 << 2 << false;
+        QTest::newRow("duplicate added, list not saved")
+                << true << int(QMessageBox::Yes) << 2 << false;
     }
 
     void import()
@@ -563,9 +605,19 @@ private slots:
         QFETCH(bool, duplicate);
         QFETCH(int, answer);
         QFETCH(int, copies);
+        QFETCH(bool, listSaved);
         const int listed = imported(QStringLiteral("listed.csv"), "5;6\n7;8\n");
         const QString source =
                 write(QStringLiteral("source.csv"), duplicate ? "5;6\n7;8\n" : "9;9\n9;9\n");
+        // A folder where the list file belongs: never written, as a read-only folder or a full
+        // disk refuses it.
+        const QString list = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                + QStringLiteral("/FunctionGeneratorAwgFilesCollection.ini");
+        const auto unblock = qScopeGuard([&] { QDir().rmdir(list); });
+        if (!listSaved) {
+            QFile::remove(list);
+            QVERIFY(QDir().mkpath(list));
+        }
         FunctionGeneratorWidget panel;
         panel.setMode(FunctionGeneratorMode::ArbitraryWaveform);
         QSignalSpy requests(&panel, &FunctionGeneratorWidget::awgOptionsChanged);
@@ -578,7 +630,12 @@ private slots:
         QCOMPARE(modal.fileDialogs().size(), 1);
         QCOMPARE(modal.fileDialogs().first().caption, QStringLiteral("Open data file"));
         QCOMPARE(modal.fileDialogs().first().filter, QStringLiteral("*.csv"));
-        QCOMPARE(modal.messageBoxes().size(), duplicate ? 1 : 0);
+        QCOMPARE(modal.messageBoxes().size(), (duplicate ? 1 : 0) + (listSaved ? 0 : 1));
+        if (!listSaved)
+            QCOMPARE(modal.messageBoxes().last().text,
+                     QStringLiteral("File source.csv is imported, but the list of imported files "
+                                    "could not be saved: at the next start the file will not be "
+                                    "listed"));
         if (duplicate) {
             const ModalDialogs::MessageBoxRequest &box = modal.messageBoxes().first();
             QCOMPARE(box.title, QStringLiteral("Add file source.csv"));
