@@ -4,11 +4,14 @@
 #include "orvexplotwidget/orvexplotwidget.h"
 #include "resources/functiongeneratorawgfilescollection.h"
 #include "resources/functiongeneratoroptions.h"
+#include "resources/resourcehx9.h"
 #include "resources/resourcerv38.h"
 #include "views/functiongenerator/functiongeneratorwidget.h"
 #include "views/multimeter/digitalmultimeterwidget.h"
+#include "views/oscilloscope/channelpanelsettingswidget.h"
 #include "views/oscilloscope/digitaloscilloscopesettings.h"
 #include "views/oscilloscope/digitaloscilloscopesettingswidget.h"
+#include "views/oscilloscope/digitaloscilloscopeview.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,7 +63,7 @@ QStringList itemTexts(const QComboBox &list)
 // A panel as the program has it, and the texts of one of its axes or lists as drawn.
 struct Shown
 {
-    std::unique_ptr<QWidget> panel;
+    std::shared_ptr<QWidget> panel;
     std::function<QStringList()> texts;
 };
 
@@ -69,7 +72,7 @@ struct Shown
 Shown multimeterHistory(int axis)
 {
     auto *form = new DigitalMultimeterWidget;
-    Shown shown {std::unique_ptr<QWidget>(form), {}};
+    Shown shown {std::shared_ptr<QWidget>(form), {}};
     DigitalGeneratorMainParameters ohms;
     ohms.function = FunctionTwoWireResistance;
     ohms.ranges = rangeSettings.value(FunctionTwoWireResistance);
@@ -91,7 +94,7 @@ Shown multimeterHistory(int axis)
 Shown generatorPreview(int axis)
 {
     auto *panel = new FunctionGeneratorWidget;
-    Shown shown {std::unique_ptr<QWidget>(panel), {}};
+    Shown shown {std::shared_ptr<QWidget>(panel), {}};
     FunctionGeneratorStartardFunctionOptions options;
     options.sineOptions.frequency = 2000;
     options.sineOptions.frequency_limits = limits(0, 1e8, 1, 0.1);
@@ -119,7 +122,7 @@ Shown generatorSignalList(const QString &file)
         panel->setAWGOptions(0, options);
     }
     auto *list = child<QComboBox>(panel, "awgDataChannelComboBox");
-    return {std::unique_ptr<QWidget>(panel),
+    return {std::shared_ptr<QWidget>(panel),
             [list] { return itemTexts(*list) << QString::number(list->currentIndex()); }};
 }
 
@@ -130,8 +133,28 @@ Shown oscilloscopePointCounts()
     auto *page = new DigitalOscilloscopeSettingsWidget(settings);
     auto *list = child<QComboBox>(page, "pointsCountComboBox");
     // The page does not keep its settings alive; the test does, for the page's life.
-    return {std::unique_ptr<QWidget>(page),
+    return {std::shared_ptr<QWidget>(page),
             [list, settings] { return itemTexts(*list) << QString::number(list->currentIndex()); }};
+}
+
+// The oscilloscope's bandwidth list names the filters of the instrument behind the view.
+Shown oscilloscopeBandwidths()
+{
+    auto view = std::make_shared<DigitalOscilloscopeView>();
+    std::shared_ptr<ResourceInterface> resource = std::make_shared<ResourceHX9>();
+    view->setResource(resource);
+    QWidget *panel = view->fullScreenUserInterface();
+    // A channel's settings are a window of their own, made with the panel.
+    QComboBox *list = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *channel = qobject_cast<ChannelPanelSettingsWidget *>(window))
+            list = child<QComboBox>(channel, "bandwithComboBox");
+    }
+    // The panel belongs to the view, which lives as long as the panel is shown.
+    return {std::shared_ptr<QWidget>(view, panel), [list] {
+                return list ? itemTexts(*list) << QString::number(list->currentIndex())
+                            : QStringList();
+            }};
 }
 
 using Build = std::function<Shown()>;
@@ -179,6 +202,7 @@ private slots:
                 {"generator signal list, unnamed signal",
                  [file = m_waveform] { return generatorSignalList(file); }},
                 {"oscilloscope point counts", oscilloscopePointCounts},
+                {"oscilloscope bandwidths", oscilloscopeBandwidths},
         };
         for (const auto &panel : panels) {
             QTest::addRow("%s, en to ru", panel.first) << panel.second << "en"
