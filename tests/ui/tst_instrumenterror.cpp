@@ -598,6 +598,7 @@ void TestInstrumentError::noticeFontAfterALiveFontSwitch()
         QVERIFY(applyThemeStyleSheet(theme, to));
         QCoreApplication::processEvents();
     }
+    picture(QString::fromLatin1(QTest::currentDataTag()));
     auto *strip = window().findChild<ElidedLabel *>("errorNotice");
     QVERIFY(strip && strip->isVisible());
     // A text of the bar made now, beside the notice.
