@@ -6,8 +6,10 @@
 #include <qwt_legend_label.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
+#include <qwt_scale_draw.h>
 #include <qwt_scale_engine.h>
 #include <qwt_scale_map.h>
+#include <qwt_scale_widget.h>
 #include <qwt_text.h>
 
 #include <QMouseEvent>
@@ -28,6 +30,15 @@ constexpr int maxMajorSteps = 5;
 constexpr int maxMinorSteps = 2;
 // The pre-rendered picture is this many canvases wide and high, the canvas in its middle.
 constexpr int pictureScale = 3;
+
+// Qwt keeps each tick label it has written until the scale changes, in the number format of
+// the locale it was written in; a language switch brings another format (group and decimal
+// marks). The axes' draws can be told to write their labels again.
+class AxisScaleDraw : public QwtScaleDraw
+{
+public:
+    void relabel() { invalidateCache(); }
+};
 
 } // namespace
 
@@ -55,6 +66,8 @@ OrvexPlotWidget::OrvexPlotWidget(QWidget *parent)
     : QwtPlot(parent)
     , d(new OrvexPlotWidgetPrivate)
 {
+    for (int axis = 0; axis < QwtPlot::axisCnt; ++axis)
+        setAxisScaleDraw(axis, new AxisScaleDraw);
     d->panner = new PlotPanner(canvas());
     d->grid.attach(this);
     d->panner->setMouseButton(Qt::LeftButton);
@@ -220,6 +233,27 @@ void OrvexPlotWidget::setFont(const QFont &font)
         for (QwtLegendLabel *label : curveLegendLabels())
             label->setFont(font);
     }
+}
+
+void OrvexPlotWidget::changeEvent(QEvent *event)
+{
+    QwtPlot::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
+        relabelAxes();
+}
+
+void OrvexPlotWidget::relabelAxes()
+{
+    for (int axis = 0; axis < QwtPlot::axisCnt; ++axis) {
+        if (auto *draw = dynamic_cast<AxisScaleDraw *>(axisScaleDraw(axis)))
+            draw->relabel();
+        // New texts may have another width: the axis lays its labels out again and asks the
+        // plot for the room they take.
+        QwtScaleWidget *scale = axisWidget(axis);
+        scale->setAlignment(scale->alignment());
+    }
+    updateLayout();
+    replot();
 }
 
 QwtLegendLabel *OrvexPlotWidget::legendLabel(QwtPlotItem *item) const

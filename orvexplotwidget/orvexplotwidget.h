@@ -64,6 +64,7 @@ signals:
     void legendSizeChanged(QSize size);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void setLegendItemsEnable(bool enable);
     void drawPix();
 
@@ -76,6 +77,7 @@ private slots:
     int legendVisibleItemsCount() const;
 
 private:
+    void relabelAxes();
     QwtLegendLabel *legendLabel(QwtPlotItem *item) const;
     QList<QwtLegendLabel *> curveLegendLabels() const;
 

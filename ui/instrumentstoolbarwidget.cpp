@@ -19,8 +19,9 @@ InstrumentsToolBarWidget::InstrumentsToolBarWidget(QWidget *parent)
     m_ui->setupUi(this);
     m_errorNotice = new ElidedLabel(this);
     m_errorNotice->setObjectName(QStringLiteral("errorNotice"));
+    // The bar's text font, not the caption's larger one, in either theme: two lines of it
+    // fit the strip, so what to do reads whole beside a long reason.
     m_errorNotice->setProperty("topToolBar", true);
-    m_errorNotice->setProperty("header", true);
     m_errorNotice->setContentsMargins(noticeGap, 0, noticeGap, 0);
     m_errorNotice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_errorNotice->hide();

@@ -17,7 +17,10 @@
 namespace {
 const QString errorStyleSheet =
         QStringLiteral("QWidget{border: none; background-color: #F44336; text-align: left;}");
-}
+// A caption longer than this many average letters is elided even where its miniature is
+// narrower: the frame keeps room for a start that tells the instruments apart.
+constexpr int captionLetters = 24;
+} // namespace
 
 PinnedWrapFrame::PinnedWrapFrame(QWidget *content, const QString &description, QWidget *parent)
     : QFrame(parent)
@@ -154,6 +157,32 @@ int PinnedWrapFrame::captionRoom(int frameWidth) const
             room -= beside->sizeHint().width();
     }
     return textRoom(*m_ui->descriptionPushButton, room);
+}
+
+int PinnedWrapFrame::captionFrameWidth() const
+{
+    if (m_description.isEmpty() || !m_ui->descriptionPushButton)
+        return 0;
+    const QPushButton &caption = *m_ui->descriptionPushButton;
+    const QFontMetrics metrics = caption.fontMetrics();
+    const int text =
+            std::min(metrics.horizontalAdvance(m_description.section(QLatin1Char('\n'), 0, 0)),
+                     captionLetters * metrics.averageCharWidth());
+    // What captionRoom takes off a frame's width, found on a width that has room for it.
+    constexpr int wide = 10000;
+    return text + wide - captionRoom(wide);
+}
+
+QSize PinnedWrapFrame::sizeHint() const
+{
+    const QSize hint = QFrame::sizeHint();
+    return QSize(std::max(hint.width(), captionFrameWidth()), hint.height());
+}
+
+QSize PinnedWrapFrame::minimumSizeHint() const
+{
+    const QSize hint = QFrame::minimumSizeHint();
+    return QSize(std::max(hint.width(), captionFrameWidth()), hint.height());
 }
 
 void PinnedWrapFrame::changeEvent(QEvent *event)

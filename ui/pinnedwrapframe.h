@@ -34,6 +34,10 @@ public:
     QString elidedDescription(int width) const;
     void setButtonsIcons();
 
+    // At least the room for the start of the caption, whatever the miniature's own width.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void hideClicked();
     void maximizeClicked();
@@ -48,6 +52,8 @@ private:
     // The width the caption's text has in a frame frameWidth wide, before the frame is laid
     // out; and in its button buttonWidth wide.
     int captionRoom(int frameWidth) const;
+    // The frame's width in which the caption reads whole, or its start when it is long.
+    int captionFrameWidth() const;
     static int textRoom(const QPushButton &button, int buttonWidth);
 
     QString m_description;

@@ -4,6 +4,7 @@
 #include "benchtasks/benchsteps.h"
 #include "support/mainwindowchecks.h"
 
+#include "app/themestylesheet.h"
 #include "app/translationloader.h"
 #include "resources/resourcecreator.h"
 #include "resources/resourceinterface.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QFrame>
 #include <QImage>
 #include <QLayout>
@@ -196,6 +198,8 @@ private slots:
     void instrumentInError();
     void noticeReadsWholeAt1024_data();
     void noticeReadsWholeAt1024();
+    void noticeFontAfterALiveFontSwitch_data();
+    void noticeFontAfterALiveFontSwitch();
 
 private:
     PraluneWindow &window() { return *m_window; }
@@ -569,6 +573,57 @@ void TestInstrumentError::noticeReadsWholeAt1024()
     QVERIFY2(shown.endsWith(QLatin1Char(' ') + instruction), qPrintable(shown));
     if (font == 0)
         QCOMPARE(shown, notice);
+}
+
+void TestInstrumentError::noticeFontAfterALiveFontSwitch_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    for (const int theme : {0, 1}) {
+        const char *name = theme == 0 ? "dark" : "light";
+        QTest::addRow("%s, started in the large font", name) << theme << 1 << 1;
+        QTest::addRow("%s, switched to the large font", name) << theme << 0 << 1;
+        QTest::addRow("%s, switched to the standard font", name) << theme << 1 << 0;
+    }
+}
+
+// The notice reads in the tool bar's text font in either theme, whether the program started in
+// that font or the Settings page switched to it while the instrument was in error.
+void TestInstrumentError::noticeFontAfterALiveFontSwitch()
+{
+    QFETCH(int, theme);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    Look look(theme, from, QStringLiteral("en"));
+    QVERIFY(look.applied);
+    start();
+    auto failing = open(Scope);
+    QVERIFY(failing);
+    click(failing->fullScreenUserInterface(), instrument(Scope).start);
+    fail(Scope);
+    provoke(Scope, false);
+    if (QTest::currentTestFailed())
+        return;
+    if (to != from) {
+        QVERIFY(applyThemeStyleSheet(theme, to));
+        QCoreApplication::processEvents();
+    }
+    picture(QString::fromLatin1(QTest::currentDataTag()));
+    auto *strip = window().findChild<ElidedLabel *>("errorNotice");
+    QVERIFY(strip && strip->isVisible());
+    // A text of the bar made now, beside the notice.
+    QLabel text(strip->parentWidget());
+    text.setProperty("topToolBar", true);
+    text.ensurePolished();
+    const auto described = [](const QFont &font) {
+        const QFontInfo info(font);
+        return QStringLiteral("%1 %2 px%3")
+                .arg(info.family())
+                .arg(info.pixelSize())
+                .arg(info.bold() ? QStringLiteral(" bold") : QString());
+    };
+    QCOMPARE(described(strip->font()), described(text.font()));
 }
 
 QTEST_MAIN(TestInstrumentError)

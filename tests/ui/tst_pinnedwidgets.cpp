@@ -45,6 +45,8 @@ private slots:
     void frameCaption();
     void longCaptionInItsButton_data();
     void longCaptionInItsButton();
+    void captionRoomWhateverTheMiniature_data();
+    void captionRoomWhateverTheMiniature();
     void frameButtons();
     void frameErrorState();
     void pinningTwiceKeepsOneFrame();
@@ -121,6 +123,78 @@ void TestPinnedWidgets::longCaptionInItsButton()
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     QCOMPARE(frameButton(frame, "descriptionPushButton")->toolTip(),
              QStringLiteral("KT220:TCPIP0::192.168.1.20::INSTR/1"));
+}
+
+void TestPinnedWidgets::captionRoomWhateverTheMiniature_data()
+{
+    QTest::addColumn<int>("font");
+    QTest::addColumn<int>("miniature");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("whole");
+    const QString name = QStringLiteral("HX9 VXI0::1::INSTR 3\nsecond line");
+    const QString network =
+            QStringLiteral("KT220:TCPIP0::192.168.1.20::INSTR/1 on the bench network");
+    for (const int font : {0, 1}) {
+        const char *size = font == 0 ? "standard" : "large";
+        // An oscilloscope with no measurement chosen shows a miniature of no width.
+        QTest::addRow("%s, empty miniature, short caption", size) << font << 0 << name << true;
+        QTest::addRow("%s, empty miniature, long caption", size) << font << 0 << network << false;
+        QTest::addRow("%s, empty miniature, no caption", size) << font << 0 << QString() << true;
+        QTest::addRow("%s, wide miniature, short caption", size) << font << 400 << name << true;
+        QTest::addRow("%s, wide miniature, long caption", size) << font << 400 << network << false;
+    }
+}
+
+// The frame keeps room for its caption, elided as the others are, whatever its miniature's
+// width: a narrow miniature no longer leaves a caption of no width, and a wide one keeps its
+// own width, as with no caption at all.
+void TestPinnedWidgets::captionRoomWhateverTheMiniature()
+{
+    QFETCH(int, font);
+    QFETCH(int, miniature);
+    QFETCH(QString, description);
+    QFETCH(bool, whole);
+    QVERIFY(registerPraluneFonts());
+    QVERIFY(applyThemeStyleSheet(1, font));
+    const auto reset = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    const auto place = [miniature](QWidget &row, const QString &caption) {
+        auto *layout = new QHBoxLayout(&row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *content = new QWidget;
+        content->setMinimumSize(miniature, 40);
+        auto *frame = new PinnedWrapFrame(content, caption);
+        layout->addWidget(frame);
+        layout->addStretch(1);
+        row.resize(1000, 150);
+        row.show();
+        return frame;
+    };
+    QWidget row;
+    PinnedWrapFrame *frame = place(row, description);
+    QWidget bare;
+    PinnedWrapFrame *uncaptioned = place(bare, QString());
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QVERIFY(QTest::qWaitForWindowExposed(&bare));
+    QCoreApplication::processEvents();
+
+    const QString caption = frameButton(frame, "descriptionPushButton")->text();
+    const QString firstLine = description.section(QLatin1Char('\n'), 0, 0);
+    if (!description.isEmpty()) {
+        const QStringList cut = captionsCut(row);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+    if (whole) {
+        QCOMPARE(caption, firstLine);
+    } else {
+        QVERIFY2(caption.endsWith(QChar(0x2026)), qPrintable(caption));
+        // Enough of its start to tell the instruments apart.
+        QVERIFY2(caption.size() > 12, qPrintable(caption));
+    }
+    if (miniature > 0 || description.isEmpty())
+        QCOMPARE(frame->width(), uncaptioned->width());
+    else
+        QVERIFY(frame->width() > uncaptioned->width());
+    QCOMPARE(frame->minimumSizeHint().width(), frame->width());
 }
 
 void TestPinnedWidgets::frameButtons()

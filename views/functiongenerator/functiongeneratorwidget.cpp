@@ -240,6 +240,7 @@ void FunctionGeneratorWidget::retranslateValueTexts()
     refreshLabel(d->impedanceMapper, ui->impedanceValueLabel);
     for (std::size_t channel = 0; channel < d->curves.size(); ++channel)
         d->curves[channel]->setTitle(functionGeneratorCurveTitle(channel));
+    retranslateAwgSignalNames();
 }
 
 void FunctionGeneratorWidget::applyTheme()

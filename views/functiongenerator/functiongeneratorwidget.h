@@ -136,6 +136,7 @@ private:
     bool checkFile(const QString &path);
     bool checkAWGOptions(const FunctionGeneratorAWGOptions &options);
     void setAwgSignalNames(int row);
+    void retranslateAwgSignalNames();
     void updateAwgDataChannel(int row);
     void updateChannelsState();
     int selectorToRow(int index) const;

@@ -311,22 +311,37 @@ bool FunctionGeneratorWidget::checkAWGOptions(const FunctionGeneratorAWGOptions 
 
 void FunctionGeneratorWidget::setAwgSignalNames(int row)
 {
-    QStringList names = d->awgDataModel->signalNames(row);
+    const QStringList names = d->awgDataModel->signalNames(row);
     const int count = d->awgDataModel->countSignals(row);
-    if (names.isEmpty()) {
-        for (int i = 1; i <= count; ++i)
-            names << tr("Signal %1").arg(i);
-    } else {
-        for (int i = 0; i < names.size(); ++i)
-            if (names.at(i).isEmpty())
-                names[i] = tr("Signal %1").arg(i + 1);
-    }
+    const int listed = names.isEmpty() ? count : int(names.size());
     const QSignalBlocker selectorBlock(ui->awgDataChannelComboBox);
     ui->awgDataChannelComboBox->clear();
-    if (names.isEmpty())
-        names << tr("No signal channels");
-    ui->awgDataChannelComboBox->addItems(names);
+    // A signal without a name of its own, and an empty list, read in the panel's language:
+    // the item keeps which text it stands for, so that a language switch can write it again.
+    if (listed == 0)
+        ui->awgDataChannelComboBox->addItem(QString(), 0);
+    for (int i = 0; i < listed; ++i) {
+        const QString own = names.value(i);
+        if (own.isEmpty())
+            ui->awgDataChannelComboBox->addItem(QString(), i + 1);
+        else
+            ui->awgDataChannelComboBox->addItem(own);
+    }
+    retranslateAwgSignalNames();
     ui->awgDataChannelComboBox->setEnabled(count > 0);
+}
+
+void FunctionGeneratorWidget::retranslateAwgSignalNames()
+{
+    QComboBox *selector = ui->awgDataChannelComboBox;
+    for (int i = 0; i < selector->count(); ++i) {
+        const QVariant made = selector->itemData(i);
+        if (!made.isValid())
+            continue;
+        selector->setItemText(i,
+                              made.toInt() == 0 ? tr("No signal channels")
+                                                : tr("Signal %1").arg(made.toInt()));
+    }
 }
 
 void FunctionGeneratorWidget::updateAwgDataChannel(int row)

@@ -87,8 +87,15 @@ void ChannelPanelSettingsWidget::setDefaultParameters(
 void ChannelPanelSettingsWidget::setSupportedFilters(
         std::vector<std::pair<double, QString>> filters)
 {
-    for (int i = 0; i < int(filters.size()); ++i)
-        ui->bandwithComboBox->insertItem(i, filters[i].second);
+    QComboBox *list = ui->bandwithComboBox;
+    if (list->count() == int(filters.size())) {
+        // The same filters again, named in another language: the choice stays.
+        for (int i = 0; i < list->count(); ++i)
+            list->setItemText(i, filters[std::size_t(i)].second);
+    } else {
+        for (int i = 0; i < int(filters.size()); ++i)
+            list->insertItem(i, filters[std::size_t(i)].second);
+    }
     m_filters = std::move(filters);
 }
 

@@ -6,9 +6,13 @@
 
 #include <QEvent>
 
+#include <vector>
+
 struct DigitalOscilloscopeSettingsWidget::Internal
 {
     std::weak_ptr<DigitalOscilloscopeSettings> settings;
+    // The items' counts, kept for their texts in another language.
+    std::vector<uint64_t> counts;
 };
 
 namespace {
@@ -31,8 +35,10 @@ DigitalOscilloscopeSettingsWidget::DigitalOscilloscopeSettingsWidget(
     d->settings = settings;
     if (!settings)
         return;
-    for (uint64_t count : settings->defaultPointCountValues())
-        ui->pointsCountComboBox->addItem(pointCountText(count, tr("points")));
+    d->counts = settings->defaultPointCountValues();
+    for (std::size_t i = 0; i < d->counts.size(); ++i)
+        ui->pointsCountComboBox->addItem(QString());
+    retranslatePointCounts();
     // Selected before the connection, so that building the page never changes the settings.
     ui->pointsCountComboBox->setCurrentIndex(settings->pointCountIndex());
     connect(ui->pointsCountComboBox, qOverload<int>(&QComboBox::currentIndexChanged),
@@ -51,11 +57,18 @@ void DigitalOscilloscopeSettingsWidget::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
-        // The items keep the language they were built in.
         setWindowTitle(QString());
         ui->Caption->setText(tr("Digital Oscilloscope"));
         ui->label->setText(tr("Read point limit"));
+        retranslatePointCounts();
     }
+}
+
+// The items' texts only: the choice and the settings stay as they are.
+void DigitalOscilloscopeSettingsWidget::retranslatePointCounts()
+{
+    for (std::size_t i = 0; i < d->counts.size(); ++i)
+        ui->pointsCountComboBox->setItemText(int(i), pointCountText(d->counts[i], tr("points")));
 }
 
 void DigitalOscilloscopeSettingsWidget::showEvent(QShowEvent *event)

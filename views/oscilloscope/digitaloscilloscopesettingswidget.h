@@ -28,6 +28,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void retranslatePointCounts();
+
     Ui::DigitalOscilloscopeSettingsWidget *ui;
     struct Internal;
     std::shared_ptr<Internal> d;

@@ -87,6 +87,11 @@ QWidget *DigitalOscilloscopeView::fullScreenUserInterface() const
     if (pinnedWidget)
         connect(panel, &Panel::colorsChahged, pinnedWidget.get(),
                 &DigitalOscilloscopePinnedWidget::setChannelColors, unique);
+    // The bandwidth list names the resource's filters in the language it was given in.
+    connect(panel, &Panel::languageChanged, self, [this] {
+        if (fullScreenWidget && oscilloscopeResource)
+            fullScreenWidget->setSupportedFilters(oscilloscopeResource->supportedFilters());
+    });
     connect(self, &View::saveDataRequested, panel, &Panel::exportData, unique);
     connect(self, &View::savePictureRequested, panel, &Panel::picture, unique);
     if (oscilloscopeResource) {

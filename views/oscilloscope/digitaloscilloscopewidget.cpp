@@ -258,6 +258,7 @@ void DigitalOscilloscopeWidget::changeEvent(QEvent *event)
         ui->retranslateUi(this);
         relabelMeasurementButtons();
         retranslateScales();
+        emit languageChanged();
     } else if (event->type() == QEvent::StyleChange)
         applyTheme();
 }

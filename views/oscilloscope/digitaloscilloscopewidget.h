@@ -174,6 +174,8 @@ signals:
     void offsetChanged(int channel, double offset);
     void colorsChahged(std::vector<QColor> colors);
     void evaluationTypesChanged(std::vector<std::vector<EvaluationType>> types);
+    // After the panel's own texts: the texts it was given (the resource's) can follow.
+    void languageChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
