@@ -309,10 +309,10 @@ void PraluneWindow::moveBackInside()
 {
     // Grown to the minimum of the pages it shows, not by the person, a normal window may reach
     // past the screen's foot: a page's minimum follows the window's width, so it may grow once
-    // the window is back from maximized and kept. So may it when the window manager frames it
-    // wider than it has yet: a window maximized before it was first framed gets its normal
-    // frame only once it is back. It is moved back, never shrunk: a window larger than its
-    // screen was given that size and keeps it where it is.
+    // the window is back from maximized and kept. So may it once it is seen framed wider than
+    // before (a window maximized before it was first framed gets its normal frame only when it
+    // is back). It is moved back, never shrunk: a window larger than its screen was given that
+    // size and keeps it where it is.
     const QScreen *own = screen();
     if (!own || !isVisible()
         || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
@@ -408,9 +408,9 @@ void PraluneWindow::keepInsideTheScreen()
     // Nor may the window manager have given the normal geometry back yet: kept as it shows
     // then, a window still at its maximized geometry would be shrunk to the screen, and that
     // size kept as its normal one. The normal geometry it had counts, grown to the minimum of
-    // the pages shown meanwhile as the window manager grows it.
-    // A window manager may give it back elsewhere than it was, at the screen's corner when the
-    // window was shown maximized from the start: it is put where it was.
+    // the pages shown meanwhile as the window manager grows it. Once the window manager has
+    // given a normal geometry back, elsewhere than it was (at the screen's corner for a window
+    // shown maximized from the start), the window is put where it was.
     const bool giveBack = m_giveNormalGeometryBack;
     m_giveNormalGeometryBack = false;
     const QRect inner = (m_backToNormal || giveBack) && m_normalGeometry.isValid()
