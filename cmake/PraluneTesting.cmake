@@ -54,3 +54,44 @@ function(pralune_add_folder_tests)
         include("${_file}")
     endforeach()
 endfunction()
+
+# The desktops the tests that only a window manager shows run on: an X server with openbox,
+# one per screen size, started by a CTest fixture before the first of those tests and stopped
+# after the last (desktop-session.sh). Their tests carry the label desktop.
+set(PRALUNE_DESKTOP_SESSIONS "${CMAKE_BINARY_DIR}/desktop-sessions")
+set(PRALUNE_DESKTOP_SIZES 1280x800 1024x768)
+set(PRALUNE_DESKTOP_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}")
+
+# pralune_add_desktop_sessions(): the fixtures, once, in the tests' top folder.
+function(pralune_add_desktop_sessions)
+    set(_script "${PRALUNE_DESKTOP_SCRIPTS}/desktop-session.sh")
+    foreach(_size IN LISTS PRALUNE_DESKTOP_SIZES)
+        set(_session desktop_${_size})
+        add_test(NAME ${_session}_start
+            COMMAND sh "${_script}" start "${PRALUNE_DESKTOP_SESSIONS}" ${_session} ${_size})
+        add_test(NAME ${_session}_stop
+            COMMAND sh "${_script}" stop "${PRALUNE_DESKTOP_SESSIONS}" ${_session})
+        set_tests_properties(${_session}_start PROPERTIES
+            LABELS desktop FIXTURES_SETUP ${_session} TIMEOUT 300)
+        set_tests_properties(${_session}_stop PROPERTIES
+            LABELS desktop FIXTURES_CLEANUP ${_session} TIMEOUT 60)
+    endforeach()
+endfunction()
+
+# pralune_add_desktop_test(NAME name TARGET executable SIZE WxH [ARGS test functions ...])
+# An executable already registered offscreen, run once more on the desktop of that size. The
+# tests of one desktop run one at a time: a window of one would take the focus of another's.
+function(pralune_add_desktop_test)
+    cmake_parse_arguments(T "" "NAME;TARGET;SIZE" "ARGS" ${ARGN})
+    set(_session desktop_${T_SIZE})
+    add_test(NAME ${T_NAME}
+        COMMAND sh "${PRALUNE_DESKTOP_SCRIPTS}/run-desktop-test.sh"
+                "${PRALUNE_DESKTOP_SESSIONS}/${_session}.display"
+                "${CMAKE_BINARY_DIR}/test-homes/${T_NAME}" $<TARGET_FILE:${T_TARGET}> ${T_ARGS})
+    set_tests_properties(${T_NAME} PROPERTIES
+        LABELS desktop
+        TIMEOUT 300
+        FIXTURES_REQUIRED ${_session}
+        RESOURCE_LOCK ${_session}
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+endfunction()

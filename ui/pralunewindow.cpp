@@ -281,9 +281,58 @@ bool PraluneWindow::event(QEvent *event)
 {
     // The layout has been activated on the request before the window sees it.
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::LayoutRequest) {
+        const QSize before = size();
         boundMinimumSize();
+        if (size() != before)
+            moveBackInside();
+    }
     return handled;
+}
+
+bool PraluneWindow::learnNormalFrame()
+{
+    // Back from maximized or full screen the window may be kept before the window manager has
+    // put its normal frame back (none, or a thinner one without side borders): the widest frame
+    // seen around the window counts.
+    const QRect shown = geometry();
+    const QRect seen = frameGeometry();
+    const QMargins before = m_normalFrame;
+    m_normalFrame = QMargins(qMax(m_normalFrame.left(), shown.left() - seen.left()),
+                             qMax(m_normalFrame.top(), shown.top() - seen.top()),
+                             qMax(m_normalFrame.right(), seen.right() - shown.right()),
+                             qMax(m_normalFrame.bottom(), seen.bottom() - shown.bottom()));
+    return m_normalFrame != before;
+}
+
+void PraluneWindow::moveBackInside()
+{
+    // Grown to the minimum of the pages it shows, not by the person, a normal window may reach
+    // past the screen's foot: a page's minimum follows the window's width, so it may grow once
+    // the window is back from maximized and kept. So may it once it is seen framed wider than
+    // before (a window maximized before it was first framed gets its normal frame only when it
+    // is back). It is moved back, never shrunk: a window larger than its screen was given that
+    // size and keeps it where it is.
+    const QScreen *own = screen();
+    if (!own || !isVisible()
+        || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    learnNormalFrame();
+    const QRect available = own->availableGeometry();
+    const QRect frame = geometry().marginsAdded(m_normalFrame);
+    if (frame.width() > available.width() || frame.height() > available.height())
+        return;
+    const QRect kept = keptInside(frame, available);
+    if (kept != frame)
+        move(pos() + kept.topLeft() - frame.topLeft());
+}
+
+void PraluneWindow::moveBackInsideWhenFramedWider()
+{
+    if (isVisible()
+        && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        && learnNormalFrame())
+        moveBackInside();
 }
 
 void PraluneWindow::boundMinimumSize()
@@ -297,10 +346,19 @@ void PraluneWindow::boundMinimumSize()
     setMinimumSize(bound);
 }
 
+void PraluneWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    moveBackInsideWhenFramedWider();
+}
+
 void PraluneWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    moveBackInsideWhenFramedWider();
     if (m_backToNormal || m_frameUnknown) {
+        // The first size after the new state is the window manager's normal geometry.
+        m_giveNormalGeometryBack = m_backToNormal && m_normalGeometryOnItsWay;
         m_backToNormal = false;
         keepInsideTheScreenLater();
     }
@@ -334,19 +392,12 @@ void PraluneWindow::keepInsideTheScreen()
     if (!own
         || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
         return;
-    // Back from maximized or full screen the window may be kept before the window manager has
-    // put its normal frame back (none, or a thinner one without side borders): the widest frame
-    // seen around the window counts.
-    const QRect inner = geometry();
+    const QRect shown = geometry();
     const QRect seen = frameGeometry();
-    m_normalFrame = QMargins(qMax(m_normalFrame.left(), inner.left() - seen.left()),
-                             qMax(m_normalFrame.top(), inner.top() - seen.top()),
-                             qMax(m_normalFrame.right(), seen.right() - inner.right()),
-                             qMax(m_normalFrame.bottom(), seen.bottom() - inner.bottom()));
-    const QRect frame = inner.marginsAdded(m_normalFrame);
+    learnNormalFrame();
     // Framed at once (or by a platform that frames windows as it shows them), the window is
     // not waited for until its first expose: a size given to it meanwhile is its own.
-    if (seen != inner && m_frameUnknown) {
+    if (seen != shown && m_frameUnknown) {
         m_frameUnknown = false;
         if (QWindow *handle = windowHandle())
             handle->removeEventFilter(this);
@@ -354,8 +405,20 @@ void PraluneWindow::keepInsideTheScreen()
     // The minimum was bounded to the screen with the frame the window had then: none before
     // the window manager framed it, a thinner one while it was maximized.
     boundMinimumSize();
+    // Nor may the window manager have given the normal geometry back yet: kept as it shows
+    // then, a window still at its maximized geometry would be shrunk to the screen, and that
+    // size kept as its normal one. The normal geometry it had counts, grown to the minimum of
+    // the pages shown meanwhile as the window manager grows it. Once the window manager has
+    // given a normal geometry back, elsewhere than it was (at the screen's corner for a window
+    // shown maximized from the start), the window is put where it was.
+    const bool giveBack = m_giveNormalGeometryBack;
+    m_giveNormalGeometryBack = false;
+    const QRect inner = (m_backToNormal || giveBack) && m_normalGeometry.isValid()
+            ? QRect(m_normalGeometry.topLeft(), m_normalGeometry.size().expandedTo(minimumSize()))
+            : shown;
+    const QRect frame = inner.marginsAdded(m_normalFrame);
     const QRect kept = keptInside(frame, own->availableGeometry());
-    if (kept == frame)
+    if (kept == frame && !(giveBack && shown != inner))
         return;
     setGeometry(kept.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
                               inner.right() - frame.right(), inner.bottom() - frame.bottom()));
@@ -367,11 +430,16 @@ void PraluneWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::WindowStateChange) {
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
         const Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
+        // Qt holds the normal geometry while the window is large, and answers with the geometry
+        // shown once it is not.
+        if (!(change->oldState() & large) && (windowState() & large))
+            m_normalGeometry = normalGeometry();
         // Back from maximized or full screen the window takes its normal geometry, which the
         // minimum of the pages shown meanwhile may have made taller than the room below it.
         // The platform may tell of the new state before or after it sets that geometry.
         if ((change->oldState() & large) && !(windowState() & large)) {
             m_backToNormal = true;
+            m_normalGeometryOnItsWay = geometry() != m_normalGeometry;
             keepInsideTheScreenLater();
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QMargins>
+#include <QRect>
 
 class InitializationContentWidget;
 class InitializationToolBarWidget;
@@ -42,6 +43,7 @@ protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -62,6 +64,11 @@ private:
     // events now queued have been handled.
     void keepInsideTheScreenLater();
     void keepInsideTheScreen();
+    // A normal window that fits its screen moved, never shrunk, into its available area.
+    void moveBackInside();
+    void moveBackInsideWhenFramedWider();
+    // Widens the normal frame to the one now seen around the window; true when it widened.
+    bool learnNormalFrame();
 
     enum class Mode { Initialization, Instruments, Settings };
 
@@ -76,6 +83,13 @@ private:
     bool m_keepInsidePending = false;
     // Left maximized or full screen; the normal geometry may still be on its way.
     bool m_backToNormal = false;
+    // The geometry the window had as a normal window when it was last maximized or made full
+    // screen: what it is given back.
+    QRect m_normalGeometry;
+    // Told of the normal state while still showing the large geometry: the normal one is due.
+    bool m_normalGeometryOnItsWay = false;
+    // The window manager's normal geometry has come: the window is given its own.
+    bool m_giveNormalGeometryBack = false;
     // Restored, and neither seen with a frame around it nor exposed yet.
     bool m_frameUnknown = false;
     // The widest frame the window manager has put around the window while it was neither

@@ -1,11 +1,45 @@
+#include "app/startup.h"
 #include "ui/pralunewindow.h"
 #include "ui/windowplacement.h"
 
 #include "support/mainwindowchecks.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QtTest>
+
+namespace {
+// Records the size of every resize a window is given.
+class ResizeRecorder : public QObject
+{
+public:
+    ResizeRecorder(QList<QSize> *sizes, QObject *parent)
+        : QObject(parent)
+        , m_sizes(sizes)
+    { }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_sizes->append(static_cast<QResizeEvent *>(event)->size());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QSize> *m_sizes;
+};
+
+// Whether the window manager has made a window maximized: it then covers its screen's available
+// area but for a frame, which may still be the one it had as a normal window a while.
+bool isMaximizedOnTheScreen(const QWidget &window)
+{
+    const QRect area = window.screen()->availableGeometry();
+    const QSize frame(25, 25);
+    return window.width() >= area.width() - frame.width()
+            && window.height() >= area.height() - frame.height();
+}
+} // namespace
 
 class TestWindowPlacement : public QObject
 {
@@ -21,6 +55,8 @@ private slots:
     void keptInsideTheArea();
     void mainWindowKeepsToTheScreen_data();
     void mainWindowKeepsToTheScreen();
+    void windowBroughtBackKeepsItsGeometry_data();
+    void windowBroughtBackKeepsItsGeometry();
     void resizedWindowIsNotPulledBack_data();
     void resizedWindowIsNotPulledBack();
 };
@@ -161,6 +197,8 @@ void TestWindowPlacement::mainWindowKeepsToTheScreen()
     }
     PraluneWindow window;
     if (road != QLatin1String("restored")) {
+        // As a person's window is before they maximize it: framed by the window manager.
+        QTRY_VERIFY(window.frameGeometry() != window.geometry());
         window.setGeometry(low);
         if (road == QLatin1String("unmaximized"))
             window.showMaximized();
@@ -198,6 +236,105 @@ void TestWindowPlacement::mainWindowKeepsToTheScreen()
     };
     // A window manager frames the window and answers a new geometry in its own time.
     QTRY_VERIFY2(available.contains(window.frameGeometry()), qPrintable(where()));
+}
+
+void TestWindowPlacement::windowBroughtBackKeepsItsGeometry_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("sizedByTheUser");
+    QTest::newRow("maximized and back, first start's size") << "maximized" << false;
+    QTest::newRow("maximized and back, sized by the user") << "maximized" << true;
+    QTest::newRow("full screen and back, first start's size") << "full screen" << false;
+    QTest::newRow("full screen and back, sized by the user") << "full screen" << true;
+    // Closed maximized: the next start opens maximized from the stored geometry.
+    QTest::newRow("started maximized and back, sized by the user") << "started maximized" << true;
+}
+
+// A normal window that fits its screen, brought back from maximized or full screen, has the
+// geometry it had, and has it again at the next start: it is neither shrunk to the screen nor
+// moved meanwhile. Under a window manager the window is told that it is normal again while it
+// still shows its maximized geometry.
+void TestWindowPlacement::windowBroughtBackKeepsItsGeometry()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, sizedByTheUser);
+    useOptions(false);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    // As the user sizes it: 900 x 600 on a screen of 1024 x 768, framed whole inside it.
+    const QRect userSized(available.topLeft() + QPoint(40, 60), available.size() - QSize(124, 168));
+    const auto settledNormal = [&](PraluneWindow &window) {
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Framed, then kept inside the screen with its frame, in the window manager's time.
+        QTRY_VERIFY(window.frameGeometry() != window.geometry());
+        QTRY_VERIFY(available.contains(window.frameGeometry()));
+    };
+    QRect normal;
+    if (road == QLatin1String("started maximized")) {
+        PraluneWindow before;
+        settledNormal(before);
+        if (QTest::currentTestFailed())
+            return;
+        before.setGeometry(userSized);
+        QTRY_COMPARE(before.geometry(), userSized);
+        normal = before.geometry();
+        before.showMaximized();
+        QTRY_VERIFY(isMaximizedOnTheScreen(before));
+        QVERIFY(before.close());
+        Startup::writeOptionsBack();
+    }
+    if (road == QLatin1String("started maximized"))
+        readOptionsBackAsAtStart();
+    {
+        PraluneWindow window;
+        if (road == QLatin1String("started maximized")) {
+            QVERIFY(window.isMaximized());
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        } else {
+            settledNormal(window);
+            if (QTest::currentTestFailed())
+                return;
+            if (sizedByTheUser) {
+                window.setGeometry(userSized);
+                QTRY_COMPARE(window.geometry(), userSized);
+            }
+            normal = window.geometry();
+            if (road == QLatin1String("maximized"))
+                window.showMaximized();
+        }
+        auto *screenMode = window.findChild<QPushButton *>(QStringLiteral("screenModeButton"));
+        if (road == QLatin1String("full screen"))
+            QTest::mouseClick(screenMode, Qt::LeftButton);
+        if (road == QLatin1String("full screen"))
+            QTRY_COMPARE(window.geometry(), window.screen()->geometry());
+        else
+            QTRY_VERIFY(isMaximizedOnTheScreen(window));
+        const QSize large = window.size();
+        // Every size the window is given from now on: the large one it still shows, then the
+        // normal one.
+        QList<QSize> given;
+        window.installEventFilter(new ResizeRecorder(&given, &window));
+        if (road == QLatin1String("full screen"))
+            QTest::mouseClick(screenMode, Qt::LeftButton);
+        else
+            window.showNormal();
+        QTRY_COMPARE(window.geometry(), normal);
+        QVERIFY(!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
+        for (const QSize &size : qAsConst(given))
+            QVERIFY2(size == large || size == normal.size(),
+                     qPrintable(QStringLiteral("given %1 x %2 on its way back to %3 x %4")
+                                        .arg(size.width())
+                                        .arg(size.height())
+                                        .arg(normal.width())
+                                        .arg(normal.height())));
+        QVERIFY(window.close());
+        Startup::writeOptionsBack();
+    }
+    readOptionsBackAsAtStart();
+    PraluneWindow again;
+    settledNormal(again);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE(again.geometry(), normal);
 }
 
 void TestWindowPlacement::resizedWindowIsNotPulledBack_data()
