@@ -59,7 +59,7 @@ endfunction()
 # one per screen size, started by a CTest fixture before the first of those tests and stopped
 # after the last (desktop-session.sh). Their tests carry the label desktop.
 set(PRALUNE_DESKTOP_SESSIONS "${CMAKE_BINARY_DIR}/desktop-sessions")
-set(PRALUNE_DESKTOP_SIZES 1280x800 1024x768)
+set(PRALUNE_DESKTOP_SIZES 1280x800 1024x768 800x600)
 set(PRALUNE_DESKTOP_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}")
 
 # pralune_add_desktop_sessions(): the fixtures, once, in the tests' top folder.

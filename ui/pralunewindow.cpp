@@ -339,8 +339,15 @@ void PraluneWindow::boundMinimumSize()
 {
     QSize bound = layout()->totalMinimumSize();
     if (const QScreen *own = screen()) {
-        const QSize frame(m_normalFrame.left() + m_normalFrame.right(),
-                          m_normalFrame.top() + m_normalFrame.bottom());
+        // The frame around the window now counts too: a window maximized before it was ever
+        // seen with its normal frame has only its title bar's, and bounded to the whole screen
+        // it would grow past the screen's foot by that bar, taking the pinned row's scroll bar
+        // out of sight.
+        const QRect inner = geometry();
+        const QRect seen = frameGeometry();
+        const QSize frame(
+                qMax(m_normalFrame.left() + m_normalFrame.right(), seen.width() - inner.width()),
+                qMax(m_normalFrame.top() + m_normalFrame.bottom(), seen.height() - inner.height()));
         bound = bound.boundedTo(own->availableGeometry().size() - frame);
     }
     setMinimumSize(bound);

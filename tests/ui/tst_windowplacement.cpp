@@ -4,9 +4,14 @@
 
 #include "support/mainwindowchecks.h"
 
+#include "ui/pinnedcollectionwidget.h"
+
 #include <QApplication>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -39,6 +44,20 @@ bool isMaximizedOnTheScreen(const QWidget &window)
     return window.width() >= area.width() - frame.width()
             && window.height() >= area.height() - frame.height();
 }
+
+// What a failed check says of a frame outside the available area.
+QString outside(const QRect &frame, const QRect &available)
+{
+    return QStringLiteral("%1 x %2 at %3, %4 outside %5 x %6 at %7, %8")
+            .arg(frame.width())
+            .arg(frame.height())
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(available.width())
+            .arg(available.height())
+            .arg(available.x())
+            .arg(available.y());
+}
 } // namespace
 
 class TestWindowPlacement : public QObject
@@ -57,6 +76,8 @@ private slots:
     void mainWindowKeepsToTheScreen();
     void windowBroughtBackKeepsItsGeometry_data();
     void windowBroughtBackKeepsItsGeometry();
+    void maximizedWindowKeepsToTheScreen_data();
+    void maximizedWindowKeepsToTheScreen();
     void resizedWindowIsNotPulledBack_data();
     void resizedWindowIsNotPulledBack();
 };
@@ -222,20 +243,79 @@ void TestWindowPlacement::mainWindowKeepsToTheScreen()
         window.setGeometry(QRect(low.topLeft(), low.size() + QSize(0, 60)));
     }
     QVERIFY(!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
-    const auto where = [&] {
-        const QRect frame = window.frameGeometry();
-        return QStringLiteral("%1 x %2 at %3, %4 outside %5 x %6 at %7, %8")
-                .arg(frame.width())
-                .arg(frame.height())
-                .arg(frame.x())
-                .arg(frame.y())
-                .arg(available.width())
-                .arg(available.height())
-                .arg(available.x())
-                .arg(available.y());
-    };
     // A window manager frames the window and answers a new geometry in its own time.
-    QTRY_VERIFY2(available.contains(window.frameGeometry()), qPrintable(where()));
+    QTRY_VERIFY2(available.contains(window.frameGeometry()),
+                 qPrintable(outside(window.frameGeometry(), available)));
+}
+
+void TestWindowPlacement::maximizedWindowKeepsToTheScreen_data()
+{
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<int>("font");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("maximized at start, dark standard English") << true << 0 << 0 << "en";
+    QTest::newRow("maximized at start, light large Russian") << true << 1 << 1 << "ru";
+    QTest::newRow("maximized once framed, dark standard English") << false << 0 << 0 << "en";
+    QTest::newRow("maximized once framed, light large Russian") << false << 1 << 1 << "ru";
+}
+
+// A maximized window stays the size the window manager gives it, even while a page whose
+// minimum is taller than the screen is shown, whether or not the window has yet been seen with
+// its normal frame: grown past the screen's foot, it would hide the pinned row's scroll bar
+// there, under the miniatures that overflow the row.
+void TestWindowPlacement::maximizedWindowKeepsToTheScreen()
+{
+    QFETCH(bool, atStart);
+    QFETCH(int, theme);
+    QFETCH(int, font);
+    QFETCH(QString, language);
+    const Look look(theme, font, language);
+    QVERIFY(look.applied);
+    useOptions(true);
+    if (atStart) {
+        // Stored maximized: the window is maximized before it is ever seen with its normal
+        // frame.
+        QByteArray geometry;
+        {
+            QWidget stored;
+            stored.showMaximized();
+            QTRY_VERIFY(stored.isMaximized());
+            geometry = stored.saveGeometry();
+        }
+        Options options = load_from_cache();
+        options.mainwindow_geometry = geometry;
+        save_to_cache(options);
+    }
+    PraluneWindow window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!atStart)
+        window.showMaximized();
+    QTRY_VERIFY(window.isMaximized());
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QRect available = window.screen()->availableGeometry();
+    // The multimeter's page is taller than the screen; pinned, it makes three miniatures that
+    // overflow the row's width.
+    openWorkspace(window, {"Digital Multimeter*", "Function Generator", "Digital Oscilloscope"});
+    if (QTest::currentTestFailed())
+        return;
+    // The page's minimum, bounded to the screen, reaches the window over a few turns.
+    QTRY_VERIFY(window.layout()->totalMinimumSize().height() > available.height());
+    QTRY_VERIFY(window.minimumHeight() > available.height() * 9 / 10);
+    auto *pin = window.findChild<QPushButton *>(QStringLiteral("pinButton"));
+    QVERIFY(pin && pin->isEnabled());
+    QTest::mouseClick(pin, Qt::LeftButton);
+    const auto *row = window.findChild<PinnedCollectionWidget *>();
+    QVERIFY(row);
+    QTRY_COMPARE(row->count(), 3);
+    const QScrollBar *bar = row->findChild<QScrollArea *>()->horizontalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QTRY_VERIFY2(available.contains(window.frameGeometry()),
+                 qPrintable(outside(window.frameGeometry(), available)));
+    QVERIFY(window.isMaximized());
+    const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    QVERIFY(available.contains(barOnScreen));
 }
 
 void TestWindowPlacement::windowBroughtBackKeepsItsGeometry_data()
