@@ -1,5 +1,9 @@
 #include "resources/functiongeneratorawgfilescollection.h"
 
+// One file on purpose: the import's staging copy, its placement under the final name and the
+// start's clean-up share one naming rule and one promise, that nothing but a staging leftover
+// is ever removed; kept together, the promise is read and changed in one place.
+
 #include "resources/channeldatafile.h"
 #include "resources/resourcestate.h"
 #include "resources/signalcollection.h"
