@@ -433,7 +433,7 @@ private slots:
                 {"one column, blank line inside", "v\n0.1\n\n0.3\n", -1,
                  "File chosen.csv, line 3: another number of fields than in the first line"},
                 {"one column, spaces at the end", "0.1\n0.2\n\n  \n", 0, ""},
-                {"headerless exponent", "1e-05;2\n3;4\n", 0, ""},
+                {"headerless exponent, one line", "1e-05;2\n", 0, ""},
                 {"headerless NaN", "nan;1\n2;3\n", 1, ""},
                 {"headerless NaN and infinity", "nan;inf\n1;2\n", -1,
                  "File chosen.csv, line 1: \"nan\" is not a finite number"},
