@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -165,20 +166,35 @@ void note(ChannelsDataFieldPlace &first, qint64 line, const QStringRef &field)
         first = {line, field.toString()};
 }
 
-double toSample(const QStringRef &field, qint64 line, ChannelsDataFieldCounts &counts)
+// The field's value when it is a number in the file's format, NaN for the spellings the C locale
+// does not convert.
+std::optional<double> numberIn(const QStringRef &field)
 {
     bool ok = false;
-    double value = fileLocale().toDouble(field, &ok);
-    if (!ok) {
-        const QString spelled = field.trimmed().toString();
-        if (unconvertedNumberPattern().match(spelled).hasMatch()) {
-            ok = true;
-            value = !spelled.back().isLetter() && isBelowTheSmallest(spelled)
-                    ? 0.0
-                    : std::numeric_limits<double>::quiet_NaN();
-        }
-    }
-    if (ok) {
+    const double value = fileLocale().toDouble(field, &ok);
+    if (ok)
+        return value;
+    const QString spelled = field.trimmed().toString();
+    if (!unconvertedNumberPattern().match(spelled).hasMatch())
+        return std::nullopt;
+    return !spelled.back().isLetter() && isBelowTheSmallest(spelled)
+            ? 0.0
+            : std::numeric_limits<double>::quiet_NaN();
+}
+
+// A header names its columns: some field holds a letter and is no number. "1e-05", "nan" and
+// "inf" hold letters, yet a first line of them is a line of samples like any other.
+bool isHeader(const QVector<QStringRef> &fields)
+{
+    return std::any_of(fields.cbegin(), fields.cend(), [](const QStringRef &field) {
+        return headerPattern().match(field).hasMatch() && !numberIn(field);
+    });
+}
+
+double toSample(const QStringRef &field, qint64 line, ChannelsDataFieldCounts &counts)
+{
+    if (const std::optional<double> number = numberIn(field)) {
+        const double value = *number;
         ++counts.numbers;
         if (!std::isfinite(value)) {
             ++counts.nonFinite;
@@ -312,6 +328,9 @@ QVector<QVector<double>> loadChannelsData(const QString &fileName, QStringList *
         return refuse(ChannelsDataRefusal::TooManyColumns);
     if (first.size() > maxChannelsDataLineLength)
         return refuse(ChannelsDataRefusal::LineTooLong);
+    // A line of white space is as empty as one without a character.
+    if (isBlank(first))
+        return {};
     qint64 read = first.size() + 1;
 
     const QVector<QStringRef> firstFields = first.splitRef(kSeparator, Qt::KeepEmptyParts);
@@ -321,7 +340,7 @@ QVector<QVector<double>> loadChannelsData(const QString &fileName, QStringList *
     qint64 samples = 0;
 
     // Names are handed over only with the columns: a file refused further down gives none.
-    const bool header = headerPattern().match(first).hasMatch();
+    const bool header = isHeader(firstFields);
     qint64 lineNumber = 1;
     if (!header) {
         const ChannelsDataRefusal foreign =
@@ -331,9 +350,8 @@ QVector<QVector<double>> loadChannelsData(const QString &fileName, QStringList *
         samples += columnCount;
     }
 
-    // The first line of another field count; it ends the samples, and refuses the file unless
-    // only blank lines follow.
-    qint64 ragged = 0;
+    // The first of the blank lines read since the last samples; data after it refuses the file.
+    qint64 blank = 0;
     QString line;
     while (in.readLineInto(&line, maxChannelsDataLineLength + 1)) {
         ++lineNumber;
@@ -347,12 +365,16 @@ QVector<QVector<double>> loadChannelsData(const QString &fileName, QStringList *
             where = {lineNumber, QString()};
             return refuse(ChannelsDataRefusal::LineTooLong);
         }
-        if (ragged > 0 || line.count(kSeparator) + 1 != columnCount) {
-            if (ragged == 0)
-                ragged = lineNumber;
-            if (isBlank(line))
-                continue;
-            where = {ragged, QString()};
+        // A blank line is never a sample, not even in a file of one column, where it splits into
+        // as many fields as the first line: harmless at the end, it refuses the file when data
+        // follows it, as a line of another width does.
+        if (isBlank(line)) {
+            if (blank == 0)
+                blank = lineNumber;
+            continue;
+        }
+        if (blank > 0 || line.count(kSeparator) + 1 != columnCount) {
+            where = {blank > 0 ? blank : lineNumber, QString()};
             return refuse(ChannelsDataRefusal::FieldCount);
         }
         samples += columnCount;

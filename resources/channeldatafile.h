@@ -33,7 +33,7 @@ constexpr int maxChannelsDataLineLength = maxChannelsDataColumns * 256;
 // Why a file gave no columns although it could be opened, so that a caller can tell a file
 // beyond the reader's bounds from one in another format.
 enum class ChannelsDataRefusal {
-    None, // read, or nothing to read (no file, an empty first line)
+    None, // read, or nothing to read (no file, a blank first line)
     TooLarge, // larger than maxChannelsDataFileSize, or grew beyond it while read
     TooManyColumns, // the first line holds more than maxChannelsDataColumns fields
     TooManySamples, // more than maxChannelsDataSamples samples
@@ -80,13 +80,16 @@ struct ChannelsDataFieldCounts
 // another format refuses the file (ForeignNumber; *place, when not null, names the field, as it
 // names the line for every refusal of one line), since
 // read as text it would play 0 and read with its groups it would play another number. A first
-// line holding any letter is a header: its fields go to *names
+// line with a field that holds a letter and is no number ("1e-05", "nan" and "inf" are numbers)
+// is a header: its fields go to *names
 // (when names is not null, and only with columns: a refused file leaves *names as it was) and
 // it gives no samples. A line whose field count differs from the first line's refuses the file
 // (FieldCount) unless it and every line after it are blank: a reading that stopped there would
-// play part of the file without a word. A field of numbers separated by commas refuses it as
+// play part of the file without a word. A blank line (white space at most) is never a sample,
+// whatever the column count: at the end it is harmless, with data after it it refuses the file
+// as FieldCount, naming its line. A field of numbers separated by commas refuses it as
 // CommaSeparated rather than ForeignNumber. Empty result when the file cannot be read, is not a
-// regular file (a device or a pipe never ends), or its first line is empty, and when it is
+// regular file (a device or a pipe never ends), or its first line is blank, and when it is
 // beyond one of the bounds above; *refusal (when not null) then says which. *counts (when
 // counts is not null) receives what became of the fields of the lines that gave samples, one
 // entry per column; none for an empty result.

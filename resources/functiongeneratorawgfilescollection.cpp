@@ -602,11 +602,10 @@ QVector<double> FunctionGeneratorAwgFilesCollection::data(int index, int signal)
 void FunctionGeneratorAwgFilesCollection::update()
 {
     for (int index = m_d->files.size() - 1; index >= 0; --index) {
-        const QFileInfo info(m_d->files.at(index));
-        const auto cached = m_d->cache.find(index);
-        const bool empty = cached != m_d->cache.end() && cached->second.columns.isEmpty();
-        if (!info.exists() || !info.isReadable() || empty)
+        if (!QFileInfo::exists(m_d->files.at(index)))
             remove(index);
+        else if (m_d->pins.at(index) <= 0)
+            m_d->cache.erase(index);
     }
 }
 

@@ -43,7 +43,7 @@ private slots:
     void removeRenumbers();
     void removeInvalidIndexIsIgnored();
     void signalQueries();
-    void updateDropsVanishedAndEmpty();
+    void updateDropsOnlyVanished();
     void storeAndRestore();
     void restoreStopsAtLimit();
     void restoreKeepsOnlyItsOwnFiles();
@@ -308,24 +308,35 @@ void TestAwgFiles::signalQueries()
     QCOMPARE(collection.countSignals(7), 0);
 }
 
-void TestAwgFiles::updateDropsVanishedAndEmpty()
+// Only a file gone from the disk leaves the list. One that cannot be read or played now stays
+// on disk for its user to remove or mend, and what was read of it is forgotten, so that a mended
+// file is read afresh; a file a channel plays keeps what was read.
+void TestAwgFiles::updateDropsOnlyVanished()
 {
     FunctionGeneratorAwgFilesCollection collection;
     collection.addCopy(source("good.csv"));
     collection.addCopy(source("blank.csv", "\n\n"));
     collection.addCopy(source("gone.csv"));
-    collection.addCopy(source("unread.csv", "\n"));
-    // The import read the copy to judge it; a pin released drops what was read.
-    collection.lock(3);
-    collection.unlock(3);
-    QVERIFY(!collection.isCached(3));
+    collection.addCopy(source("locked.csv"));
+    collection.lock(0);
+    const QString blank = collection.file(1);
+    const QString locked = collection.file(3);
     QFile::remove(collection.file(2));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    const auto readable = qScopeGuard([&] {
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    });
     QCOMPARE(collection.countSignals(1), 0);
     collection.update();
-    // The unread empty file stays: update reads nothing itself.
-    QCOMPARE(collection.count(), 2);
+    QCOMPARE(collection.count(), 3);
     QVERIFY(collection.file(0).endsWith("good.csv"));
-    QVERIFY(collection.file(1).endsWith("unread.csv"));
+    QCOMPARE(collection.file(1), blank);
+    QCOMPARE(collection.file(2), locked);
+    QVERIFY(QFile::exists(blank));
+    QVERIFY(QFile::exists(locked));
+    QVERIFY(collection.isCached(0));
+    QVERIFY(!collection.isCached(1));
+    collection.unlock(0);
 }
 
 void TestAwgFiles::storeAndRestore()

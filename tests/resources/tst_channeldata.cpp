@@ -34,6 +34,8 @@ private slots:
     void loadKeepsNamesWithoutHeader();
     void loadRefusesLinesOfAnotherWidth_data();
     void loadRefusesLinesOfAnotherWidth();
+    void loadFirstLineOfNumbersIsData_data();
+    void loadFirstLineOfNumbersIsData();
     void loadCountsFields_data();
     void loadCountsFields();
     void loadCountsNaN();
@@ -167,16 +169,14 @@ void TestChannelData::load_data()
     QTest::newRow("header and two columns")
             << QByteArray("t;u\n0;1\n1;2\n") << Columns {{0, 1}, {1, 2}} << QStringList {"t", "u"};
     QTest::newRow("single data line") << QByteArray("1;2") << Columns {{1}, {2}} << none;
-    QTest::newRow("exponent makes a header")
-            << QByteArray("1e-3;2\n4;5\n") << Columns {{4}, {5}} << QStringList {"1e-3", "2"};
+    QTest::newRow("exponent is data")
+            << QByteArray("1e-3;2\n4;5\n") << Columns {{0.001, 4}, {2, 5}} << none;
     QTest::newRow("plain decimals are data")
             << QByteArray("0.001;2\n") << Columns {{0.001}, {2}} << none;
     QTest::newRow("bracket counts as letter")
             << QByteArray("[1];_\n3;4\n") << Columns {{3}, {4}} << QStringList {"[1]", "_"};
     QTest::newRow("cyrillic header")
             << QByteArray("канал;б\n3;4\n") << Columns {{3}, {4}} << QStringList {"канал", "б"};
-    QTest::newRow("blank line is zero in one column")
-            << QByteArray("1\n\n3\n") << Columns {{1, 0, 3}} << none;
     QTest::newRow("unconvertible field is zero")
             << QByteArray("1;2\n3;-\n") << Columns {{1, 3}, {2, 0}} << none;
     QTest::newRow("trailing line break adds nothing")
@@ -184,6 +184,7 @@ void TestChannelData::load_data()
     QTest::newRow("crlf line ends") << QByteArray("a;b\r\n1;2\r\n3;4\r\n")
                                     << Columns {{1, 3}, {2, 4}} << QStringList {"a", "b"};
     QTest::newRow("empty first line") << QByteArray("\n1;2\n") << Columns {} << none;
+    QTest::newRow("white-space first line") << QByteArray(" \t\n1\n") << Columns {} << none;
     QTest::newRow("empty file") << QByteArray() << Columns {} << none;
 }
 
@@ -220,6 +221,16 @@ void TestChannelData::loadRefusesLinesOfAnotherWidth_data()
     QTest::newRow("blank lines at the end") << QByteArray("1;2\n3;4\n\n\n") << 0ll << 2;
     QTest::newRow("spaces and tabs at the end") << QByteArray("1;2\n3;4\n \t\n") << 0ll << 2;
     QTest::newRow("crlf blank lines at the end") << QByteArray("1;2\r\n3;4\r\n\r\n") << 0ll << 2;
+    // One column: a blank line has as many fields as the first line, yet it is no sample.
+    QTest::newRow("one column: blank line inside") << QByteArray("0.1\n\n0.3\n") << 2ll << 0;
+    QTest::newRow("one column: white-space line inside")
+            << QByteArray("v\n0.1\n \t\n0.3\n") << 3ll << 0;
+    QTest::newRow("one column: blank lines at the end") << QByteArray("1\n2\n\n\n") << 0ll << 2;
+    QTest::newRow("one column: spaces at the end") << QByteArray("1\n2\n   \n") << 0ll << 2;
+    QTest::newRow("one column: crlf and tab at the end")
+            << QByteArray("1\r\n2\r\n\t\r\n") << 0ll << 2;
+    QTest::newRow("three columns: white-space line inside")
+            << QByteArray("1;2;3\n  \n4;5;6\n") << 2ll << 0;
 }
 
 void TestChannelData::loadRefusesLinesOfAnotherWidth()
@@ -240,6 +251,50 @@ void TestChannelData::loadRefusesLinesOfAnotherWidth()
     }
     QCOMPARE(why, ChannelsDataRefusal::None);
     QCOMPARE(read.first().size(), rows);
+}
+
+// A first line whose fields with letters are all numbers ("1e-05", "nan", "inf") is data, judged
+// as every data line is: the letters of a number name no column. One field of text among them
+// makes it a header.
+void TestChannelData::loadFirstLineOfNumbersIsData_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("names"); // "untouched": the first line is data
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<qint64>("nonFiniteLine"); // of column 0's first NaN or infinity; 0: none
+    const QStringList data {"untouched"};
+    QTest::newRow("exponent") << QByteArray("1e-05;2\n3;4\n") << data << 2 << 0ll;
+    QTest::newRow("exponents with signs") << QByteArray("-1E+3;2.5e-1\n3;4\n") << data << 2 << 0ll;
+    QTest::newRow("exponent beside an empty field")
+            << QByteArray("1e-05;\n3;4\n") << data << 2 << 0ll;
+    QTest::newRow("one column of exponents") << QByteArray("1e-05\n2e-05\n") << data << 2 << 0ll;
+    QTest::newRow("nan") << QByteArray("nan;1\n2;3\n") << data << 2 << 1ll;
+    QTest::newRow("inf") << QByteArray("inf;1\n2;3\n") << data << 2 << 1ll;
+    QTest::newRow("spelled infinity") << QByteArray("-Infinity;1\n2;3\n") << data << 2 << 1ll;
+    QTest::newRow("beyond a double") << QByteArray("1e309;1\n") << data << 1 << 1ll;
+    QTest::newRow("a name among numbers")
+            << QByteArray("1e-05;x\n3;4\n") << QStringList {"1e-05", "x"} << 1 << 0ll;
+    QTest::newRow("a lone e") << QByteArray("e;1\n3;4\n") << QStringList {"e", "1"} << 1 << 0ll;
+    QTest::newRow("a word that starts like nan")
+            << QByteArray("nano;1\n3;4\n") << QStringList {"nano", "1"} << 1 << 0ll;
+}
+
+void TestChannelData::loadFirstLineOfNumbersIsData()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, names);
+    QFETCH(int, rows);
+    QFETCH(qint64, nonFiniteLine);
+    QStringList read {"untouched"};
+    QVector<ChannelsDataFieldCounts> counts;
+    ChannelsDataRefusal why = ChannelsDataRefusal::None;
+    const Columns columns = loadChannelsData(write(content), &read, &counts, &why);
+    QCOMPARE(why, ChannelsDataRefusal::None);
+    QCOMPARE(read, names);
+    QVERIFY(!columns.isEmpty());
+    QCOMPARE(columns.first().size(), rows);
+    QCOMPARE(counts.first().firstNonFinite.line, nonFiniteLine);
+    QCOMPARE(counts.first().texts, 0ll);
 }
 
 // Fields that do not convert still read as 0.0; the counts tell such a file from one of zeros.

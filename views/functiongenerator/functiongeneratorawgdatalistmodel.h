@@ -24,7 +24,7 @@ public:
     // Removes the files and their copies; false for a row outside the list.
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
-    // Drops files that can no longer be read.
+    // Drops the files gone from the disk; files that cannot be read or played now stay.
     void updateList();
 
     int row(const QString &path) const;

@@ -132,28 +132,29 @@ QString fieldsText(const QString &path, const ChannelsDataFieldCounts &fields)
     return {};
 }
 
-// Why one signal does not play: its fields, else its reach.
+// Why one signal does not play: its fields, else its reach. The messages name the file as path
+// does.
 QString unplayableSignalText(const FunctionGeneratorAwgDataListModel &model, int row, int signal,
-                             double reach)
+                             double reach, const QString &path)
 {
-    const QString path = model.filePath(row);
     const ChannelsDataFieldCounts fields = model.fieldCounts(row, signal);
     const QString text = fieldsText(path, fields);
     return text.isEmpty() ? beyondReachText(path, fields, reach) : text;
 }
 
 // Why no signal of a file plays: the reader's refusal, else the first signal that plays but
-// for its reach, else the fields of the first signal.
-QString unplayableFileText(const FunctionGeneratorAwgDataListModel &model, int row, double reach)
+// for its reach, else the fields of the first signal. The messages name the file as path does:
+// an import's copy may have been given another name than the file the user picked.
+QString unplayableFileText(const FunctionGeneratorAwgDataListModel &model, int row, double reach,
+                           const QString &path)
 {
-    const QString path = model.filePath(row);
     const ChannelsDataRefusal refusal = model.refusal(row);
     if (refusal == ChannelsDataRefusal::None) {
         const int beyond = firstPlayableSignal(model, row, kNoReach);
         if (beyond >= 0)
             return beyondReachText(path, model.fieldCounts(row, beyond), reach);
         if (model.countSignals(row) > 0)
-            return unplayableSignalText(model, row, 0, reach);
+            return unplayableSignalText(model, row, 0, reach, path);
     }
     return unplayableFileText(path, refusal, model.refusalPlace(row));
 }
@@ -286,21 +287,21 @@ bool FunctionGeneratorWidget::checkAWGOptions(const FunctionGeneratorAWGOptions 
         showError(tr("File %1 is not in the AWG files list").arg(fileName(options.file)));
         return false;
     }
-    // A file goes only when none of its signals plays; one signal that does not is refused
-    // alone, and the file stays for the others.
+    // A listed copy that does not play now (read by stricter rules than when it was imported,
+    // made unreadable, edited) is refused, and stays listed and on disk for its user to remove
+    // or mend: only a copy gone from the disk leaves the list. The list is checked again, which
+    // also reads a mended copy afresh at its next choice.
     if (firstPlayableSignal(*d->awgDataModel, row, d->awgReach) < 0) {
-        if (!checkFile(options.file)) {
-            d->awgDataModel->updateList();
-            return false;
-        }
-        showError(unplayableFileText(*d->awgDataModel, row, d->awgReach));
-        d->awgDataModel->removeRows(row, 1);
+        if (checkFile(options.file))
+            showError(unplayableFileText(*d->awgDataModel, row, d->awgReach, options.file));
+        d->awgDataModel->updateList();
         return false;
     }
     if (options.channel < unsigned(d->awgDataModel->countSignals(row))) {
         if (isPlayable(*d->awgDataModel, row, int(options.channel), d->awgReach))
             return true;
-        showError(unplayableSignalText(*d->awgDataModel, row, int(options.channel), d->awgReach));
+        showError(unplayableSignalText(*d->awgDataModel, row, int(options.channel), d->awgReach,
+                                       options.file));
         return false;
     }
     showError(tr("The index %1 of the selected signal exceeds the number of signals in the file %2")
@@ -391,7 +392,8 @@ void FunctionGeneratorWidget::processChangesOfAwgDataChannel(int index)
     if (index >= d->awgDataModel->countSignals(row))
         return;
     if (!isPlayable(*d->awgDataModel, row, index, d->awgReach)) {
-        showError(unplayableSignalText(*d->awgDataModel, row, index, d->awgReach));
+        showError(unplayableSignalText(*d->awgDataModel, row, index, d->awgReach,
+                                       current->awgOptions.file));
         const QSignalBlocker signalBlock(ui->awgDataChannelComboBox);
         ui->awgDataChannelComboBox->setCurrentIndex(int(current->awgOptions.channel));
         return;
@@ -480,6 +482,7 @@ void FunctionGeneratorWidget::browseAWGData()
     if (!checkFile(path))
         return;
     int row = d->awgDataModel->rowByContent(path);
+    bool copied = row < 0;
     if (row >= 0) {
         ModalDialogs::MessageBoxRequest request;
         request.icon = QMessageBox::NoIcon;
@@ -490,7 +493,8 @@ void FunctionGeneratorWidget::browseAWGData()
         request.buttons = QMessageBox::Yes | QMessageBox::No;
         request.buttonTexts = {{QMessageBox::Yes, tr("Add file")},
                                {QMessageBox::No, tr("Select previously added file")}};
-        if (ModalDialogs::message(request) != QMessageBox::No)
+        copied = ModalDialogs::message(request) != QMessageBox::No;
+        if (copied)
             row = d->awgDataModel->addCopy(path, d->awgReach);
     } else {
         row = d->awgDataModel->addCopy(path, d->awgReach);
@@ -501,12 +505,19 @@ void FunctionGeneratorWidget::browseAWGData()
     }
     // Asked at once: judging the file may change the list again.
     const bool listStored = d->awgDataModel->listStored();
-    // The new file is judged before the channel gives up its own: a refused one (dropped from
-    // the list with its message) leaves the channel playing what it played.
+    // The new file is judged before the channel gives up its own: a refused one leaves the
+    // channel playing what it played. A copy this import made goes with the refusal, named as
+    // the user picked it; a listed one chosen instead is judged as a choice in the selector.
     FunctionGeneratorAWGOptions candidate;
     candidate.file = d->awgDataModel->filePath(row);
-    candidate.channel =
-            unsigned(std::max(0, firstPlayableSignal(*d->awgDataModel, row, d->awgReach)));
+    const int playable = firstPlayableSignal(*d->awgDataModel, row, d->awgReach);
+    candidate.channel = unsigned(std::max(0, playable));
+    if (copied && playable < 0) {
+        showError(unplayableFileText(*d->awgDataModel, row, d->awgReach, path));
+        d->awgDataModel->removeRows(row, 1);
+        showCurrentWaveform();
+        return;
+    }
     if (!checkAWGOptions(candidate)) {
         showCurrentWaveform();
         return;

@@ -84,6 +84,19 @@ private:
         return files().addCopy(write(name, content));
     }
 
+    static bool overwrite(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                && file.write(content) == content.size();
+    }
+
+    static QByteArray contentOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     // The collection's files in index order.
     static QStringList listed()
     {
@@ -337,10 +350,11 @@ private slots:
     }
 
     // A file is judged column by column. Without a signal to play (another format, text only,
-    // NaN or infinities in every column) it is dropped with its copy, whether it is chosen in
-    // the selector or just imported; otherwise the channel starts at its first playable signal.
-    // A file chosen in the selector replaces what the channel played even when refused; a
-    // refused import leaves the channel playing its own file, and evicts nothing to make room.
+    // NaN or infinities in every column) it is refused: an import's copy goes with it, a listed
+    // file chosen in the selector stays listed and on disk for its user to remove or mend.
+    // Otherwise the channel starts at its first playable signal. A file chosen in the selector
+    // replaces what the channel played even when refused; a refused import leaves the channel
+    // playing its own file, and evicts nothing to make room.
     void fileFormat()
     {
         QFETCH(bool, importing);
@@ -382,10 +396,10 @@ private slots:
         }
         QCOMPARE(modal.messageBoxes().size(), 1);
         QCOMPARE(modal.messageBoxes().first().text, message);
-        QVERIFY(!QFile::exists(copy));
+        QCOMPARE(listed(), listBefore);
+        QCOMPARE(folder.entryList(QDir::Files), folderBefore);
         if (importing) {
-            QCOMPARE(listed(), listBefore);
-            QCOMPARE(folder.entryList(QDir::Files), folderBefore);
+            QVERIFY(!QFile::exists(copy));
             QCOMPARE(requests.count(), 0);
             QCOMPARE(state(panel).channelOptions[0].awgOptions, awg(other));
             QCOMPARE(files().pinCount(files().indexOf(other)), 1);
@@ -394,11 +408,44 @@ private slots:
             QVERIFY(child<QCheckBox>(panel, "channel1CheckBox")->isChecked());
             return;
         }
-        QCOMPARE(files().count(), 1);
+        QCOMPARE(contentOf(copy), content);
         QCOMPARE(requests.count(), 1);
         QCOMPARE(requests.at(0).at(1).value<AwgOptions>(), AwgOptions());
         QCOMPARE(fileSelector(panel)->currentIndex(), -1);
     }
+
+    // Blank lines are never samples, and a first line of numbers with letters ("1e-05", "nan")
+    // is data, judged as such, whether the file is chosen or imported.
+    void blankAndNumberLines_data()
+    {
+        QTest::addColumn<bool>("importing");
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("message");
+        const struct
+        {
+            const char *name;
+            const char *content;
+            int signal;
+            const char *message;
+        } cases[] = {
+                {"one column, blank line inside", "v\n0.1\n\n0.3\n", -1,
+                 "File chosen.csv, line 3: another number of fields than in the first line"},
+                {"one column, spaces at the end", "0.1\n0.2\n\n  \n", 0, ""},
+                {"headerless exponent, one line", "1e-05;2\n", 0, ""},
+                {"headerless NaN", "nan;1\n2;3\n", 1, ""},
+                {"headerless NaN and infinity", "nan;inf\n1;2\n", -1,
+                 "File chosen.csv, line 1: \"nan\" is not a finite number"},
+        };
+        for (bool importing : {false, true})
+            for (const auto &c : cases)
+                QTest::addRow("%s, %s", importing ? "import" : "selection", c.name)
+                        << importing << false << QByteArray(c.content) << c.signal
+                        << QString::fromUtf8(c.message);
+    }
+
+    void blankAndNumberLines() { fileFormat(); }
 
     void boundsAreNamed_data()
     {
@@ -432,7 +479,7 @@ private slots:
                 << QStringLiteral("В файле chosen.csv есть строка длиннее 262\u00a0144 символов");
     }
 
-    // A file beyond the reader's bounds is dropped like one in another format, but the message
+    // A file beyond the reader's bounds is refused like one in another format, but the message
     // names the bound, so that the user knows what to change, in the numbers of the language.
     void boundsAreNamed()
     {
@@ -457,8 +504,143 @@ private slots:
         fileSelector(panel)->setCurrentIndex(0);
         QCOMPARE(modal.messageBoxes().size(), 1);
         QCOMPARE(modal.messageBoxes().first().text, message);
-        QVERIFY(!QFile::exists(copy));
+        QCOMPARE(listed(), QStringList {copy});
+        QVERIFY(QFile::exists(copy));
         QCOMPARE(state(panel).channelOptions[0].awgOptions, AwgOptions());
+    }
+
+    void listedCopyStaysWhenRefused_data()
+    {
+        QTest::addColumn<bool>("fromResource");
+        QTest::addColumn<QString>("damage"); // "content", "unreadable" or "gone"
+        QTest::addColumn<QByteArray>("content"); // the copy's content now
+        QTest::addColumn<QString>("message");
+        const struct
+        {
+            const char *name;
+            const char *damage;
+            const char *content;
+            const char *message;
+        } cases[] = {
+                {"line of another width", "content", "1;2\n3;4;5\n6;7\n",
+                 "File kept.csv, line 2: another number of fields than in the first line"},
+                {"digits grouped by points", "content", "v\n0.1\n1.000.000\n0.3\n",
+                 "File kept.csv, line 3: \"1.000.000\" is not a number"},
+                {"decimal comma", "content", "v\n0,5\n",
+                 "File kept.csv, line 2: \"0,5\" is not a number with a decimal point and no "
+                 "digit groups"},
+                {"unreadable", "unreadable", "", "Reading file kept.csv forbidden"},
+                {"gone", "gone", "", "File kept.csv is not exist"},
+        };
+        for (bool fromResource : {false, true})
+            for (const auto &c : cases)
+                QTest::addRow("%s: %s", fromResource ? "resource" : "user", c.name)
+                        << fromResource << QString::fromLatin1(c.damage) << QByteArray(c.content)
+                        << QString::fromUtf8(c.message);
+    }
+
+    // A listed copy that cannot be read or played now (read by stricter rules than at its
+    // import, edited, made unreadable) is refused with its message, whether the user picks it
+    // or the generator's stored choice names it, and stays listed and on disk: only the user's
+    // remove and the eviction at an import delete a copy. Mended, it plays at its next choice.
+    // A copy gone from the disk leaves the list.
+    void listedCopyStaysWhenRefused()
+    {
+        QFETCH(bool, fromResource);
+        QFETCH(QString, damage);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        if (damage == QLatin1String("unreadable") && ::getuid() == 0)
+            QSKIP("root reads every file");
+        const QByteArray plays("0.5\n0.25\n");
+        const QString copy = files().file(imported(QStringLiteral("kept.csv"), plays));
+        imported(QStringLiteral("other.csv"));
+        const auto readable = qScopeGuard([&] {
+            QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        });
+        if (damage == QLatin1String("unreadable"))
+            QVERIFY(QFile::setPermissions(copy, QFileDevice::Permissions()));
+        else if (damage == QLatin1String("gone"))
+            QVERIFY(QFile::remove(copy));
+        else
+            QVERIFY(overwrite(copy, content));
+        // What the import read goes with its pin: the copy is read as it is now.
+        files().lock(files().indexOf(copy));
+        files().unlock(files().indexOf(copy));
+        const QStringList listBefore = listed();
+
+        FunctionGeneratorWidget panel;
+        panel.setMode(FunctionGeneratorMode::ArbitraryWaveform);
+        QSignalSpy requests(&panel, &FunctionGeneratorWidget::awgOptionsChanged);
+        ModalAnswers modal;
+        const auto choose = [&] {
+            if (fromResource)
+                panel.setAWGOptions(0, awg(copy));
+            else
+                fileSelector(panel)->setCurrentIndex(
+                        fileSelector(panel)->findText(QStringLiteral("kept")));
+        };
+        choose();
+        QCOMPARE(modal.messageBoxes().size(), 1);
+        QCOMPARE(modal.messageBoxes().first().text, message);
+        QCOMPARE(state(panel).channelOptions[0].awgOptions, AwgOptions());
+        QCOMPARE(requests.count(), fromResource ? 0 : 1);
+        if (damage == QLatin1String("gone")) {
+            QStringList left = listBefore;
+            left.removeOne(copy);
+            QCOMPARE(listed(), left);
+            return;
+        }
+        QCOMPARE(listed(), listBefore);
+        QVERIFY(QFile::exists(copy));
+        if (damage == QLatin1String("content"))
+            QCOMPARE(contentOf(copy), content);
+        QVERIFY(fileSelector(panel)->findText(QStringLiteral("kept")) >= 0);
+
+        if (damage == QLatin1String("unreadable"))
+            QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        else
+            QVERIFY(overwrite(copy, plays));
+        choose();
+        QCOMPARE(modal.messageBoxes().size(), 1);
+        QCOMPARE(state(panel).channelOptions[0].awgOptions, awg(copy));
+        QCOMPARE(listed(), listBefore);
+    }
+
+    void refusedImportNamesThePickedFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("line of another width")
+                << QByteArray("1;2\n3;4\n5\n6;7\n")
+                << "File width.csv, line 3: another number of fields than in the first line";
+        QTest::newRow("text") << QByteArray("1;2\nx;y\n")
+                              << "File width.csv, line 2: \"x\" is not a number";
+        QTest::newRow("beyond the range")
+                << QByteArray("v\n20\n")
+                << QStringLiteral("File width.csv, line 2: 20 lies beyond the generator's "
+                                  "largest range, ±10 V");
+        QTest::newRow("no signal") << QByteArray("a;b\n") << "Error file format: width.csv";
+    }
+
+    // The copy of a second width.csv is named width_1.csv by the collection; a refusal of the
+    // import names the file the user picked, and neither copy nor list keeps a trace of it.
+    void refusedImportNamesThePickedFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QString listedCopy = files().file(imported(QStringLiteral("width.csv")));
+        const QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
+        const QStringList folderBefore = folder.entryList(QDir::Files);
+        FunctionGeneratorWidget panel;
+        panel.setMode(FunctionGeneratorMode::ArbitraryWaveform);
+        ModalAnswers modal;
+        modal.answerFileDialog(write(QStringLiteral("width.csv"), content));
+        child<QPushButton>(panel, "loadAWGDataPushButton")->click();
+        QCOMPARE(modal.messageBoxes().size(), 1);
+        QCOMPARE(modal.messageBoxes().first().text, message);
+        QCOMPARE(listed(), QStringList {listedCopy});
+        QCOMPARE(folder.entryList(QDir::Files), folderBefore);
     }
 
     void signalChoice_data()
