@@ -12,6 +12,7 @@
 #include "ui/pinnedwrapframe.h"
 #include "ui/pralunewindow.h"
 #include "ui/viewbase/viewinterface.h"
+#include "views/oscilloscope/digitaloscilloscopepinnedwidget.h"
 #include "views/oscilloscope/digitaloscilloscopeview.h"
 #include "views/oscilloscope/digitaloscilloscopewidget.h"
 
@@ -157,17 +158,25 @@ PinnedWrapFrame *frameOf(const std::shared_ptr<ViewInterface> &view)
     return nullptr;
 }
 
+// The share of a widget's pixels in any of the colours.
+double shareIn(QWidget *widget, const std::vector<QColor> &colours)
+{
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+            for (const QColor &colour : colours)
+                count += pixel == (colour.rgb() & 0xFFFFFF);
+        }
+    }
+    return image.isNull() ? 0.0 : double(count) / (image.width() * image.height());
+}
+
 // The share of a button's pixels in the fill a power or run button is lit with.
 double litShare(QWidget *button)
 {
-    const QImage image = button->grab().toImage();
-    const QRgb lit = QColor(0x90, 0xCA, 0xF9).rgb();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            count += (image.pixel(x, y) & 0xFFFFFF) == (lit & 0xFFFFFF);
-    }
-    return image.isNull() ? 0.0 : double(count) / (image.width() * image.height());
+    return shareIn(button, {QColor(0x90, 0xCA, 0xF9)});
 }
 
 } // namespace
@@ -498,6 +507,17 @@ void TestArrangementApplied::checkActsOnNothing(PraluneWindow &window,
     if (auto *panel = qobject_cast<DigitalOscilloscopeWidget *>(kept->fullScreenUserInterface())) {
         for (const QColor &colour : panel->channelColors())
             QCOMPARE(colour.hslSaturation(), 0);
+        // Nor does the miniature mark its measurements in the channels' colours; a red channel
+        // is not told from the red of the error around it.
+        std::vector<QColor> live;
+        for (const auto *colours : {&DigitalOscilloscopePinnedWidget::channelColorsLight(),
+                                    &DigitalOscilloscopePinnedWidget::channelColorsDark()}) {
+            for (const QColor &colour : *colours) {
+                if (colour.rgb() != errorRed.rgb())
+                    live.push_back(colour);
+            }
+        }
+        QCOMPARE(shareIn(kept->pinnedUserInterface(), live), 0.0);
     }
     // Its mode buttons light none: it runs in no mode any more.
     for (const QString &name : instrument.modes)
