@@ -284,7 +284,8 @@ void ResourceRV38::stop()
 
 std::optional<MeasurementType> ResourceRV38::runningMode() const
 {
-    if (!m_d->running.load())
+    // An instrument in error is read no more, though its stop is still owed.
+    if (!m_d->running.load() || isError())
         return std::nullopt;
     return m_d->mode;
 }

@@ -55,7 +55,7 @@ public:
     // Nothing happens before create() has bound a module.
     void start(MeasurementType mode);
     void stop();
-    // The mode acquisition runs in; empty while stopped.
+    // The mode acquisition runs in; empty while stopped and in error.
     std::optional<MeasurementType> runningMode() const;
     // Acquisition stops with the view: a multimeter nobody sees does not go on measuring.
     void stopOutputs() override;

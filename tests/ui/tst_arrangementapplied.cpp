@@ -5,18 +5,25 @@
 
 #include "app/arrangementscollection.h"
 #include "app/arrangementstate.h"
+#include "resources/functiongeneratorresource.h"
 #include "resources/resourceinterface.h"
 #include "ui/activeviewcollection.h"
 #include "ui/instrumentscontentwidget.h"
+#include "ui/pinnedwrapframe.h"
 #include "ui/pralunewindow.h"
 #include "ui/viewbase/viewinterface.h"
+#include "views/oscilloscope/digitaloscilloscopepinnedwidget.h"
 #include "views/oscilloscope/digitaloscilloscopeview.h"
+#include "views/oscilloscope/digitaloscilloscopewidget.h"
 
 #include "simbench/simcontrol.h"
 #include "support/mainwindowchecks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -48,6 +55,130 @@ int calls(const std::string &function)
     return int(simbench::callLog(function).size());
 }
 
+// Calls of one instrument's library since the log was cleared.
+int callsOf(const std::string &library)
+{
+    int count = 0;
+    for (const simbench::CallRecord &call : simbench::callLog())
+        count += call.function.rfind(library + "_", 0) == 0;
+    return count;
+}
+
+// A cable come loose, as the drivers report it.
+constexpr int32_t connectionLost = int32_t(0xBFFF00A6u);
+
+// An instrument brought into error while it runs, and what a person could press on it after.
+struct Failing
+{
+    QString view;
+    int occurrence; // which resource of the view type: the oscilloscopes' HX2 first, then XH9
+    std::string library;
+    const char *start; // on the panel, before the fault; lit while it runs
+    std::string failing; // the call that fails from then on
+    const char *provoke; // on the panel, after the fault; nullptr: its polling fails
+    QStringList controls; // start, mode and power controls of the panel and the miniature
+    QStringList modes; // of those, the ones that light the mode it runs in
+    const char *pinnedPower; // in the miniature, lit while the output is on; nullptr: none
+    QString companion; // the instrument the arrangements show beside it
+};
+
+Failing failing(const QString &name)
+{
+    const QStringList scope {"startSingleModeButton", "startAutoModeButton",
+                             "startNormalModeButton"};
+    const QStringList meter {"singleStartModeToolButton", "autoStartModeToolButton",
+                             "normalStartModeToolButton"};
+    Failing what;
+    if (name == QLatin1String("HX2") || name == QLatin1String("XH9")) {
+        const bool hx2 = name == QLatin1String("HX2");
+        what = {Scope,
+                hx2 ? 0 : 1,
+                hx2 ? "zqhx2" : "zqhx9",
+                "startAutoModeButton",
+                {},
+                nullptr,
+                scope + QStringList {"stopModeButton"},
+                scope,
+                nullptr,
+                Supply};
+        what.failing = what.library + "_readWaveform";
+    } else if (name == QLatin1String("multimeter")) {
+        what = {Meter,
+                0,
+                "zqrv31",
+                "autoStartModeToolButton",
+                "zqrv31_read_packet",
+                nullptr,
+                meter + QStringList {"stopStartModeToolButton"},
+                meter,
+                nullptr,
+                Supply};
+    } else if (name == QLatin1String("supply")) {
+        // On, then its readings fail.
+        what = {Supply,
+                0,
+                "zqvolta",
+                "stopStartModeToolButton",
+                "zqvolta_GetTelemetry",
+                nullptr,
+                QStringList {"stopStartModeToolButton", "startModePushButton",
+                             "stopModePushButton"},
+                {},
+                "stopStartModeToolButton",
+                Meter};
+    } else {
+        // Playing, then its stop fails: it goes on playing in error.
+        what = {Generator,
+                0,
+                "zqkw7",
+                "immediateStartButton",
+                "zqkw7_stop",
+                "stopButton",
+                QStringList {"immediateStartButton", "delayedStartButton", "triggerStartButton",
+                             "stopButton", "controlToolButton"},
+                {},
+                "controlToolButton",
+                Supply};
+    }
+    return what;
+}
+
+std::shared_ptr<ResourceInterface> resourceOf(const Failing &instrument)
+{
+    const auto resources = possibleByView().value(instrument.view);
+    return instrument.occurrence < resources.size() ? resources.at(instrument.occurrence) : nullptr;
+}
+
+PinnedWrapFrame *frameOf(const std::shared_ptr<ViewInterface> &view)
+{
+    for (QWidget *around = view->pinnedUserInterface(); around; around = around->parentWidget()) {
+        if (auto *frame = qobject_cast<PinnedWrapFrame *>(around))
+            return frame;
+    }
+    return nullptr;
+}
+
+// The share of a widget's pixels in any of the colours.
+double shareIn(QWidget *widget, const std::vector<QColor> &colours)
+{
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+            for (const QColor &colour : colours)
+                count += pixel == (colour.rgb() & 0xFFFFFF);
+        }
+    }
+    return image.isNull() ? 0.0 : double(count) / (image.width() * image.height());
+}
+
+// The share of a button's pixels in the fill a power or run button is lit with.
+double litShare(QWidget *button)
+{
+    return shareIn(button, {QColor(0x90, 0xCA, 0xF9)});
+}
+
 } // namespace
 
 class TestArrangementApplied : public QObject
@@ -60,9 +191,24 @@ private slots:
     void keptGoOnDroppedStop();
     void keptOscilloscopeGoesOn_data();
     void keptOscilloscopeGoesOn();
+    void keptInErrorActsOnNothing_data();
+    void keptInErrorActsOnNothing();
+    void inErrorShowsLastState_data();
+    void inErrorShowsLastState();
+    void keptInErrorStillStops_data();
+    void keptInErrorStillStops();
 
 private:
     std::shared_ptr<ViewInterface> view(PraluneWindow &window, const QString &type) const;
+    // Opens the instrument maximized with its companion and another instrument pinned, starts
+    // it and makes it fail; the arrangement that is to keep it is returned in applied.
+    std::shared_ptr<ViewInterface> bringIntoError(std::unique_ptr<PraluneWindow> &window,
+                                                  const Failing &instrument, bool maximized,
+                                                  ArrangementState &applied);
+    // The view made over the instrument in error is disabled and red wherever it shows, and
+    // no press on its controls reaches the instrument or changes what they show.
+    void checkActsOnNothing(PraluneWindow &window, const std::shared_ptr<ViewInterface> &kept,
+                            const Failing &instrument);
 };
 
 void TestArrangementApplied::initTestCase()
@@ -276,6 +422,316 @@ void TestArrangementApplied::keptOscilloscopeGoesOn()
     for (const char *name : {"startSingleModeButton", "startNormalModeButton", "stopModeButton"})
         QVERIFY2(!button(panel, name)->isChecked(), name);
     QCOMPARE(button(panel, "startAutoModeButton")->isChecked(), running);
+}
+
+std::shared_ptr<ViewInterface>
+TestArrangementApplied::bringIntoError(std::unique_ptr<PraluneWindow> &shell,
+                                       const Failing &instrument, bool maximized,
+                                       ArrangementState &applied)
+{
+    useOptions(true);
+    qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
+    if (!simbench::loadBench(EXAMPLE_BENCH))
+        return nullptr;
+    shell = std::make_unique<PraluneWindow>();
+    PraluneWindow &window = *shell;
+    window.resize(1280, 800);
+    window.show();
+    if (!QTest::qWaitFor([&] { return shows<InstrumentsContentWidget>(window); }, reachTimeoutMs)) {
+        qWarning("no Instruments page");
+        return nullptr;
+    }
+    // Named while every module is free.
+    const auto resource = resourceOf(instrument);
+    const auto companion = possibleByView().value(instrument.companion).first();
+    const QString other = instrument.companion == Supply ? Meter : Generator;
+    const auto third = possibleByView().value(other).first();
+    if (!resource || !companion || !third) {
+        qWarning("the bench offers no %s", qPrintable(instrument.view));
+        return nullptr;
+    }
+    ArrangementState before;
+    before.addResourceInformation(resource->type(), resource->uniqueId(), true, instrument.view);
+    before.addResourceInformation(companion->type(), companion->uniqueId(), false,
+                                  instrument.companion);
+    before.addResourceInformation(third->type(), third->uniqueId(), false, other);
+    applied = ArrangementState();
+    applied.addResourceInformation(resource->type(), resource->uniqueId(), maximized,
+                                   instrument.view);
+    applied.addResourceInformation(companion->type(), companion->uniqueId(), !maximized,
+                                   instrument.companion);
+    get_cache()->arrangements->setCurrentArrangement(before);
+    const auto shown = instruments(window)->activeViews()->getMaximizedView();
+    if (!shown || shown->resource()->uniqueId() != resource->uniqueId()) {
+        qWarning("the first arrangement does not show %s", qPrintable(instrument.view));
+        return nullptr;
+    }
+    QCoreApplication::processEvents();
+
+    // Pressed as a person presses it: it lights once the instrument runs.
+    QAbstractButton *start = button(shown->fullScreenUserInterface(), instrument.start);
+    QTest::mouseClick(start, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return start->isChecked(); }, reachTimeoutMs)) {
+        qWarning("%s does not light", instrument.start);
+        return nullptr;
+    }
+    simbench::failCall(instrument.failing, 1, connectionLost, simbench::Always);
+    if (instrument.provoke)
+        QTest::mouseClick(button(shown->fullScreenUserInterface(), instrument.provoke),
+                          Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return shown->isError(); }, reachTimeoutMs)) {
+        qWarning("%s did not fail", qPrintable(instrument.view));
+        return nullptr;
+    }
+    QCoreApplication::processEvents();
+    return shown;
+}
+
+void TestArrangementApplied::checkActsOnNothing(PraluneWindow &window,
+                                                const std::shared_ptr<ViewInterface> &kept,
+                                                const Failing &instrument)
+{
+    const bool maximized = instruments(window)->activeViews()->getMaximizedView() == kept;
+    QVERIFY(kept->isError());
+    QVERIFY(!kept->fullScreenUserInterface()->isEnabled());
+    QVERIFY(!kept->pinnedUserInterface()->isEnabled());
+    if (maximized) {
+        QVERIFY(window.isErrorState());
+        QCOMPARE(stripColour(window), errorRed);
+    } else {
+        PinnedWrapFrame *frame = frameOf(kept);
+        QVERIFY(frame && frame->isVisible());
+        QVERIFY2(redShare(frame) > 0.3, qPrintable(QString::number(redShare(frame))));
+        QCOMPARE(frame->toolTip(), ViewInterface::errorNotice(kept->errorText()));
+    }
+    if (auto *panel = qobject_cast<DigitalOscilloscopeWidget *>(kept->fullScreenUserInterface())) {
+        for (const QColor &colour : panel->channelColors())
+            QCOMPARE(colour.hslSaturation(), 0);
+        // Nor does the miniature mark its measurements in the channels' colours; a red channel
+        // is not told from the red of the error around it.
+        std::vector<QColor> live;
+        for (const auto *colours : {&DigitalOscilloscopePinnedWidget::channelColorsLight(),
+                                    &DigitalOscilloscopePinnedWidget::channelColorsDark()}) {
+            for (const QColor &colour : *colours) {
+                if (colour.rgb() != errorRed.rgb())
+                    live.push_back(colour);
+            }
+        }
+        QCOMPARE(shareIn(kept->pinnedUserInterface(), live), 0.0);
+    }
+    // Its mode buttons light none: it runs in no mode any more.
+    for (const QString &name : instrument.modes)
+        QVERIFY2(!button(kept->fullScreenUserInterface(), qPrintable(name))->isChecked(),
+                 qPrintable(name));
+
+    // Pressed as a person presses them where they show; the hidden form's by click().
+    for (QWidget *form : {kept->fullScreenUserInterface(), kept->pinnedUserInterface()}) {
+        for (const QString &name : instrument.controls) {
+            const QList<QAbstractButton *> found = form->findChildren<QAbstractButton *>(name);
+            for (QAbstractButton *control : found) {
+                const bool checked = control->isChecked();
+                if (control->isVisible())
+                    QTest::mouseClick(control, Qt::LeftButton);
+                else
+                    control->click();
+                QCoreApplication::processEvents();
+                QVERIFY2(control->isChecked() == checked, qPrintable(name));
+            }
+        }
+    }
+    QCOMPARE(callsOf(instrument.library), 0);
+}
+
+void TestArrangementApplied::keptInErrorActsOnNothing_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<bool>("maximized"); // by the arrangement
+    QTest::addColumn<bool>("moved"); // then pinned and maximized again, or the other way
+    for (const char *name : {"HX2", "XH9", "multimeter", "supply", "generator"}) {
+        for (const bool maximized : {true, false}) {
+            for (const bool moved : {false, true}) {
+                QTest::addRow("%s in error, kept %s%s", name, maximized ? "maximized" : "pinned",
+                              moved ? (maximized ? ", pinned, maximized again"
+                                                 : ", maximized, pinned again")
+                                    : "")
+                        << QString::fromLatin1(name) << maximized << moved;
+            }
+        }
+    }
+}
+
+// An instrument in error kept by an arrangement gets new views, which must be what the view
+// that saw it fail became.
+void TestArrangementApplied::keptInErrorActsOnNothing()
+{
+    QFETCH(QString, instrument);
+    QFETCH(bool, maximized);
+    QFETCH(bool, moved);
+    const Failing what = failing(instrument);
+
+    std::unique_ptr<PraluneWindow> shell;
+    ArrangementState applied;
+    const auto failed = bringIntoError(shell, what, maximized, applied);
+    QVERIFY(failed);
+    PraluneWindow &window = *shell;
+
+    simbench::clearCallLog();
+    get_cache()->arrangements->setCurrentArrangement(applied);
+    QCOMPARE(int(instruments(window)->activeViews()->size()), 2);
+    QCoreApplication::processEvents();
+    const auto kept = view(window, what.view);
+    QVERIFY(kept && kept != failed);
+    QCOMPARE(kept->resource(), failed->resource());
+    QCOMPARE(instruments(window)->activeViews()->getMaximizedView() == kept, maximized);
+
+    if (moved) {
+        // The view's own window controls still work on a view in error.
+        auto *pin = window.findChild<QPushButton *>("pinButton");
+        const auto maximize = [&] {
+            return frameOf(kept)->findChild<QAbstractButton *>("maximaizeButton");
+        };
+        if (maximized) {
+            QVERIFY(pin->isEnabled());
+            QTest::mouseClick(pin, Qt::LeftButton);
+            QVERIFY(frameOf(kept));
+            QTest::mouseClick(maximize(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(maximize(), Qt::LeftButton);
+            QCOMPARE(instruments(window)->activeViews()->getMaximizedView(), kept);
+            QVERIFY(pin->isEnabled());
+            QTest::mouseClick(pin, Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(instruments(window)->activeViews()->getMaximizedView() == kept, maximized);
+    }
+
+    const QString pictures = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");
+    if (!pictures.isEmpty()) {
+        QString tag = QString::fromLatin1(QTest::currentDataTag());
+        tag.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        window.grab().save(QStringLiteral("%1/arrangementapplied-%2.png").arg(pictures, tag));
+    }
+
+    // A supply on and a generator playing are drawn so, greyed, never as off.
+    if (what.pinnedPower) {
+        QAbstractButton *shownPower = maximized
+                ? button(kept->fullScreenUserInterface(), what.start)
+                : button(kept->pinnedUserInterface(), what.pinnedPower);
+        QVERIFY(shownPower->isChecked());
+        // A miniature pinned again grows into its place first.
+        QTRY_VERIFY2_WITH_TIMEOUT(litShare(shownPower) > 0.3,
+                                  qPrintable(QString::number(litShare(shownPower))),
+                                  reachTimeoutMs);
+    }
+    checkActsOnNothing(window, kept, what);
+}
+
+void TestArrangementApplied::inErrorShowsLastState_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::newRow("HX2 in Auto fails: no mode lit") << "HX2";
+    QTest::newRow("XH9 in Auto fails: no mode lit") << "XH9";
+    QTest::newRow("multimeter in Auto fails: no mode lit") << "multimeter";
+    QTest::newRow("supply on fails: drawn on") << "supply";
+    QTest::newRow("generator playing fails: drawn playing") << "generator";
+}
+
+// The view that sees its instrument fail shows the last state the instrument is known to be in,
+// greyed: a mode it runs in no more is not lit, an output still on is never drawn off.
+void TestArrangementApplied::inErrorShowsLastState()
+{
+    QFETCH(QString, instrument);
+    const Failing what = failing(instrument);
+
+    std::unique_ptr<PraluneWindow> shell;
+    ArrangementState applied;
+    const auto failed = bringIntoError(shell, what, true, applied);
+    QVERIFY(failed);
+    QWidget *panel = failed->fullScreenUserInterface();
+    QVERIFY(!panel->isEnabled());
+    for (const QString &name : what.modes)
+        QVERIFY2(!button(panel, qPrintable(name))->isChecked(), qPrintable(name));
+    if (!what.pinnedPower)
+        return;
+    // Lit in the panel it failed in and in its miniature once pinned.
+    QAbstractButton *shownPower = button(panel, what.start);
+    QVERIFY(shownPower->isChecked());
+    QVERIFY2(litShare(shownPower) > 0.3, qPrintable(QString::number(litShare(shownPower))));
+    QTest::mouseClick(shell->findChild<QPushButton *>("pinButton"), Qt::LeftButton);
+    QAbstractButton *pinnedPower = button(failed->pinnedUserInterface(), what.pinnedPower);
+    QVERIFY(pinnedPower->isChecked());
+    QTRY_VERIFY2_WITH_TIMEOUT(litShare(pinnedPower) > 0.3,
+                              qPrintable(QString::number(litShare(pinnedPower))), reachTimeoutMs);
+}
+
+void TestArrangementApplied::keptInErrorStillStops_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::newRow("multimeter in error, its view closed") << "multimeter";
+    QTest::newRow("generator in error playing, a start requested") << "generator";
+    QTest::newRow("supply beside HX2 in error, turned off for all") << "HX2";
+}
+
+// What an instrument in error and the views beside it must still do once an arrangement kept
+// them: the multimeter is stopped when its view goes, the generator stops its output at the next
+// start request, and the supply beside the one in error is as usable as ever.
+void TestArrangementApplied::keptInErrorStillStops()
+{
+    QFETCH(QString, instrument);
+    const Failing what = failing(instrument);
+
+    std::unique_ptr<PraluneWindow> shell;
+    ArrangementState applied;
+    // The multimeter is closed from its miniature; the oscilloscope leaves the supply beside it
+    // to be maximized from its own.
+    const auto failed = bringIntoError(shell, what, what.view == Scope, applied);
+    QVERIFY(failed);
+    PraluneWindow &window = *shell;
+    if (what.view == Scope) {
+        button(view(window, Supply)->pinnedUserInterface(), "stopStartModeToolButton")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(callsWith("zqvolta_ConfigureOutputEnabled", "1") > 0,
+                                 reachTimeoutMs);
+    }
+    simbench::clearCallLog();
+    get_cache()->arrangements->setCurrentArrangement(applied);
+    QCOMPARE(int(instruments(window)->activeViews()->size()), 2);
+    QCoreApplication::processEvents();
+    const auto kept = view(window, what.view);
+    QVERIFY(kept && kept->isError());
+
+    if (what.view == Meter) {
+        QTest::mouseClick(frameOf(kept)->findChild<QAbstractButton *>("hideButton"),
+                          Qt::LeftButton);
+        QCOMPARE(int(instruments(window)->activeViews()->size()), 1);
+        QCOMPARE(calls("zqrv31_abor"), 1);
+    } else if (what.view == Generator) {
+        simbench::clearFailures();
+        auto generator = std::dynamic_pointer_cast<FunctionGeneratorResource>(kept->resource());
+        QVERIFY(generator);
+        generator->start(FunctionGeneratorStartType::Immediate);
+        QCOMPARE(calls("zqkw7_stop"), 1);
+        QCOMPARE(calls("zqkw7_start"), 0);
+    } else {
+        // The supply beside it: kept on, untouched by the error, and turned off from its panel.
+        const auto supply = view(window, Supply);
+        QVERIFY(!supply->isError());
+        QVERIFY(supply->pinnedUserInterface()->isEnabled());
+        QCOMPARE(redShare(frameOf(supply)), 0.0);
+        QVERIFY(button(supply->pinnedUserInterface(), "stopStartModeToolButton")->isChecked());
+        QTest::mouseClick(frameOf(supply)->findChild<QAbstractButton *>("maximaizeButton"),
+                          Qt::LeftButton);
+        QCOMPARE(instruments(window)->activeViews()->getMaximizedView(), supply);
+        QWidget *panel = supply->fullScreenUserInterface();
+        QVERIFY(panel->isEnabled());
+        QVERIFY(!window.isErrorState());
+        QTest::mouseClick(button(panel, "stopModePushButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(callsWith("zqvolta_ConfigureOutputEnabled", "0") > 0,
+                                 reachTimeoutMs);
+        QVERIFY(!button(panel, "stopStartModeToolButton")->isChecked());
+        // The one in error, now pinned, is still red.
+        QVERIFY2(redShare(frameOf(kept)) > 0.3,
+                 qPrintable(QString::number(redShare(frameOf(kept)))));
+    }
 }
 
 QTEST_MAIN(TestArrangementApplied)

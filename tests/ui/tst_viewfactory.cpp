@@ -32,6 +32,8 @@ private slots:
     void placeholderContract_data();
     void placeholderContract();
     void errorDisablesFullAndPinned();
+    void boundInErrorIsInErrorAtOnce_data();
+    void boundInErrorIsInErrorAtOnce();
     void setResourceReplaces();
 };
 
@@ -157,6 +159,52 @@ void TestViewFactory::errorDisablesFullAndPinned()
     QCOMPARE(errors.count(), 1);
     view->proccessError();
     QCOMPARE(errors.count(), 2);
+}
+
+// A resource fails once and says so once: a view bound to it afterwards (an arrangement that
+// keeps it) must be in error from the start, and one bound to a working resource must not.
+void TestViewFactory::boundInErrorIsInErrorAtOnce_data()
+{
+    QTest::addColumn<MakeResource>("makeResource");
+    QTest::addColumn<QString>("viewType");
+    QTest::addColumn<bool>("inError");
+    const struct
+    {
+        const char *name;
+        MakeResource make;
+        QString view;
+    } resources[] = {
+            {"multimeter RV31", maker<ResourceRV38>(), DigitalMultimeterView::staticViewType()},
+            {"oscilloscope HX2", maker<ResourceHX2>(), DigitalOscilloscopeView::staticViewType()},
+            {"oscilloscope HX9", maker<ResourceHX9>(), DigitalOscilloscopeView::staticViewType()},
+            {"generator KW7", maker<KW7FunctionGeneratorResource>(),
+             FunctionGeneratorView::staticViewType()},
+            {"power supply KT220", maker<KT220Resource>(), PowerSupplyView::staticViewType()},
+    };
+    for (const auto &resource : resources) {
+        QTest::addRow("%s in error", resource.name) << resource.make << resource.view << true;
+        QTest::addRow("%s working", resource.name) << resource.make << resource.view << false;
+    }
+}
+
+void TestViewFactory::boundInErrorIsInErrorAtOnce()
+{
+    QFETCH(MakeResource, makeResource);
+    QFETCH(QString, viewType);
+    QFETCH(bool, inError);
+    std::shared_ptr<ResourceInterface> resource = makeResource();
+    if (inError)
+        resource->setError();
+    ViewFactory factory;
+    std::unique_ptr<ViewInterface> view(qobject_cast<ViewInterface *>(factory.create(viewType)));
+    QVERIFY(view);
+    QSignalSpy errors(view.get(), &ViewInterface::errorOccured);
+    view->setResource(resource);
+    QCOMPARE(view->isError(), inError);
+    QCOMPARE(errors.count(), inError ? 1 : 0);
+    QCOMPARE(view->fullScreenUserInterface()->isEnabled(), !inError);
+    QCOMPARE(view->pinnedUserInterface()->isEnabled(), !inError);
+    QVERIFY(view->settingsUserInterface()->isEnabled());
 }
 
 namespace {

@@ -61,6 +61,10 @@ void ViewInterface::setResource(std::shared_ptr<ResourceInterface> &resource)
 {
     m_resource = resource;
     m_bound = resourceApplied(resource) && m_resource;
+    // The resource announced its error once, before this view listened: a view made over it
+    // later (an arrangement that keeps it, a view brought back) would otherwise act on it.
+    if (m_bound && m_resource->isError())
+        proccessError();
 }
 
 void ViewInterface::proccessError()
@@ -69,5 +73,8 @@ void ViewInterface::proccessError()
         full->setEnabled(false);
     if (QWidget *pinned = pinnedUserInterface())
         pinned->setEnabled(false);
+    markStale();
     emit errorOccured();
 }
+
+void ViewInterface::markStale() { }

@@ -46,7 +46,8 @@ public:
     static QStringList errorNoticeLines(const QString &reason);
 
     std::shared_ptr<ResourceInterface> resource() const;
-    // Replaces any earlier resource; the caller has already occupied its modules.
+    // Replaces any earlier resource; the caller has already occupied its modules. A resource
+    // already in error puts the view in error at once, as if it had failed in front of it.
     void setResource(std::shared_ptr<ResourceInterface> &resource);
 
 public slots:
@@ -55,6 +56,11 @@ public slots:
 
 signals:
     void errorOccured();
+
+protected:
+    // What a view shows of its failed instrument beyond the disabled widgets: the last values it
+    // knows, drawn stale, and no mode lit. Both widgets exist when it is called.
+    virtual void markStale();
 
 private:
     ViewId m_id;

@@ -111,6 +111,15 @@ void DigitalMultimeterView::showRunState()
         pinnedWidget->startMeasurments();
 }
 
+// The last values stay on both widgets, greyed with them; nothing refreshes them any more.
+void DigitalMultimeterView::markStale()
+{
+    if (fullScreenWidget)
+        fullScreenWidget->showStopped();
+    if (pinnedWidget)
+        pinnedWidget->stopMeasurments();
+}
+
 QWidget *DigitalMultimeterView::settingsUserInterface() const
 {
     if (!settingsWidget)

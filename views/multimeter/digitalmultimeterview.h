@@ -73,6 +73,9 @@ private slots:
     void activateViewsSynchronization();
     void showRunState();
 
+protected:
+    void markStale() override;
+
 private:
     // Moves the index of the table in use by step (0: none) and emits the main record.
     void changeIntegrationTime(int step = 0);

@@ -67,6 +67,9 @@ public slots:
     // The buttons and display of a measurement running in type, as after the press that
     // started it, without starting anything: a form made over a multimeter already measuring.
     void showRunning(MeasurementType type);
+    // The buttons and display of no measurement, without stopping anything: a multimeter in
+    // error runs in no mode, whatever was pressed last. The values shown stay.
+    void showStopped();
     void setDigitalMultimeterData(double time, QVector<double> data);
     void setMainParameters(const DigitalGeneratorMainParameters &mainParameters);
     void setAdditionalParameters(const DigitalGeneratorAdditionalParameters &additionalParameters);

@@ -398,12 +398,17 @@ void DigitalMultimeterWidget::cycleStartModeHandler()
     emit start(MeasurementTriggered);
 }
 
-void DigitalMultimeterWidget::stopModeHandler()
+void DigitalMultimeterWidget::showStopped()
 {
     singleMode = false;
     ui->forceTriggersPushButton->setEnabled(false);
     stopDisplayTimer();
     displayStopMode();
+}
+
+void DigitalMultimeterWidget::stopModeHandler()
+{
+    showStopped();
     clearHistory();
     emit stopDevice();
 }

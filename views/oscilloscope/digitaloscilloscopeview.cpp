@@ -101,7 +101,7 @@ QWidget *DigitalOscilloscopeView::fullScreenUserInterface() const
     }
     connect(settings().get(), &DigitalOscilloscopeSettings::maximumPointsCountChanged, panel,
             &Panel::setMaximumPointCount, unique);
-    markStale();
+    markPanelStale();
     return panel;
 }
 
@@ -154,6 +154,9 @@ QWidget *DigitalOscilloscopeView::pinnedUserInterface() const
                 &DigitalOscilloscopePinnedWidget::setChannelColors, unique);
     connect(this, &DigitalOscilloscopeView::evaluationValuesChanged, pinned,
             &DigitalOscilloscopePinnedWidget::setEvaluationValues, unique);
+    // The panel told its colours before the miniature listened: a stale panel's grey too.
+    if (fullScreenWidget)
+        pinned->setChannelColors(fullScreenWidget->channelColors());
     return pinned;
 }
 
@@ -198,8 +201,6 @@ bool DigitalOscilloscopeView::resourceApplied(std::shared_ptr<ResourceInterface>
     m_evaluationValues.resize(std::size_t(oscilloscope->channelCount() + 1));
     connect(oscilloscope, &ResourceInterface::errorOccured, this, &ViewInterface::proccessError,
             Qt::UniqueConnection);
-    connect(oscilloscope, &ResourceInterface::errorOccured, this,
-            &DigitalOscilloscopeView::markStale, Qt::UniqueConnection);
     showRunState();
     return true;
 }
@@ -217,7 +218,12 @@ void DigitalOscilloscopeView::showRunState() const
     fullScreenWidget->showRunning(*mode);
 }
 
-void DigitalOscilloscopeView::markStale() const
+void DigitalOscilloscopeView::markStale()
+{
+    markPanelStale();
+}
+
+void DigitalOscilloscopeView::markPanelStale() const
 {
     if (fullScreenWidget && oscilloscopeResource && oscilloscopeResource->isError())
         fullScreenWidget->markStale();

@@ -66,9 +66,12 @@ signals:
     void savePictureRequested();
     void saveDataRequested();
 
+protected:
+    void markStale() override;
+
 private:
-    // Greys the panel's trace and measurements once the resource has failed.
-    void markStale() const;
+    // Greys the panel's trace and measurements and lights no mode once the resource has failed.
+    void markPanelStale() const;
     void showRunState() const;
     // The rows of the panel that name the resource; nothing until both exist.
     void connectPanelToResource() const;

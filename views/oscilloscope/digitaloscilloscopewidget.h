@@ -91,7 +91,7 @@ public:
     void setSupportedEventMode(const std::vector<DigitalOscilloscopeEventMode> &modes);
     void setChannelColors(std::vector<QColor> colors);
     // The instrument has failed: its last trace and measurements stay, in grey whatever the
-    // theme, so that nobody reads them as live.
+    // theme, so that nobody reads them as live, and no mode button is lit.
     void markStale();
 
     // Dialogs and controls.

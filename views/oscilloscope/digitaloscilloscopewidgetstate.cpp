@@ -410,6 +410,8 @@ void DigitalOscilloscopeWidget::markStale()
     if (m_stale)
         return;
     m_stale = true;
+    // The instrument runs in no mode any more, whatever was pressed last.
+    displayStopMode();
     setChannelColors(m_channelColors);
 }
 
