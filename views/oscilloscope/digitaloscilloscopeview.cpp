@@ -149,9 +149,12 @@ QWidget *DigitalOscilloscopeView::pinnedUserInterface() const
     DigitalOscilloscopePinnedWidget *pinned = pinnedWidget.get();
     pinned->setEvaluationValues(m_evaluationTypes, m_evaluationValues);
     const auto unique = Qt::UniqueConnection;
-    if (fullScreenWidget)
+    if (fullScreenWidget) {
         connect(fullScreenWidget.get(), &DigitalOscilloscopeWidget::colorsChahged, pinned,
                 &DigitalOscilloscopePinnedWidget::setChannelColors, unique);
+        // The panel's colours are grey once its trace is stale.
+        pinned->setChannelColors(fullScreenWidget->channelColors());
+    }
     connect(this, &DigitalOscilloscopeView::evaluationValuesChanged, pinned,
             &DigitalOscilloscopePinnedWidget::setEvaluationValues, unique);
     return pinned;
