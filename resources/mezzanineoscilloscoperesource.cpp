@@ -255,11 +255,16 @@ void MezzanineOscilloscopeResource::startData()
     connectFrames();
     m_d->module->start();
     // A module that failed to start, or before, has nothing to read until the restart.
-    if (isError())
+    if (!reachable())
         return;
     connect(&m_dataTimer, &QTimer::timeout, m_d->module, &ModuleInterface::dataReading,
             Qt::UniqueConnection);
     m_dataTimer.start();
+}
+
+bool MezzanineOscilloscopeResource::reachable() const
+{
+    return m_d->module && !isError();
 }
 
 void MezzanineOscilloscopeResource::stopPolling()
@@ -291,7 +296,7 @@ void MezzanineOscilloscopeResource::apply()
 void MezzanineOscilloscopeResource::start(DigitalOscilloscopeStartType startType)
 {
     QMutexLocker locker(&m_mutex);
-    if (!m_d->module || isError())
+    if (!reachable())
         return;
     m_d->changed = false;
     m_d->startType = startType;
@@ -312,7 +317,7 @@ void MezzanineOscilloscopeResource::stop()
 void MezzanineOscilloscopeResource::forceTrigger()
 {
     QMutexLocker locker(&m_mutex);
-    if (m_d->startType == freeRunStartType() || !m_d->running.load() || !m_d->module || isError())
+    if (!reachable() || m_d->startType == freeRunStartType() || !m_d->running.load())
         return;
     halt();
     m_d->changed = false;
@@ -343,7 +348,7 @@ void MezzanineOscilloscopeResource::changeData(double timeStart, QVector<QVector
 void MezzanineOscilloscopeResource::configureTimer()
 {
     QMutexLocker locker(&m_mutex);
-    if (m_d->running.load() && m_d->changed && !isError())
+    if (reachable() && m_d->running.load() && m_d->changed)
         apply();
 }
 

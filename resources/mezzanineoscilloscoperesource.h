@@ -116,7 +116,9 @@ private:
     template<typename Record>
     void remember(Record &held, const Record &record);
     void startData();
-    // An instrument in error stays so until the program starts again: nothing is read from it.
+    // An instrument in error stays so until the program starts again: nothing more is read from
+    // it or sent to it. Nor to a resource without its module.
+    bool reachable() const;
     void stopPolling();
     void halt();
     void apply();

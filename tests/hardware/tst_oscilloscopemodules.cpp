@@ -48,8 +48,8 @@ private slots:
     void disabledChannelGivesEmptyRow();
     void frameEndsWithReArm();
     void overdriveEndsFrameSilently();
-    void hx2ReadsFailingOnAreAnError_data();
-    void hx2ReadsFailingOnAreAnError();
+    void readsFailingOnAreAnError_data();
+    void readsFailingOnAreAnError();
     void hx9NotReadyReadsNothing();
     void hx9EmptyReadKeepsEarlierSamples();
     void deliveredCountIsClamped_data();
@@ -235,6 +235,16 @@ void armHx2(HX2Module &module)
     QCOMPARE(module.start(), 0);
 }
 
+// An HX9 on the bench, channel 0 on, 100 points, armed.
+void armHx9(HX9Module &module)
+{
+    QCOMPARE(modulesbench::openOnCarrier(&module, 2), 0);
+    QCOMPARE(module.configure(0, 1, 0, 0, 0, 1.0, 0.0), 0);
+    QCOMPARE(module.configureTime(1e-6, 100e-6, 0.0), 0);
+    QCOMPARE(module.configureTrigger(), 0);
+    QCOMPARE(module.start(), 0);
+}
+
 } // namespace
 
 void TestOscilloscopeModules::frameEndsWithReArm()
@@ -272,11 +282,13 @@ void TestOscilloscopeModules::overdriveEndsFrameSilently()
     QCOMPARE(modulesbench::calledFunctions("zqhx2"), QStringList {"zqhx2_readWaveform"});
 }
 
-// Steps: "fail" a reading whose read the driver refuses ("fail 2": the second channel's),
-// "frame" one that delivers, "waiting" one that delivers nothing while the trigger has not
-// come, "restart" a stop and a start.
-void TestOscilloscopeModules::hx2ReadsFailingOnAreAnError_data()
+// Steps: "fail" a reading whose read the driver refuses ("fail 2": the second channel's, "fail
+// ready": HX9's readiness query), "frame" one that delivers, "waiting" one that finds no frame
+// while the trigger has not come, "overdrive" one that HX2's input overdrive ends, "restart" a
+// stop and a start.
+void TestOscilloscopeModules::readsFailingOnAreAnError_data()
 {
+    QTest::addColumn<QString>("model");
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("errors");
     QTest::addColumn<int>("frames");
@@ -286,54 +298,89 @@ void TestOscilloscopeModules::hx2ReadsFailingOnAreAnError_data()
             steps << step;
         return steps;
     };
-    const QStringList nine = failures(HX2Module::FailedReadsForError - 1);
-    QTest::newRow("one failure is tried again") << QStringList {"fail", "frame"} << 0 << 1;
-    QTest::newRow("failing on is an error") << failures(HX2Module::FailedReadsForError) << 1 << 0;
-    QTest::newRow("a frame between ends the run") << nine + QStringList {"frame"} + nine << 0 << 1;
-    QTest::newRow("waiting for the trigger is no failure")
-            << nine + QStringList {"waiting"} + nine << 0 << 0;
-    QTest::newRow("a stop ends the run") << nine + QStringList {"restart"} + nine << 0 << 0;
-    QTest::newRow("the second channel failing on is an error")
-            << failures(HX2Module::FailedReadsForError, QStringLiteral("fail 2")) << 1 << 0;
-    QTest::newRow("failing on after a frame")
-            << QStringList {"frame"} + nine + QStringList {"fail"} << 1 << 1;
+    const QStringList nine = failures(FailedReads::ForError - 1);
+    for (const char *model : {"HX2", "HX9"}) {
+        const auto row = [model](const char *name) -> QTestData & {
+            return QTest::addRow("%s, %s", model, name);
+        };
+        row("one failure is tried again") << model << QStringList {"fail", "frame"} << 0 << 1;
+        row("failing on is an error") << model << failures(FailedReads::ForError) << 1 << 0;
+        row("a frame between ends the run")
+                << model << nine + QStringList {"frame"} + nine << 0 << 1;
+        row("waiting for the trigger is no failure")
+                << model << nine + QStringList {"waiting"} + nine << 0 << 0;
+        row("a stop ends the run") << model << nine + QStringList {"restart"} + nine << 0 << 0;
+        row("the second channel failing on is an error")
+                << model << failures(FailedReads::ForError, QStringLiteral("fail 2")) << 1 << 0;
+        row("failing on after a frame")
+                << model << QStringList {"frame"} + nine + QStringList {"fail"} << 1 << 1;
+    }
+    QTest::newRow("HX2, an overdrive ends the run")
+            << "HX2" << nine + QStringList {"overdrive"} + nine << 0 << 0;
+    QTest::newRow("HX9, one failed readiness query is tried again")
+            << "HX9" << QStringList {"fail ready", "frame"} << 0 << 1;
+    QTest::newRow("HX9, failed queries and reads make one run")
+            << "HX9" << failures(5, QStringLiteral("fail ready")) + failures(5) << 1 << 0;
 }
 
-void TestOscilloscopeModules::hx2ReadsFailingOnAreAnError()
+void TestOscilloscopeModules::readsFailingOnAreAnError()
 {
+    QFETCH(QString, model);
     QFETCH(QStringList, steps);
     QFETCH(int, errors);
     QFETCH(int, frames);
-    HX2Module module;
-    armHx2(module);
-    QCOMPARE(module.configure(1, 1, 0, 0, 0, 0.0), 0);
-    FrameRecorder<HX2Module> recorder(&module);
-    QSignalSpy errorSignals(&module, &ModuleInterface::errorOccured);
+    HX2Module hx2;
+    HX9Module hx9;
+    ModuleInterface *module = &hx2;
+    const std::string library = model == QLatin1String("HX2") ? "zqhx2" : "zqhx9";
+    int sent = 0;
+    const auto countFrame = [&sent](double, Rows &) { ++sent; };
+    if (model == QLatin1String("HX2")) {
+        armHx2(hx2);
+        QCOMPARE(hx2.configure(1, 1, 0, 0, 0, 0.0), 0);
+        connect(&hx2, &HX2Module::dataChanged, this, countFrame);
+    } else {
+        module = &hx9;
+        armHx9(hx9);
+        QCOMPARE(hx9.configure(1, 1, 0, 0, 0, 1.0, 0.0), 0);
+        connect(&hx9, &HX9Module::dataChanged, this, countFrame);
+    }
+    const std::string read = library + "_readWaveform";
+    const std::string ready = library + "_ready_Q";
+    QSignalSpy errorSignals(module, &ModuleInterface::errorOccured);
     for (const QString &step : steps) {
         simbench::clearCallLog();
         if (step == QLatin1String("restart")) {
-            QCOMPARE(module.stop(), 0);
-            QCOMPARE(module.start(), 0);
+            QCOMPARE(module->stop(), 0);
+            QCOMPARE(module->start(), 0);
             continue;
         }
         const bool fails = step.startsWith(QLatin1String("fail"));
+        const std::string failing = step == QLatin1String("fail ready") ? ready : read;
         if (fails)
-            simbench::failCall("zqhx2_readWaveform", step == QLatin1String("fail 2") ? 2 : 1,
-                               VI_ERROR_TMO);
+            simbench::failCall(failing, step == QLatin1String("fail 2") ? 2 : 1, VI_ERROR_TMO);
+        if (step == QLatin1String("overdrive"))
+            simbench::failCall(read, 1, ZQ_WARN_INPUT_OVERDRIVE);
+        // HX2 finds no frame in a read that delivers nothing, HX9 asks first.
+        const std::string waited = model == QLatin1String("HX2") ? read : ready;
         if (step == QLatin1String("waiting"))
-            simbench::scriptOutValues("zqhx2_readWaveform", {0});
-        const int status = module.dataReading();
-        QCOMPARE(status, fails ? int(VI_ERROR_TMO) : 0);
+            simbench::scriptOutValues(waited, {0});
+        const int status = module->dataReading();
+        const int expected = fails                   ? int(VI_ERROR_TMO)
+                : step == QLatin1String("overdrive") ? int(ZQ_WARN_INPUT_OVERDRIVE)
+                                                     : 0;
+        QCOMPARE(status, expected);
         // A failed read sends no frame of the samples it did not write and does not re-arm.
         if (fails)
-            QCOMPARE(modulesbench::calledFunctions("zqhx2").last(),
-                     QStringLiteral("zqhx2_readWaveform"));
+            QCOMPARE(modulesbench::calledFunctions(QString::fromStdString(library)).last(),
+                     QString::fromStdString(failing));
         if (step == QLatin1String("waiting"))
-            QCOMPARE(modulesbench::calledFunctions("zqhx2"), QStringList {"zqhx2_readWaveform"});
+            QCOMPARE(modulesbench::calledFunctions(QString::fromStdString(library)),
+                     QStringList {QString::fromStdString(waited)});
     }
     QCOMPARE(errorSignals.count(), errors);
-    QCOMPARE(recorder.frames.size(), frames);
-    QCOMPARE(module.errorString().isEmpty(), errors == 0);
+    QCOMPARE(sent, frames);
+    QCOMPARE(module->errorString().isEmpty(), errors == 0);
 }
 
 void TestOscilloscopeModules::hx9NotReadyReadsNothing()
@@ -363,16 +410,6 @@ void TestOscilloscopeModules::hx9NotReadyReadsNothing()
 }
 
 namespace {
-
-// An HX9 on the bench, channel 0 on, 100 points, armed.
-void armHx9(HX9Module &module)
-{
-    QCOMPARE(modulesbench::openOnCarrier(&module, 2), 0);
-    QCOMPARE(module.configure(0, 1, 0, 0, 0, 1.0, 0.0), 0);
-    QCOMPARE(module.configureTime(1e-6, 100e-6, 0.0), 0);
-    QCOMPARE(module.configureTrigger(), 0);
-    QCOMPARE(module.start(), 0);
-}
 
 // Reads one frame after the driver's block read reports `delivered` samples; the frames sent.
 template<typename Module>
@@ -461,8 +498,9 @@ void TestOscilloscopeModules::hx9DriverFailureEndsTheFrame()
     simbench::failCall(failing.toStdString(), 1, VI_ERROR_TMO);
     QCOMPARE(module.dataReading(), int(VI_ERROR_TMO));
     QVERIFY(recorder.frames.isEmpty());
-    QCOMPARE(errors.count(), 1);
-    QVERIFY(!module.errorString().isEmpty());
+    // One failure is no fault of the instrument yet.
+    QCOMPARE(errors.count(), 0);
+    QVERIFY(module.errorString().isEmpty());
     // No stop and no re-arm after a failure: the next reading tries again.
     QCOMPARE(modulesbench::calledFunctions("zqhx9"), calls);
     QCOMPARE(module.dataReading(), 0);

@@ -177,9 +177,10 @@ private slots:
         simbench::failCall("zqvolta_GetState", 1, -1073807339); // VI_ERROR_TMO
         simbench::scriptOutValues("zqvolta_GetState", {2});
         QCOMPARE(m_resource->mode(0), PowerSupplyNoMode);
-        // The module's error reaches the resource.
+        // The module's error reaches the resource, which reads it no more.
         QCOMPARE(error.count(), 1);
         QVERIFY(m_resource->isError());
+        QVERIFY(!timerOf(m_resource.get(), KT220Resource::ReadingIntervalMs)->isActive());
     }
 
     void switchingOnWritesAtOnce()

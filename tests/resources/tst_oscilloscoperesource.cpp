@@ -66,6 +66,8 @@ private slots:
     void untrustedRecordsAreSafe();
     void overdriveIsPassedOn();
     void driverFailureSetsErrorAndStopsReading();
+    void readsFailingOnEndEverything_data();
+    void readsFailingOnEndEverything();
     void unboundResourceDoesNothing();
     void evaluationListsKeepOnePerRow_data();
     void evaluationListsKeepOnePerRow();
@@ -584,6 +586,7 @@ void TestOscilloscopeResource::driverFailureSetsErrorAndStopsReading()
     QCOMPARE(count("zqhx2_configInput"), 2);
     QCOMPARE(count("zqhx2_config"), 1);
     QVERIFY(!running());
+    QVERIFY(!m_resource->runningMode());
     simbench::clearCallLog();
     m_resource->configureTimeParameters({1e-6, 1e-3});
     configureTick();
@@ -591,6 +594,53 @@ void TestOscilloscopeResource::driverFailureSetsErrorAndStopsReading()
     m_resource->forceTrigger();
     QVERIFY(simbench::callLog().empty());
     QVERIFY(!running());
+}
+
+void TestOscilloscopeResource::readsFailingOnEndEverything_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("startType");
+    for (const char *model : {"HX2", "HX9"}) {
+        QTest::addRow("%s single", model) << model << int(DigitalOscilloscopeSingle);
+        QTest::addRow("%s automatic", model) << model << int(DigitalOscilloscopeAutomatic);
+        QTest::addRow("%s cyclic", model) << model << int(DigitalOscilloscopeCyclic);
+    }
+}
+
+// An acquisition whose reads fail on goes into error once; then it runs in no mode, its data
+// timer is stopped, and nothing more is read or sent: not a changed setting, a start or a force.
+void TestOscilloscopeResource::readsFailingOnEndEverything()
+{
+    QFETCH(QString, model);
+    QFETCH(int, startType);
+    QVERIFY(bind(model));
+    QSignalSpy errors(m_resource.get(), &ResourceInterface::errorOccured);
+    const auto type = DigitalOscilloscopeStartType(startType);
+    m_resource->start(type);
+    QVERIFY(m_resource->runningMode() == type);
+    simbench::failCall(call("zqhx2_readWaveform", "zqhx9_readWaveform"), 1, VI_ERROR_TMO,
+                       simbench::Always);
+    for (int i = 1; i < FailedReads::ForError; ++i)
+        tick();
+    QCOMPARE(errors.count(), 0);
+    QVERIFY(running());
+    tick();
+    QCOMPARE(errors.count(), 1);
+    QVERIFY(m_resource->isError());
+    QVERIFY(!m_resource->runningMode());
+    QVERIFY(!running());
+
+    simbench::clearCallLog();
+    DigitalOscilloscopeChannelParameters channel = m_resource->channelParameters()[0];
+    channel.offset = 0.5;
+    m_resource->configureChannelParameters(channel);
+    configureTick();
+    m_resource->forceTrigger();
+    m_resource->start(type);
+    QVERIFY(simbench::callLog().empty());
+    QVERIFY(!running());
+    QVERIFY(!m_resource->runningMode());
+    QCOMPARE(errors.count(), 1);
 }
 
 void TestOscilloscopeResource::unboundResourceDoesNothing()

@@ -6,11 +6,14 @@
 #include "app/arrangementscollection.h"
 #include "app/arrangementstate.h"
 #include "resources/functiongeneratorresource.h"
+#include "resources/kt220resource.h"
+#include "resources/mezzanineoscilloscoperesource.h"
 #include "resources/resourceinterface.h"
 #include "ui/activeviewcollection.h"
 #include "ui/instrumentscontentwidget.h"
 #include "ui/pinnedwrapframe.h"
 #include "ui/pralunewindow.h"
+#include "ui/viewbase/measurementsbutton.h"
 #include "ui/viewbase/viewinterface.h"
 #include "views/oscilloscope/digitaloscilloscopepinnedwidget.h"
 #include "views/oscilloscope/digitaloscilloscopeview.h"
@@ -26,6 +29,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -177,6 +181,23 @@ double shareIn(QWidget *widget, const std::vector<QColor> &colours)
 double litShare(QWidget *button)
 {
     return shareIn(button, {QColor(0x90, 0xCA, 0xF9)});
+}
+
+// The supply's readings: each asks for the voltage and then the current.
+int supplyReadings()
+{
+    return calls("zqvolta_GetTelemetry") / 2;
+}
+
+// A measurement the form shows with a value, as a running instrument's frames give it; a new
+// view shows none until its first frame.
+bool showsMeasuredValue(QWidget *form)
+{
+    const auto shown = form->findChildren<MeasurementsButton *>();
+    return std::any_of(shown.begin(), shown.end(), [](MeasurementsButton *button) {
+        return button->isVisible() && !button->valueText().isEmpty()
+                && button->valueText() != button->createValueFormatString(0.0);
+    });
 }
 
 } // namespace
@@ -387,26 +408,22 @@ void TestArrangementApplied::keptOscilloscopeGoesOn()
     }
     QVERIFY(scope);
     QCOMPARE(scope->resource()->uniqueId(), kept->uniqueId());
-    // Shared: the view may report once more while the window goes.
-    const auto live = std::make_shared<bool>(false);
-    connect(qobject_cast<DigitalOscilloscopeView *>(scope.get()),
-            &DigitalOscilloscopeView::evaluationValuesChanged, this,
-            [live](const DigitalOscilloscopeView::EvaluationLists &,
-                   const DigitalOscilloscopeView::EvaluationValueList &values) {
-                *live = *live || (!values.empty() && values[0].value(EvaluationAmplitude) > 0.1);
-            });
 
-    // Long enough for the re-configure timer to have run: a second of the supply's readings,
-    // and of the oscilloscope's own while it runs.
-    const std::size_t readings = simbench::callLog("zqvolta_GetTelemetry").size();
-    QTRY_VERIFY_WITH_TIMEOUT(simbench::callLog("zqvolta_GetTelemetry").size() >= readings + 5,
-                             reachTimeoutMs);
+    // Two re-configure periods of the oscilloscope, measured in the supply's readings (which
+    // come no sooner than their interval): a record taken for a change would be sent within.
+    const int twoPeriods = 2 * MezzanineOscilloscopeResource::ConfigureIntervalMs
+            / KT220Resource::ReadingIntervalMs;
+    const int readings = supplyReadings();
+    QTRY_VERIFY_WITH_TIMEOUT(supplyReadings() > readings + twoPeriods, reachTimeoutMs);
+    // What a person sees of it: the miniature, or the panel when maximized.
+    QWidget *shown = maximized ? scope->fullScreenUserInterface() : scope->pinnedUserInterface();
+    QVERIFY(shown->isVisible());
     if (running) {
-        QTRY_VERIFY_WITH_TIMEOUT(calls(polled) >= 15, reachTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(*live, reachTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(calls(polled) >= twoPeriods, reachTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(showsMeasuredValue(shown), reachTimeoutMs);
     } else {
         QCOMPARE(calls(polled), 0);
-        QVERIFY(!*live);
+        QVERIFY(!showsMeasuredValue(shown));
     }
     for (const char *call : {"_configInput", "_configBaseFreq", "_configTime", "_configMode",
                              "_config", "_configEvents", "_configTrigger"})

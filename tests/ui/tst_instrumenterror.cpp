@@ -17,6 +17,7 @@
 #include "ui/pralunewindow.h"
 #include "ui/viewbase/viewinterface.h"
 #include "ui/viewselectionwidget.h"
+#include "views/oscilloscope/customplot.h"
 #include "views/oscilloscope/digitaloscilloscopewidget.h"
 
 #include "simbench/simcontrol.h"
@@ -34,7 +35,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -91,7 +94,7 @@ Instrument instrument(const QString &type, Fault fault = Fault::Lasting)
                 nullptr,
                 "zqrv31_read_packet"};
     if (type == Scope && fault == Fault::ReadFails)
-        // HX2 tries a failed read again: only reads failing for a second are a fault.
+        // A failed read is tried again: only reads failing for a second are a fault.
         return {{"zqhx2_readWaveform"},
                 "startAutoModeButton",
                 nullptr,
@@ -124,6 +127,39 @@ QString witnessOf(const QString &type, Fault fault)
     if (type == Scope && (fault == Fault::ReadFails || fault == Fault::SecondModelReadFails))
         return Meter;
     return type == Supply ? Meter : Supply;
+}
+
+// A read failure of either oscilloscope: the trace drawn before it stays, stale.
+bool isScopeRead(const QString &type, Fault fault)
+{
+    return type == Scope && (fault == Fault::ReadFails || fault == Fault::SecondModelReadFails);
+}
+
+// The pixels drawn in a colour. The channels' colours are colours; the grid, the scales, the
+// markers, the texts of a disabled form and a stale trace are grey, black or white. Pixels of
+// the hue of ground, which the widget stands on, are not counted.
+int colouredPixels(QWidget *widget, const QColor &ground = QColor())
+{
+    const QImage picture = widget->grab().toImage();
+    const auto onGround = [&ground](const QColor &colour) {
+        const int apart = std::abs(colour.hsvHue() - ground.hsvHue());
+        return ground.isValid() && std::min(apart, 360 - apart) < 30;
+    };
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            coloured += colour.hsvSaturation() > 100 && colour.value() > 80 && !onGround(colour);
+        }
+    }
+    return coloured;
+}
+
+// The oscilloscope panel's plot canvas: where its trace is drawn.
+QWidget *canvasOf(const std::shared_ptr<ViewInterface> &view)
+{
+    auto *plot = view->fullScreenUserInterface()->findChild<CustomPlot *>();
+    return plot ? plot->canvas() : nullptr;
 }
 
 PinnedWrapFrame *frameOf(const std::shared_ptr<ViewInterface> &view)
@@ -400,6 +436,11 @@ void TestInstrumentError::instrumentInError()
     if (const char *button = instrument(type, fault).start)
         click(failing->fullScreenUserInterface(), button);
 
+    // A trace to go stale: drawn in the channels' colours, before the reads fail.
+    if (isScopeRead(type, fault))
+        QVERIFY(eventually([&] { return colouredPixels(canvasOf(failing)) > 100; },
+                           reachTimeoutMs));
+
     std::unique_ptr<StandardOutput> output;
     if (road != Road::RestoredAtStartInError)
         output = std::make_unique<StandardOutput>();
@@ -494,6 +535,14 @@ void TestInstrumentError::instrumentInError()
         QVERIFY(!window().isErrorState());
         QCOMPARE(stripColour(window()), toolBarBlue);
         QVERIFY(!strip->isVisible());
+    }
+
+    // The last trace stays, drawn in grey at once, in the panel and in the miniature's marks,
+    // shown or not.
+    if (isScopeRead(type, fault)) {
+        QCOMPARE(colouredPixels(canvasOf(failing)), 0);
+        // A miniature in error stands on red.
+        QCOMPARE(colouredPixels(failing->pinnedUserInterface(), errorRed), 0);
     }
 
     // The generator is drawn as the module is: a start that failed not playing, a stop that

@@ -255,6 +255,9 @@ void CustomPlot::setCurveColors(std::vector<QColor> colors)
         return;
     for (int i = 0; i < curveCount(); ++i)
         curve(i)->setPen(QPen(colors.at(std::size_t(i)), 2.0, Qt::SolidLine));
+    // The canvas keeps the last trace drawn; an instrument in error sends no frame to draw the
+    // new pens with.
+    replot();
 }
 
 void CustomPlot::setCurveEnable(int channel, bool enabled)

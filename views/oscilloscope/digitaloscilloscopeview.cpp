@@ -149,14 +149,14 @@ QWidget *DigitalOscilloscopeView::pinnedUserInterface() const
     DigitalOscilloscopePinnedWidget *pinned = pinnedWidget.get();
     pinned->setEvaluationValues(m_evaluationTypes, m_evaluationValues);
     const auto unique = Qt::UniqueConnection;
-    if (fullScreenWidget)
+    if (fullScreenWidget) {
         connect(fullScreenWidget.get(), &DigitalOscilloscopeWidget::colorsChahged, pinned,
                 &DigitalOscilloscopePinnedWidget::setChannelColors, unique);
+        // The panel told its colours before the miniature listened: a stale panel's grey too.
+        pinned->setChannelColors(fullScreenWidget->channelColors());
+    }
     connect(this, &DigitalOscilloscopeView::evaluationValuesChanged, pinned,
             &DigitalOscilloscopePinnedWidget::setEvaluationValues, unique);
-    // The panel told its colours before the miniature listened: a stale panel's grey too.
-    if (fullScreenWidget)
-        pinned->setChannelColors(fullScreenWidget->channelColors());
     return pinned;
 }
 

@@ -98,7 +98,7 @@ int HX2Module::performReset()
 int HX2Module::performStop()
 {
     QMutexLocker locker(lockMutex());
-    m_failedReads = 0;
+    m_failedReads.end();
     if (demoMode())
         return 0;
     if (PRALUNE_DRIVER_FAILED(zqhx2_stop(handle())))
@@ -206,24 +206,21 @@ int HX2Module::performDataReading()
                                                  row.data(), 0, 0, 0);
         if (read < 0) {
             // The buffer holds no new samples: sent on, the last trace would pass for a live one.
-            if (++m_failedReads < FailedReadsForError)
-                return read;
-            setStatus(read);
-            return runDriverErrorPath(this, read, PRALUNE_CALL_SITE);
+            return m_failedReads.count(this, read, PRALUNE_CALL_SITE);
         }
         if (read == ZQHX2_WARN_INPUT_OVERDRIVE) {
-            m_failedReads = 0;
+            m_failedReads.end();
             emit overDriveWarning();
             return read;
         }
         count = std::clamp<ViInt32>(count, 0, points);
         row.resize(count);
         if (count == 0) {
-            m_failedReads = 0;
+            m_failedReads.end();
             return 0;
         }
     }
-    m_failedReads = 0;
+    m_failedReads.end();
     completeFrame();
     performStart();
     return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hardware/drivercall.h"
+#include "hardware/failedreads.h"
 #include "hardware/moduleinterface.h"
 #include "hardware/oscilloscopeframe.h"
 
@@ -22,11 +23,6 @@ public:
     int configureTrigger(int channel, int source, int mode, bool polarity, double *times,
                          double *levels);
     int configureTriggerForProgrammStart();
-
-    // The driver reports some passing conditions as failed reads, so a reading that ends in a
-    // failed read is only tried again at the next one; this many in a row (about a second of
-    // the resource's 100 ms readings) are a fault of the instrument.
-    static constexpr int FailedReadsForError = 10;
 
     int pointCount() const { return m_frame.pointCount(); }
     double period() const { return m_frame.period(); }
@@ -57,6 +53,6 @@ private:
     void completeFrame();
 
     OscilloscopeFrame m_frame;
-    // Readings in a row that ended in a failed read, since the last that did not or the last stop.
-    int m_failedReads = 0;
+    // A reading that ends in a failed read is tried again at the next one.
+    FailedReads m_failedReads;
 };

@@ -96,6 +96,7 @@ int HX9Module::performReset()
 int HX9Module::performStop()
 {
     QMutexLocker locker(lockMutex());
+    m_failedReads.end();
     if (demoMode() || handle() == 0)
         return 0;
     if (PRALUNE_DRIVER_FAILED(zqhx9_stop(handle())))
@@ -191,10 +192,13 @@ int HX9Module::performDataReading()
     if (handle() == 0)
         return 0;
     ViInt16 ready = 0;
-    if (PRALUNE_DRIVER_FAILED(zqhx9_ready_Q(handle(), &ready)))
-        return status();
-    if (ready == 0)
+    const ViStatus asked = zqhx9_ready_Q(handle(), &ready);
+    if (asked < 0)
+        return m_failedReads.count(this, asked, PRALUNE_CALL_SITE);
+    if (ready == 0) {
+        m_failedReads.end();
         return 0;
+    }
     const int points = m_frame.pointCount();
     for (int i = 0; i < m_frame.channelCount(); ++i) {
         QVector<double> &row = m_frame.writableRow(i);
@@ -206,10 +210,9 @@ int HX9Module::performDataReading()
         ViInt32 count = points;
         const ViStatus read = zqhx9_readWaveform(handle(), ViInt16(i), -1, 0, &count, 1, 0, 0,
                                                  row.data(), 0, 0, 0);
-        if (read < 0) {
-            setStatus(read);
-            return runDriverErrorPath(this, read, PRALUNE_CALL_SITE);
-        }
+        // The row holds no new samples; the next reading tries again.
+        if (read < 0)
+            return m_failedReads.count(this, read, PRALUNE_CALL_SITE);
         // Nothing delivered: the row keeps its size and its earlier samples.
         count = std::clamp<ViInt32>(count, 0, points);
         if (count > 0)
@@ -217,6 +220,7 @@ int HX9Module::performDataReading()
         else
             m_frame.keepEarlierSamples(i, points);
     }
+    m_failedReads.end();
     completeFrame();
     performStart();
     return 0;

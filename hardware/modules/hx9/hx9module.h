@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hardware/drivercall.h"
+#include "hardware/failedreads.h"
 #include "hardware/moduleinterface.h"
 #include "hardware/oscilloscopeframe.h"
 
@@ -51,4 +52,6 @@ private:
     void completeFrame();
 
     OscilloscopeFrame m_frame;
+    // A reading whose readiness query or read fails is tried again at the next one.
+    FailedReads m_failedReads;
 };

@@ -548,6 +548,35 @@ private slots:
                                      &DigitalOscilloscopePinnedWidget::setChannelColors));
     }
 
+    void miniatureMadeLaterDrawsTheStaleGrey_data()
+    {
+        QTest::addColumn<bool>("stale");
+        QTest::newRow("live") << false;
+        QTest::newRow("stale") << true;
+    }
+    // A miniature made after its panel went stale marks its measurements in the panel's grey,
+    // not in the channels' colours it starts with.
+    void miniatureMadeLaterDrawsTheStaleGrey()
+    {
+        QFETCH(bool, stale);
+        DigitalOscilloscopeView view;
+        if (stale)
+            panelOf(view)->markStale();
+        else
+            panelOf(view);
+        QWidget *pinned = view.pinnedUserInterface();
+        pinned->resize(pinned->sizeHint());
+        const QImage picture = pinned->grab().toImage();
+        int coloured = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor colour = picture.pixelColor(x, y);
+                coloured += colour.hsvSaturation() > 100 && colour.value() > 80;
+            }
+        }
+        QCOMPARE(coloured == 0, stale);
+    }
+
     void stripLayout_data()
     {
         QTest::addColumn<std::vector<int>>("counts");
