@@ -309,10 +309,8 @@ void PraluneWindow::moveBackInside()
 {
     // Grown to the minimum of the pages it shows, not by the person, a normal window may reach
     // past the screen's foot: a page's minimum follows the window's width, so it may grow once
-    // the window is back from maximized and kept. So may it once it is seen framed wider than
-    // before (a window maximized before it was first framed gets its normal frame only when it
-    // is back). It is moved back, never shrunk: a window larger than its screen was given that
-    // size and keeps it where it is.
+    // the window is back from maximized and kept. It is moved back, never shrunk: a window
+    // larger than its screen was given that size and keeps it where it is.
     const QScreen *own = screen();
     if (!own || !isVisible()
         || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
@@ -327,11 +325,18 @@ void PraluneWindow::moveBackInside()
         move(pos() + kept.topLeft() - frame.topLeft());
 }
 
-void PraluneWindow::moveBackInsideWhenFramedWider()
+void PraluneWindow::keepInsideWhenFramedWider()
 {
-    if (isVisible()
-        && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
-        && learnNormalFrame())
+    // A size given before the window was ever seen with a frame (a first start's that opened
+    // full screen) could leave no room for it: moved only, it would stay past the screen's edges.
+    const bool neverFramed = m_normalFrame.isNull();
+    if (!isVisible()
+        || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        || !learnNormalFrame())
+        return;
+    if (neverFramed)
+        keepInsideTheScreenLater();
+    else
         moveBackInside();
 }
 
@@ -349,6 +354,12 @@ void PraluneWindow::boundMinimumSize()
                 qMax(m_normalFrame.left() + m_normalFrame.right(), seen.width() - inner.width()),
                 qMax(m_normalFrame.top() + m_normalFrame.bottom(), seen.height() - inner.height()));
         bound = bound.boundedTo(own->availableGeometry().size() - frame);
+        // While large, and until it is back, the window manager holds the normal geometry it
+        // gives back and applies the minimum to it: bounded only by the large window's thinner
+        // frame (a title bar, or none), the minimum would bring the window back past the screen.
+        if (((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || m_backToNormal)
+            && m_normalGeometry.isValid())
+            bound = bound.boundedTo(m_normalGeometry.size());
     }
     setMinimumSize(bound);
 }
@@ -356,13 +367,13 @@ void PraluneWindow::boundMinimumSize()
 void PraluneWindow::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    moveBackInsideWhenFramedWider();
+    keepInsideWhenFramedWider();
 }
 
 void PraluneWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    moveBackInsideWhenFramedWider();
+    keepInsideWhenFramedWider();
     if (m_backToNormal || m_frameUnknown) {
         // The first size after the new state is the window manager's normal geometry.
         m_giveNormalGeometryBack = m_backToNormal && m_normalGeometryOnItsWay;

@@ -66,7 +66,9 @@ private:
     void keepInsideTheScreen();
     // A normal window that fits its screen moved, never shrunk, into its available area.
     void moveBackInside();
-    void moveBackInsideWhenFramedWider();
+    // Seen with a wider frame than before, the window is moved back inside; seen with its first,
+    // it is kept inside, shrunk where it must be.
+    void keepInsideWhenFramedWider();
     // Widens the normal frame to the one now seen around the window; true when it widened.
     bool learnNormalFrame();
 

@@ -1,3 +1,4 @@
+#include "app/options.h"
 #include "app/startup.h"
 #include "ui/pralunewindow.h"
 #include "ui/windowplacement.h"
@@ -279,6 +280,8 @@ void TestWindowPlacement::maximizedWindowKeepsToTheScreen()
         QByteArray geometry;
         {
             QWidget stored;
+            // As a first start sizes it on a screen lower than an instrument panel.
+            stored.resize(QGuiApplication::primaryScreen()->availableGeometry().size());
             stored.showMaximized();
             QTRY_VERIFY(stored.isMaximized());
             geometry = stored.saveGeometry();
@@ -322,12 +325,24 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry_data()
 {
     QTest::addColumn<QString>("road");
     QTest::addColumn<bool>("sizedByTheUser");
-    QTest::newRow("maximized and back, first start's size") << "maximized" << false;
-    QTest::newRow("maximized and back, sized by the user") << "maximized" << true;
-    QTest::newRow("full screen and back, first start's size") << "full screen" << false;
-    QTest::newRow("full screen and back, sized by the user") << "full screen" << true;
+    QTest::addColumn<bool>("tallPage");
+    QTest::newRow("maximized and back, first start's size") << "maximized" << false << false;
+    QTest::newRow("maximized and back, sized by the user") << "maximized" << true << false;
+    QTest::newRow("full screen and back, first start's size") << "full screen" << false << false;
+    QTest::newRow("full screen and back, sized by the user") << "full screen" << true << false;
     // Closed maximized: the next start opens maximized from the stored geometry.
-    QTest::newRow("started maximized and back, sized by the user") << "started maximized" << true;
+    QTest::newRow("started maximized and back, sized by the user")
+            << "started maximized" << true << false;
+    // Nothing stored but the start full screen: the normal geometry is a first start's, which
+    // the window has never shown with a frame around it.
+    QTest::newRow("started full screen and back, nothing stored")
+            << "started full screen" << false << false;
+    // Grown to the page's minimum, near the screen's size, then started large: while large the
+    // window's minimum is bounded by the frame it then has, a title bar and no borders.
+    QTest::newRow("started maximized and back over a tall page, first start's size")
+            << "started maximized" << false << true;
+    QTest::newRow("started full screen and back over a tall page, first start's size")
+            << "started full screen" << false << true;
 }
 
 // A normal window that fits its screen, brought back from maximized or full screen, has the
@@ -338,7 +353,15 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry()
 {
     QFETCH(QString, road);
     QFETCH(bool, sizedByTheUser);
-    useOptions(false);
+    QFETCH(bool, tallPage);
+    // The large font, in which the multimeter's page is taller than the screen.
+    const Look look(1, tallPage ? 1 : 0, tallPage ? QStringLiteral("ru") : QStringLiteral("en"));
+    QVERIFY(look.applied);
+    useOptions(tallPage);
+    // The multimeter and the generator pinned, the oscilloscope's page maximized.
+    const QStringList tall = {"Digital Multimeter", "Function Generator", "Digital Oscilloscope*"};
+    const bool started = road.startsWith(QLatin1String("started"));
+    const bool fullScreen = road.endsWith(QLatin1String("full screen"));
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     // As the user sizes it: 900 x 600 on a screen of 1024 x 768, framed whole inside it.
     const QRect userSized(available.topLeft() + QPoint(40, 60), available.size() - QSize(124, 168));
@@ -346,29 +369,62 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry()
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Framed, then kept inside the screen with its frame, in the window manager's time.
         QTRY_VERIFY(window.frameGeometry() != window.geometry());
-        QTRY_VERIFY(available.contains(window.frameGeometry()));
+        QTRY_VERIFY2(available.contains(window.frameGeometry()),
+                     qPrintable(outside(window.frameGeometry(), available)));
     };
     QRect normal;
-    if (road == QLatin1String("started maximized")) {
+    if (started && (sizedByTheUser || tallPage)) {
         PraluneWindow before;
         settledNormal(before);
         if (QTest::currentTestFailed())
             return;
-        before.setGeometry(userSized);
-        QTRY_COMPARE(before.geometry(), userSized);
+        if (sizedByTheUser) {
+            before.setGeometry(userSized);
+            QTRY_COMPARE(before.geometry(), userSized);
+        }
+        if (tallPage) {
+            openWorkspace(before, tall);
+            if (QTest::currentTestFailed())
+                return;
+            // Grown to the page's minimum, bounded to the screen, and kept inside, in the window
+            // manager's time.
+            QTRY_VERIFY(before.minimumHeight() > available.height() * 9 / 10);
+            QTRY_COMPARE(before.height(), before.minimumHeight());
+            settledNormal(before);
+            if (QTest::currentTestFailed())
+                return;
+        }
         normal = before.geometry();
-        before.showMaximized();
-        QTRY_VERIFY(isMaximizedOnTheScreen(before));
+        if (fullScreen) {
+            Options options = load_from_cache();
+            options.full_screen_on_start = true;
+            save_to_cache(options);
+        } else {
+            before.showMaximized();
+            QTRY_VERIFY(isMaximizedOnTheScreen(before));
+        }
         QVERIFY(before.close());
         Startup::writeOptionsBack();
+    } else if (started) {
+        Options options = load_from_cache();
+        options.full_screen_on_start = true;
+        save_to_cache(options);
+        Startup::writeOptionsBack();
     }
-    if (road == QLatin1String("started maximized"))
+    if (started)
         readOptionsBackAsAtStart();
     {
         PraluneWindow window;
-        if (road == QLatin1String("started maximized")) {
-            QVERIFY(window.isMaximized());
+        if (started) {
+            QVERIFY(fullScreen ? window.isFullScreen() : window.isMaximized());
             QVERIFY(QTest::qWaitForWindowExposed(&window));
+            if (tallPage) {
+                openWorkspace(window, tall);
+                if (QTest::currentTestFailed())
+                    return;
+                // The page's minimum, bounded to the screen, reaches the window.
+                QTRY_VERIFY(window.minimumHeight() > available.height() * 9 / 10);
+            }
         } else {
             settledNormal(window);
             if (QTest::currentTestFailed())
@@ -384,7 +440,7 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry()
         auto *screenMode = window.findChild<QPushButton *>(QStringLiteral("screenModeButton"));
         if (road == QLatin1String("full screen"))
             QTest::mouseClick(screenMode, Qt::LeftButton);
-        if (road == QLatin1String("full screen"))
+        if (fullScreen)
             QTRY_COMPARE(window.geometry(), window.screen()->geometry());
         else
             QTRY_VERIFY(isMaximizedOnTheScreen(window));
@@ -393,14 +449,27 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry()
         // normal one.
         QList<QSize> given;
         window.installEventFilter(new ResizeRecorder(&given, &window));
-        if (road == QLatin1String("full screen"))
+        if (fullScreen)
             QTest::mouseClick(screenMode, Qt::LeftButton);
         else
             window.showNormal();
-        QTRY_COMPARE(window.geometry(), normal);
+        // Never shown normal before, the window has a first start's size, fitted to the frame
+        // once it is seen: the only road on which the window manager's normal geometry is not
+        // the one kept.
+        const bool hadNormal = normal.isValid();
+        if (hadNormal) {
+            QTRY_COMPARE(window.geometry(), normal);
+        } else {
+            settledNormal(window);
+            if (QTest::currentTestFailed())
+                return;
+            normal = window.geometry();
+        }
         QVERIFY(!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
+        QTRY_VERIFY2(available.contains(window.frameGeometry()),
+                     qPrintable(outside(window.frameGeometry(), available)));
         for (const QSize &size : qAsConst(given))
-            QVERIFY2(size == large || size == normal.size(),
+            QVERIFY2(!hadNormal || size == large || size == normal.size(),
                      qPrintable(QStringLiteral("given %1 x %2 on its way back to %3 x %4")
                                         .arg(size.width())
                                         .arg(size.height())
@@ -410,6 +479,9 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry()
         Startup::writeOptionsBack();
     }
     readOptionsBackAsAtStart();
+    // Opened normal, and so the next test's start from the store.
+    useOptions(false);
+    Startup::writeOptionsBack();
     PraluneWindow again;
     settledNormal(again);
     if (QTest::currentTestFailed())
