@@ -15,8 +15,11 @@
 #include "ui/pinnedviewminiaturebutton.h"
 #include "ui/pinnedwrapframe.h"
 #include "ui/pralunewindow.h"
+#include "ui/settingscontentwidget.h"
+#include "ui/settingstoolbarwidget.h"
 #include "ui/viewbase/viewinterface.h"
 #include "ui/viewselectionwidget.h"
+#include "vekwidgets/vekdoubleswitch.h"
 #include "views/oscilloscope/customplot.h"
 #include "views/oscilloscope/digitaloscilloscopewidget.h"
 
@@ -218,6 +221,16 @@ private:
     FILE *m_file = nullptr;
 };
 
+// A font as a person tells one from another.
+QString described(const QFont &font)
+{
+    const QFontInfo info(font);
+    return QStringLiteral("%1 %2 px%3")
+            .arg(info.family())
+            .arg(info.pixelSize())
+            .arg(info.bold() ? QStringLiteral(" bold") : QString());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
@@ -236,6 +249,8 @@ private slots:
     void noticeReadsWholeAt1024();
     void noticeFontAfterALiveFontSwitch_data();
     void noticeFontAfterALiveFontSwitch();
+    void noticeFontAfterALiveThemeSwitch_data();
+    void noticeFontAfterALiveThemeSwitch();
 
 private:
     PraluneWindow &window() { return *m_window; }
@@ -247,6 +262,8 @@ private:
     void fail(const QString &type, int times = simbench::Always);
     void provoke(const QString &type, bool pinned);
     void picture(const QString &name);
+    // The maximized oscilloscope's driver failed while it ran: the notice beside its name.
+    ElidedLabel *noticeOfAFailedScope();
 
     std::unique_ptr<PraluneWindow> m_window;
     Fault m_fault = Fault::Lasting;
@@ -358,6 +375,21 @@ void TestInstrumentError::picture(const QString &name)
     QString file = name;
     file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
     window().grab().save(QStringLiteral("%1/instrumenterror-%2.png").arg(dir, file));
+}
+
+ElidedLabel *TestInstrumentError::noticeOfAFailedScope()
+{
+    start();
+    auto failing = open(Scope);
+    if (!failing)
+        return nullptr;
+    click(failing->fullScreenUserInterface(), instrument(Scope).start);
+    fail(Scope);
+    provoke(Scope, false);
+    if (QTest::currentTestFailed())
+        return nullptr;
+    auto *strip = window().findChild<ElidedLabel *>("errorNotice");
+    return strip && strip->isVisible() ? strip : nullptr;
 }
 
 void TestInstrumentError::instrumentInError_data()
@@ -646,33 +678,65 @@ void TestInstrumentError::noticeFontAfterALiveFontSwitch()
     QFETCH(int, to);
     Look look(theme, from, QStringLiteral("en"));
     QVERIFY(look.applied);
-    start();
-    auto failing = open(Scope);
-    QVERIFY(failing);
-    click(failing->fullScreenUserInterface(), instrument(Scope).start);
-    fail(Scope);
-    provoke(Scope, false);
-    if (QTest::currentTestFailed())
-        return;
+    ElidedLabel *strip = noticeOfAFailedScope();
+    QVERIFY(strip);
     if (to != from) {
         QVERIFY(applyThemeStyleSheet(theme, to));
         QCoreApplication::processEvents();
     }
     picture(QString::fromLatin1(QTest::currentDataTag()));
-    auto *strip = window().findChild<ElidedLabel *>("errorNotice");
-    QVERIFY(strip && strip->isVisible());
     // A text of the bar made now, beside the notice.
     QLabel text(strip->parentWidget());
     text.setProperty("topToolBar", true);
     text.ensurePolished();
-    const auto described = [](const QFont &font) {
-        const QFontInfo info(font);
-        return QStringLiteral("%1 %2 px%3")
-                .arg(info.family())
-                .arg(info.pixelSize())
-                .arg(info.bold() ? QStringLiteral(" bold") : QString());
-    };
     QCOMPARE(described(strip->font()), described(text.font()));
+}
+
+void TestInstrumentError::noticeFontAfterALiveThemeSwitch_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    // The dark theme's large sheet is the one that makes its texts bold.
+    QTest::newRow("dark to light, large font") << 0 << 1;
+    QTest::newRow("light to dark, large font") << 1 << 0;
+}
+
+// The notice shown in one theme, the theme switched on the Settings page while the instrument
+// is in error: it reads in the font of a notice of a program started in the new theme.
+void TestInstrumentError::noticeFontAfterALiveThemeSwitch()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QString started;
+    {
+        Look look(to, 1, QStringLiteral("en"));
+        QVERIFY(look.applied);
+        ElidedLabel *strip = noticeOfAFailedScope();
+        QVERIFY(strip);
+        started = described(strip->font());
+    }
+    cleanup();
+    init();
+
+    Look look(from, 1, QStringLiteral("en"));
+    QVERIFY(look.applied);
+    ElidedLabel *strip = noticeOfAFailedScope();
+    QVERIFY(strip);
+    // On the Settings page, as a person switches it, and back to the instruments.
+    click(&window(), "settingsButton");
+    auto *settings = window().findChild<SettingsContentWidget *>();
+    QVERIFY(settings && settings->isVisible());
+    auto *theme = settings->findChild<VekDoubleSwitch *>("themeSwitch");
+    QVERIFY(theme);
+    // The switch's first position is the light theme.
+    QTest::mouseClick(theme->findChildren<QPushButton *>().at(to == 1 ? 0 : 1), Qt::LeftButton);
+    QCOMPARE(load_from_cache().color_theme, to);
+    QTest::mouseClick(window().findChild<SettingsToolBarWidget *>()->findChild<QPushButton *>(),
+                      Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(strip->isVisible());
+    picture(QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(described(strip->font()), started);
 }
 
 QTEST_MAIN(TestInstrumentError)

@@ -1,21 +1,30 @@
+#include "app/options.h"
 #include "app/themestylesheet.h"
 #include "app/translationloader.h"
 #include "assets/assets.h"
+#include "resources/resourcehx2.h"
+#include "resources/resourcestate.h"
 #include "support/mainwindowchecks.h"
 #include "support/testview.h"
 #include "ui/pinnedcollectionwidget.h"
 #include "ui/pinnedviewminiaturebutton.h"
 #include "ui/pinnedwrapframe.h"
+#include "ui/viewbase/measurementsbutton.h"
+#include "views/oscilloscope/digitaloscilloscopepinnedwidget.h"
+#include "views/oscilloscope/digitaloscilloscopeview.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using ViewPtr = std::shared_ptr<ViewInterface>;
@@ -30,6 +39,59 @@ QList<PinnedWrapFrame *> frames(PinnedCollectionWidget &row)
 {
     return row.findChildren<PinnedWrapFrame *>();
 }
+
+// The texts a miniature shows: its labels' and its measurement buttons' names.
+QStringList textsShown(QWidget *miniature)
+{
+    QStringList texts;
+    for (QWidget *child : miniature->findChildren<QWidget *>()) {
+        if (!child->isVisibleTo(miniature))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(child))
+            texts << label->text();
+        else if (auto *button = qobject_cast<MeasurementsButton *>(child))
+            texts << button->measurementName();
+    }
+    return texts;
+}
+
+// The colour each measurement button of an oscilloscope's miniature is marked in, as drawn:
+// a channel's colour of either theme or the grey of an instrument in error.
+QStringList marksOf(QWidget *miniature)
+{
+    std::vector<QColor> known = DigitalOscilloscopePinnedWidget::channelColorsDark();
+    for (const QColor &colour : DigitalOscilloscopePinnedWidget::channelColorsLight())
+        known.push_back(colour);
+    known.push_back(QColor(0x9E, 0x9E, 0x9E));
+    QStringList marks;
+    for (auto *button : miniature->findChildren<MeasurementsButton *>()) {
+        if (button->size().isEmpty())
+            button->resize(button->sizeHint());
+        const QImage image = button->grab().toImage();
+        QString mark = QStringLiteral("none");
+        for (int y = 0; y < image.height() && mark == QLatin1String("none"); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor colour = image.pixelColor(x, y);
+                if (std::find(known.begin(), known.end(), colour) != known.end()) {
+                    mark = colour.name();
+                    break;
+                }
+            }
+        }
+        marks << mark;
+    }
+    return marks;
+}
+
+// The theme as the Settings page switches it while the program runs.
+void switchTheme(int theme)
+{
+    Options options = load_from_cache();
+    options.color_theme = theme;
+    save_to_cache(options);
+    applyThemeStyleSheet(theme, options.font_type);
+    QCoreApplication::processEvents();
+}
 } // namespace
 
 class TestPinnedWidgets : public QObject
@@ -38,6 +100,7 @@ class TestPinnedWidgets : public QObject
 private slots:
     void initTestCase()
     {
+        QStandardPaths::setTestModeEnabled(true);
         initPraluneAssets();
         qRegisterMetaType<ViewPtr>();
     }
@@ -57,6 +120,10 @@ private slots:
     void narrowRowScrolls();
     void viewsKeepTheirPinnedWidgets();
     void miniaturePixmapHeight();
+    void miniatureShowsOnlyTheChosen_data();
+    void miniatureShowsOnlyTheChosen();
+    void cardMarksFollowALiveThemeSwitch_data();
+    void cardMarksFollowALiveThemeSwitch();
 };
 
 void TestPinnedWidgets::frameCaption_data()
@@ -396,6 +463,107 @@ void TestPinnedWidgets::miniaturePixmapHeight()
     large.setPointSize(large.pointSize() * 2);
     button.setFont(large);
     QVERIFY(button.sizeHint().height() > hint.height() + 100);
+}
+
+void TestPinnedWidgets::miniatureShowsOnlyTheChosen_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("restored") << "restored";
+    QTest::newRow("pinned") << "pinned";
+    QTest::newRow("arrangement") << "arrangement";
+}
+
+// An oscilloscope with no measurement chosen on any channel: its miniature shows none, and none
+// of the texts its form was drawn with, whether its resource comes back with that choice stored
+// (at start, or an arrangement that maximizes the view before it is pinned) or the choice is
+// made on the panel of a view whose miniature already showed measurements.
+void TestPinnedWidgets::miniatureShowsOnlyTheChosen()
+{
+    QFETCH(QString, road);
+    const DigitalOscilloscopeView::EvaluationLists none(3);
+    ResourceHX2 chosen;
+    chosen.configureEvaluationTypes(none);
+    const ResourceState stored = chosen.storeState();
+
+    const auto view = std::make_shared<DigitalOscilloscopeView>();
+    auto scope = std::make_shared<ResourceHX2>();
+    std::shared_ptr<ResourceInterface> resource = scope;
+    if (road == "pinned") {
+        // The selection page's card made the miniature, with the first measurements.
+        QVERIFY(!textsShown(view->pinnedUserInterface()).isEmpty());
+        view->setResource(resource);
+        view->fullScreenUserInterface();
+        view->setEvaluationTypes(none);
+    } else {
+        scope->restoreState(stored);
+        view->setResource(resource);
+        if (road == "arrangement")
+            view->fullScreenUserInterface();
+    }
+    QCOMPARE(view->evaluationTypes(), none);
+
+    PinnedCollectionWidget row;
+    row.resize(800, 120);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QVERIFY(row.pin(view));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QWidget *miniature = view->pinnedUserInterface();
+    QVERIFY(miniature->isVisible());
+    const QStringList shown = textsShown(miniature);
+    QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QStringLiteral(", "))));
+}
+
+void TestPinnedWidgets::cardMarksFollowALiveThemeSwitch_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("inError");
+    QTest::newRow("card, dark to light") << 0 << 1 << false;
+    QTest::newRow("card, light to dark") << 1 << 0 << false;
+    // The panel marks an instrument in error grey whatever the theme; its miniature too.
+    QTest::newRow("in error with its panel, dark to light") << 0 << 1 << true;
+}
+
+// The selection page's oscilloscope card, made in one theme and switched live to another, marks
+// its measurements in the channel colours of a card made in the new theme; a miniature whose
+// panel has greyed it out stays grey.
+void TestPinnedWidgets::cardMarksFollowALiveThemeSwitch()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, inError);
+    QVERIFY(registerPraluneFonts());
+    const Look look(from, 0, QStringLiteral("en"));
+    QVERIFY(look.applied);
+    const auto view = std::make_shared<DigitalOscilloscopeView>();
+    const ViewPtr shared = view;
+    PinnedViewMiniatureButton card(shared, QStringLiteral("HX2 VXI0::1::INSTR 1"));
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    if (inError) {
+        auto scope = std::make_shared<ResourceHX2>();
+        std::shared_ptr<ResourceInterface> resource = scope;
+        view->setResource(resource);
+        view->fullScreenUserInterface();
+        scope->setError();
+    }
+    const QStringList before = marksOf(view->pinnedUserInterface());
+    QVERIFY(!before.isEmpty());
+    if (inError)
+        QCOMPARE(before.first(), QStringLiteral("#9e9e9e"));
+
+    switchTheme(to);
+    const QStringList switched = marksOf(view->pinnedUserInterface());
+    if (inError) {
+        QCOMPARE(switched, before);
+        return;
+    }
+    const auto fresh = std::make_shared<DigitalOscilloscopeView>();
+    const QStringList expected = marksOf(fresh->pinnedUserInterface());
+    QVERIFY(expected != before);
+    QCOMPARE(switched, expected);
 }
 
 QTEST_MAIN(TestPinnedWidgets)

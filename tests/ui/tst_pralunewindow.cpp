@@ -19,14 +19,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFormLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +101,8 @@ private slots:
     void saveButtonsFollowTheMaximizedView();
     void settingsWindowsOpenOverTheWindow_data();
     void settingsWindowsOpenOverTheWindow();
+    void programSettingsInsideASmallWindow_data();
+    void programSettingsInsideASmallWindow();
     void screenshots();
 };
 
@@ -394,6 +400,71 @@ void TestPraluneWindow::settingsWindowsOpenOverTheWindow()
                              available.top(), available.bottom()),
                  qPrintable(where));
     }
+}
+
+void TestPraluneWindow::programSettingsInsideASmallWindow_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<int>("font");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("beside");
+    for (const int theme : {0, 1}) {
+        for (const char *language : {"en", "ru"})
+            QTest::addRow("%s, large, %s, 800 x 600", theme == 0 ? "dark" : "light", language)
+                    << theme << 1 << QString::fromLatin1(language) << QSize(800, 600) << false;
+    }
+    // Where there is room the box stands beside its label, as it always did.
+    QTest::newRow("dark, standard, ru, 800 x 600") << 0 << 0 << "ru" << QSize(800, 600) << true;
+    QTest::newRow("dark, large, ru, 1024 x 768") << 0 << 1 << "ru" << QSize(1024, 768) << true;
+    QTest::newRow("light, large, ru, 1024 x 768") << 1 << 1 << "ru" << QSize(1024, 768) << true;
+}
+
+// The program's own settings, the default arrangement box among them, lie inside a window of
+// 800 x 600 in the large font, the box's text and arrow seen: below its label where the two do
+// not fit side by side.
+void TestPraluneWindow::programSettingsInsideASmallWindow()
+{
+    QFETCH(int, theme);
+    QFETCH(int, font);
+    QFETCH(QString, language);
+    QFETCH(QSize, size);
+    QFETCH(bool, beside);
+    const Look look(theme, font, language);
+    QVERIFY(look.applied);
+    PraluneWindow window;
+    window.resize(size);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window), reachTimeoutMs);
+    QTest::mouseClick(window.findChild<QPushButton *>("settingsButton"), Qt::LeftButton);
+    auto *page = qobject_cast<SettingsContentWidget *>(shownIn(window, "contentFrame"));
+    QVERIFY(page);
+    // The page slides in from the right.
+    QTest::qWait(400);
+    auto *navigation = page->findChild<QListWidget *>(QStringLiteral("navigationListWidget"));
+    QVERIFY(navigation);
+    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      navigation->visualItemRect(navigation->item(0)).center());
+    QCoreApplication::processEvents();
+    const QString dir = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QString name = QString::fromLatin1(QTest::currentDataTag());
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        window.grab().save(QStringLiteral("%1/settings-program-%2.png").arg(dir, name));
+    }
+    QVERIFY2(window.width() <= size.width() && window.height() <= size.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(window.width()).arg(window.height())));
+    auto *box = page->findChild<QComboBox *>(QStringLiteral("arrangementComboBox"));
+    QVERIFY(box && box->isVisibleTo(&window));
+    auto *form = qobject_cast<QFormLayout *>(box->parentWidget()->layout());
+    QWidget *label = form ? form->labelForField(box) : nullptr;
+    QVERIFY(label);
+    const QStringList out = controlsOutOfReach(window, page);
+    QVERIFY2(out.isEmpty(), qPrintable(out.join(QStringLiteral("; "))));
+    if (beside)
+        QVERIFY2(box->geometry().top() < label->geometry().bottom()
+                         && box->geometry().left() > label->geometry().right(),
+                 "the box is not beside its label");
 }
 
 // Not a check: the workspace of four views at 1024 x 768 and the picture export's file dialog

@@ -12,11 +12,14 @@
 #include "views/oscilloscope/digitaloscilloscopesettings.h"
 #include "views/oscilloscope/digitaloscilloscopesettingswidget.h"
 #include "views/oscilloscope/digitaloscilloscopeview.h"
+#include "views/oscilloscope/digitaloscilloscopewidget.h"
+#include "views/oscilloscope/mathchannelpanelsettingswidget.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -157,6 +160,28 @@ Shown oscilloscopeBandwidths()
             }};
 }
 
+// The titles of the oscilloscope's channel and math-channel windows, windows of their own that
+// the panel makes with it.
+Shown oscilloscopeSettingsTitles()
+{
+    const QWidgetList before = QApplication::topLevelWidgets();
+    auto panel = std::make_shared<DigitalOscilloscopeWidget>();
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!before.contains(window)
+            && (qobject_cast<ChannelPanelSettingsWidget *>(window)
+                || qobject_cast<MathChannelPanelSettingsWidget *>(window)))
+            windows << window;
+    }
+    return {panel, [windows] {
+                QStringList titles;
+                for (const QPointer<QWidget> &window : windows)
+                    titles << (window ? window->windowTitle() : QStringLiteral("(gone)"));
+                titles.sort();
+                return titles;
+            }};
+}
+
 using Build = std::function<Shown()>;
 
 } // namespace
@@ -203,6 +228,7 @@ private slots:
                  [file = m_waveform] { return generatorSignalList(file); }},
                 {"oscilloscope point counts", oscilloscopePointCounts},
                 {"oscilloscope bandwidths", oscilloscopeBandwidths},
+                {"oscilloscope settings window titles", oscilloscopeSettingsTitles},
         };
         for (const auto &panel : panels) {
             QTest::addRow("%s, en to ru", panel.first) << panel.second << "en"

@@ -32,7 +32,6 @@ DigitalOscilloscopeChannelParameters initialParameters()
 ChannelPanelSettingsWidget::ChannelPanelSettingsWidget(const QString &title, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , ui(std::make_unique<Ui::ChannelPanelSettingsWidget>())
-    , m_title(title)
     , m_parameters(initialParameters())
 {
     ui->setupUi(this);
@@ -132,9 +131,11 @@ void ChannelPanelSettingsWidget::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
+        // The form's texts blank the title and the range; the window keeps showing both, the
+        // title until its owner gives it anew.
+        const QString title = windowTitle();
         ui->retranslateUi(this);
-        // The form's texts blank the title and the range; the window keeps showing both.
-        setWindowTitle(m_title);
+        setWindowTitle(title);
         changeRange();
         // The panel's button shows the description in the language it was made in.
         updateDescription();

@@ -15,7 +15,8 @@ class ChannelPanelSettingsWidget;
 
 // The settings window of one input channel: range, coupling, input impedance, bandwidth filter
 // and DC offset. The owner gives it what the resource supports and loads the channel's record
-// before every opening; "Apply" sends the edited record and a one-line description back.
+// before every opening; "Apply" sends the edited record and a one-line description back. Its
+// title is the owner's, kept across a language change until the owner gives it anew.
 class ChannelPanelSettingsWidget : public QWidget
 {
     Q_OBJECT
@@ -50,7 +51,6 @@ private:
     int clampedRange(int range) const;
 
     std::unique_ptr<Ui::ChannelPanelSettingsWidget> ui;
-    QString m_title;
     DigitalOscilloscopeChannelParameters m_parameters;
     std::vector<std::pair<double, QString>> m_filters;
     std::vector<double> m_ranges;

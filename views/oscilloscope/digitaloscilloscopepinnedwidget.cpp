@@ -25,9 +25,10 @@ DigitalOscilloscopePinnedWidget::DigitalOscilloscopePinnedWidget(QWidget *parent
     , ui(new Ui::DigitalOscilloscopePinnedWidget)
 {
     ui->setupUi(this);
+    // The sample content stands for measurements nobody chose.
+    qDeleteAll(ui->widget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
     channelButtons.resize(channelCount);
-    setChannelColors(load_from_cache().color_theme == 0 ? channelColorsDark()
-                                                        : channelColorsLight());
+    takeThemeColors();
 }
 
 DigitalOscilloscopePinnedWidget::~DigitalOscilloscopePinnedWidget()
@@ -90,7 +91,7 @@ void DigitalOscilloscopePinnedWidget::setEvaluationValues(const EvaluationLists 
             recreateEvalutionPanel(counts);
         else
             rearrangeEvaluationLabels(counts);
-        setChannelColors(channelColors);
+        paintMarks(channelColors);
     }
 
     // The acquisition cycle hands the same selection over with every frame: then only the
@@ -121,6 +122,17 @@ void DigitalOscilloscopePinnedWidget::setEvaluationValues(const EvaluationLists 
 }
 
 void DigitalOscilloscopePinnedWidget::setChannelColors(const std::vector<QColor> &colors)
+{
+    colorsFromPanel = true;
+    paintMarks(colors);
+}
+
+void DigitalOscilloscopePinnedWidget::takeThemeColors()
+{
+    paintMarks(load_from_cache().color_theme == 0 ? channelColorsDark() : channelColorsLight());
+}
+
+void DigitalOscilloscopePinnedWidget::paintMarks(const std::vector<QColor> &colors)
 {
     if (colors.size() == channelCount)
         channelColors = colors;
@@ -188,6 +200,8 @@ void DigitalOscilloscopePinnedWidget::showTexts(MeasurementsButton *button, Eval
 void DigitalOscilloscopePinnedWidget::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange && !colorsFromPanel)
+        takeThemeColors();
     if (event->type() != QEvent::LanguageChange)
         return;
     for (size_t i = 0; i < displayedTypes.size() && i < channelButtons.size(); ++i) {

@@ -20,8 +20,12 @@ class MeasurementsButton;
 //
 // Buttons are created or deleted only when the number shown changes, and handed to other
 // channels only when the split changes; otherwise a hand-over only renews texts and values.
-// Until the first hand-over with a measurement the form's mock-up stays, so an unbound
-// miniature (as the view selection shows it) is still readable.
+// It shows exactly what it is handed, nothing when no measurement is chosen: the form's sample
+// content goes with construction.
+//
+// Its marks take the theme's channel colours and follow a change of theme, until the full
+// panel hands it colours: from then on the panel's are the ones in force (the panel follows the
+// theme itself, and shows an instrument in error in grey).
 class DigitalOscilloscopePinnedWidget : public QWidget
 {
     Q_OBJECT
@@ -40,8 +44,8 @@ public:
     // types: one list per channel; lists beyond the channel count are ignored and a missing
     // list shows no button. values: one map per channel; a missing map or entry shows 0.0.
     void setEvaluationValues(const EvaluationLists &types, const EvaluationValues &values);
-    // Anything but one colour per channel keeps the colours in force; the marks are repainted
-    // either way.
+    // The full panel's colours. Anything but one colour per channel keeps the colours in force;
+    // the marks are repainted either way.
     void setChannelColors(const std::vector<QColor> &colors);
     // The lists cut down to the button limit, sharing the slots in turn and keeping each
     // list's first entries.
@@ -54,6 +58,8 @@ private:
     void recreateEvalutionPanel(const std::vector<int> &counts);
     void rearrangeEvaluationLabels(const std::vector<int> &counts);
     void showTexts(MeasurementsButton *button, EvaluationType type);
+    void paintMarks(const std::vector<QColor> &colors);
+    void takeThemeColors();
 
     Ui::DigitalOscilloscopePinnedWidget *ui;
     std::vector<std::vector<MeasurementsButton *>> channelButtons;
@@ -62,4 +68,5 @@ private:
     std::vector<QColor> channelColors;
     const unsigned buttonLimit = 4;
     EvaluationLists displayedTypes;
+    bool colorsFromPanel = false;
 };

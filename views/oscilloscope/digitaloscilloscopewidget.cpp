@@ -56,14 +56,13 @@ std::vector<QColor> toVector(const std::array<QColor, N> &colors)
 DigitalOscilloscopeWidget::DigitalOscilloscopeWidget(QWidget *parent)
     : QWidget(parent)
 {
-    for (int i = 1; i <= 2; ++i) {
+    for (int i = 0; i < 2; ++i) {
         AnalogControls controls;
-        controls.settingsWidget =
-                std::make_unique<ChannelPanelSettingsWidget>(tr("Channel %1").arg(i));
+        controls.settingsWidget = std::make_unique<ChannelPanelSettingsWidget>(channelTitle(i));
         m_channelControls.push_back(std::move(controls));
     }
     m_mathChannelControls.settingsWidget =
-            std::make_unique<MathChannelPanelSettingsWidget>(tr("Math channel"));
+            std::make_unique<MathChannelPanelSettingsWidget>(mathChannelTitle());
 
     m_channelParameters = {defaultChannelRecord(0), defaultChannelRecord(1)};
     ui = std::make_unique<Ui::DigitalOscilloscopeWidget>();
@@ -258,9 +257,29 @@ void DigitalOscilloscopeWidget::changeEvent(QEvent *event)
         ui->retranslateUi(this);
         relabelMeasurementButtons();
         retranslateScales();
+        retitleSettingsWindows();
         emit languageChanged();
     } else if (event->type() == QEvent::StyleChange)
         applyTheme();
+}
+
+QString DigitalOscilloscopeWidget::channelTitle(int channel)
+{
+    return tr("Channel %1").arg(channel + 1);
+}
+
+QString DigitalOscilloscopeWidget::mathChannelTitle()
+{
+    return tr("Math channel");
+}
+
+// The channels' settings windows are windows of their own with the titles the panel gives
+// them: they keep a title across their own re-translation, and take the new one from here.
+void DigitalOscilloscopeWidget::retitleSettingsWindows()
+{
+    for (std::size_t i = 0; i < m_channelControls.size(); ++i)
+        m_channelControls[i].settingsWidget->setWindowTitle(channelTitle(int(i)));
+    m_mathChannelControls.settingsWidget->setWindowTitle(mathChannelTitle());
 }
 
 void DigitalOscilloscopeWidget::applyTheme()

@@ -213,6 +213,9 @@ private:
     void relabelMeasurementButtons();
     void recolorMeasurementButtons();
     void retranslateScales();
+    static QString channelTitle(int channel);
+    static QString mathChannelTitle();
+    void retitleSettingsWindows();
 
     std::vector<double> m_supportedRanges;
     std::vector<AnalogControls> m_channelControls;

@@ -13,7 +13,8 @@ class MathChannelPanelSettingsWidget;
 
 // The small window that sets up the math channel: function, the two source channels and a DC
 // offset. "Apply" sends the edited record and a short description ("  1 + 2") back; the on/off
-// state is carried through as last loaded.
+// state is carried through as last loaded. Its title is the owner's, kept across a language
+// change until the owner gives it anew.
 class MathChannelPanelSettingsWidget : public QWidget
 {
     Q_OBJECT

@@ -255,16 +255,20 @@ private slots:
             QVERIFY(old.isNull());
     }
 
-    void emptyFirstHandOverKeepsMockUp()
+    // The form's sample measurements are nobody's choice: a miniature handed none shows none,
+    // from its first hand-over on.
+    void emptyFirstHandOverShowsNothing()
     {
         DigitalOscilloscopePinnedWidget pinned;
         QCOMPARE(pinned.size(), QSize(357, 71));
         QVERIFY(pinned.property("main").toBool());
-        QCOMPARE(pinned.findChildren<QLabel *>().size(), 12);
+        QVERIFY(pinned.findChildren<QLabel *>().isEmpty());
+        QVERIFY(pinned.findChildren<QFrame *>().isEmpty());
         pinned.setEvaluationValues(lists({{}, {}}), {});
         pinned.setEvaluationValues({}, {});
-        QCOMPARE(pinned.findChildren<QLabel *>().size(), 12);
+        QVERIFY(pinned.findChildren<QLabel *>().isEmpty());
         QVERIFY(buttonsOf(pinned).empty());
+        QCOMPARE(gridOf(pinned)->count(), 0);
     }
 
     void channelColorsNeedThree()
