@@ -4,10 +4,12 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QStringList>
@@ -381,6 +383,26 @@ bool writeStore(QSettings &settings)
     }
     syncFolderOf(settings.fileName());
     return true;
+}
+
+void removeStaleSaveTemporaries(const QString &folder)
+{
+    static const QRegularExpression temporary(QStringLiteral("^.+\\.ini\\.[A-Za-z0-9]{6}$"));
+    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+            {QStringLiteral("*.ini.??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (!temporary.match(entry.fileName()).hasMatch())
+            continue;
+        const QByteArray name = QFile::encodeName(entry.absoluteFilePath());
+        struct stat info;
+        if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)
+            || QDateTime::fromSecsSinceEpoch(info.st_mtime, Qt::UTC) > oldest)
+            continue;
+        if (::unlink(name.constData()) == 0)
+            reportStoreProblem(QStringLiteral("%1 was left by a save that did not end; removed")
+                                       .arg(entry.absoluteFilePath()));
+    }
 }
 
 void reportStoreProblem(const QString &line)

@@ -62,5 +62,11 @@ QString corruptStoreFileName(const QString &path, const QDateTime &when);
 // read-only folder, a file where its folder should be). True when it was written.
 bool writeStore(QSettings &settings);
 
+// Removes from folder the save temporaries a killed save left beside the program's settings
+// files ("<name>.ini.XXXXXX", as Qt names them while it writes one): regular files only, and
+// only once they are older than a minute, so that another running copy's save in progress
+// keeps its own.
+void removeStaleSaveTemporaries(const QString &folder);
+
 // One line on standard error and in the trace.
 void reportStoreProblem(const QString &line);
