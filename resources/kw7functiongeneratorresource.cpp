@@ -562,7 +562,8 @@ ResourceState KW7FunctionGeneratorResource::storeState()
     s[QStringLiteral("mode")] = int(m_d->mode);
     for (unsigned int ch = 0; ch < m_d->channelsCount; ++ch) {
         FunctionGeneratorChannelOptions stored = m_d->channels[ch];
-        if (stored.awgOptions.file.isEmpty() && ch < m_d->keptAwg.size())
+        if (stored.awgOptions.file.isEmpty() && ch < m_d->keptAwg.size()
+            && !m_d->keptAwg[ch].file.isEmpty())
             stored.awgOptions = m_d->keptAwg[ch];
         storeChannelOptions(s, ch, stored);
     }
