@@ -385,14 +385,27 @@ bool writeStore(QSettings &settings)
     return true;
 }
 
+bool isProgramSettingsFileName(const QString &fileName)
+{
+    // A resource's state is "<type>_<digest of its modules>.ini" (ResourceCollection), for each
+    // type the resource factory makes.
+    static const QRegularExpression own(QStringLiteral(
+            "^(FunctionGeneratorAwgFilesCollection|FunctionGeneratorCommonSettings"
+            "|DigitalOscilloscopeCommonSettings"
+            "|(HX2|HX9|KT220 Power Supply|KW7 Function Generator|RV31)_[0-9a-f]{32})\\.ini$"));
+    return own.match(fileName).hasMatch();
+}
+
 void removeStaleSaveTemporaries(const QString &folder)
 {
-    static const QRegularExpression temporary(QStringLiteral("^.+\\.ini\\.[A-Za-z0-9]{6}$"));
+    // Qt's save temporary is the file's name, a dot and six letters or digits.
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
     const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-60);
     const QFileInfoList entries = QDir(folder).entryInfoList(
             {QStringLiteral("*.ini.??????")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
-        if (!temporary.match(entry.fileName()).hasMatch())
+        const QRegularExpressionMatch match = temporary.match(entry.fileName());
+        if (!match.hasMatch() || !isProgramSettingsFileName(match.captured(1)))
             continue;
         const QByteArray name = QFile::encodeName(entry.absoluteFilePath());
         struct stat info;

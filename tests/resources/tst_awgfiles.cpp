@@ -1250,21 +1250,28 @@ void TestAwgFiles::staleSaveTemporariesAreRemoved_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind"); // file, fresh, link, folder
     QTest::addColumn<bool>("removed");
+    const QString state = "KW7 Function Generator_0123456789abcdef0123456789abcdef.ini";
     QTest::newRow("the list's") << "FunctionGeneratorAwgFilesCollection.ini.AbCdEf"
                                 << "file" << true;
-    QTest::newRow("a state file's") << "KW7_1234.ini.x1Y2z3"
+    QTest::newRow("a state file's") << state + ".x1Y2z3"
                                     << "file" << true;
+    QTest::newRow("the common settings'") << "DigitalOscilloscopeCommonSettings.ini.qWeRtY"
+                                          << "file" << true;
     QTest::newRow("another running copy's") << "FunctionGeneratorAwgFilesCollection.ini.AbCdEf"
                                             << "fresh" << false;
-    QTest::newRow("a link") << "KW7_1234.ini.x1Y2z3"
+    QTest::newRow("a link") << state + ".x1Y2z3"
                             << "link" << false;
-    QTest::newRow("a folder") << "KW7_1234.ini.x1Y2z3"
+    QTest::newRow("a folder") << state + ".x1Y2z3"
                               << "folder" << false;
     QTest::newRow("the list moved aside")
             << "FunctionGeneratorAwgFilesCollection.ini.corrupt-20260101-120000"
             << "file" << false;
-    QTest::newRow("a user's backup") << "KW7_1234.ini.bak"
+    QTest::newRow("a user's backup") << state + ".bak"
                                      << "file" << false;
+    QTest::newRow("a user's file named alike") << "foo.ini.backup"
+                                               << "file" << false;
+    QTest::newRow("a user's, named as no state is") << "KW7_1234.ini.x1Y2z3"
+                                                    << "file" << false;
     QTest::newRow("no settings file's") << "notes.txt.AbCdEf"
                                         << "file" << false;
 }
