@@ -425,8 +425,11 @@ const StoredEntry *findEntry(const StoredList &list, const QString &path)
 // list on disk: an entry this run added or gave a new digest is taken as this run has it, an
 // entry it removed goes, and every other entry stays as the disk has it, another copy's
 // included. An entry this run keeps but no longer finds on disk was removed by another copy,
-// and stays removed. This run's entries come first, in its use order; each path once.
-StoredList mergedList(const StoredList &base, const StoredList &ours, const StoredList &disk)
+// and stays removed. An entry this run dropped because its file was missing (missing) goes only
+// when nothing lies at its name now: another copy's import may have been listed, but not yet
+// placed, when this run looked. This run's entries come first, in its use order; each path once.
+StoredList mergedList(const StoredList &base, const StoredList &ours, const StoredList &disk,
+                      const QSet<QString> &missing)
 {
     StoredList merged;
     QSet<QString> done;
@@ -443,8 +446,9 @@ StoredList mergedList(const StoredList &base, const StoredList &ours, const Stor
         done.insert(entry.path);
     }
     for (const StoredEntry &entry : disk) {
+        const bool dropped = findEntry(base, entry.path) && !findEntry(ours, entry.path);
         if (done.contains(entry.path)
-            || (findEntry(base, entry.path) && !findEntry(ours, entry.path)))
+            || (dropped && !(missing.contains(entry.path) && nameInUse(entry.path))))
             continue;
         merged.append(entry);
         done.insert(entry.path);
@@ -561,6 +565,9 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     QSet<QString> unseen;
     // Listed here, but removed from the stored list by another copy since: not added back.
     QSet<QString> forgotten;
+    // Stored entries this run's start dropped because nothing lay at their name: looked at again
+    // when a store would drop them.
+    QSet<QString> missing;
 
     // The list as this run has it: its listed files in use order, then the entries it carries.
     StoredList picture() const
@@ -645,7 +652,7 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
     const StoredList disk = storedEntries(loadStateFromFile(path));
     if (!claim.isEmpty() && findEntry(disk, claim) && !findEntry(base, claim))
         return ListStore::NameTaken;
-    const StoredList merged = mergedList(base, ours, disk);
+    const StoredList merged = mergedList(base, ours, disk, missing);
     if (merged != disk) {
         QStringList paths;
         QStringList digests;
@@ -987,6 +994,7 @@ void FunctionGeneratorAwgFilesCollection::restore()
     m_d->carried.clear();
     m_d->unseen.clear();
     m_d->forgotten.clear();
+    m_d->missing.clear();
     m_d->listStored = true;
 
     const QString listPath = listFilePath();
@@ -1030,9 +1038,11 @@ void FunctionGeneratorAwgFilesCollection::restore()
         if (path.isEmpty() || real.isEmpty() || !info.isFile() || !real.startsWith(inside)
             || canonical.contains(real) || isStagingName(info.fileName())) {
             // What still lies at its name stays stored; an entry whose file is gone goes with
-            // this run's next store.
+            // this run's next store, unless its file is there by then.
             if (nameInUse(entry.path))
                 m_d->carried.append(entry);
+            else
+                m_d->missing.insert(entry.path);
             continue;
         }
         canonical.insert(real);

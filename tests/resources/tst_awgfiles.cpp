@@ -78,6 +78,8 @@ private slots:
     void staleSaveTemporariesAreRemoved_data();
     void staleSaveTemporariesAreRemoved();
     void movedFileIsHashedOncePerRestore();
+    void startDuringAnotherCopysImport_data();
+    void startDuringAnotherCopysImport();
 
 private:
     static QString listPath()
@@ -1346,6 +1348,58 @@ void TestAwgFiles::movedFileIsHashedOncePerRestore()
     const qint64 read = bytesRead() - before;
     QCOMPARE(start.count(), 1);
     QVERIFY2(read < 2 * size, qPrintable(QString::number(read)));
+}
+
+void TestAwgFiles::startDuringAnotherCopysImport_data()
+{
+    QTest::addColumn<bool>("placed"); // the other copy's import takes its name
+    QTest::addColumn<bool>("imports"); // the later run writes for an import, else for its close
+    QTest::newRow("placed, then an import") << true << true;
+    QTest::newRow("placed, then a close") << true << false;
+    QTest::newRow("never placed, then a close") << false << false;
+}
+
+// A run that starts while another copy's import is listed but not yet placed does not see the
+// file: its later write keeps the entry once the file is there, and drops only one that never
+// came.
+void TestAwgFiles::startDuringAnotherCopysImport()
+{
+    QFETCH(bool, placed);
+    QFETCH(bool, imports);
+    const QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
+    FunctionGeneratorAwgFilesCollection one;
+    QCOMPARE(one.addCopy(source("a.csv", "1\n")), 0);
+    std::unique_ptr<FunctionGeneratorAwgFilesCollection> two;
+    const QString awaited = folder.filePath("b.csv");
+    if (placed) {
+        FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+        seam.beforePlacing = [&](const QString &) {
+            two = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+        };
+        FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
+        const auto reset =
+                qScopeGuard([] { FunctionGeneratorAwgFilesCollection::setPlacementSeam({}); });
+        QCOMPARE(one.addCopy(source("b.csv", "2\n")), 1);
+        QCOMPARE(one.file(1), awaited);
+    } else {
+        QSettings list(listPath(), QSettings::IniFormat);
+        list.setValue("awgDataFiles", storedList() << awaited);
+        list.sync();
+        two = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+    }
+    QVERIFY(two);
+    QCOMPARE(two->count(), 1);
+    QCOMPARE(two->indexOf(awaited), -1);
+    if (imports)
+        QCOMPARE(two->addCopy(source("c.csv", "3\n")), 1);
+    QVERIFY(two->store());
+    QVERIFY(one.store());
+    QCOMPARE(storedList().contains(awaited), placed);
+    FunctionGeneratorAwgFilesCollection next;
+    QCOMPARE(next.count(), imports ? 3 : placed ? 2 : 1);
+    QCOMPARE(next.indexOf(awaited) >= 0, placed);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+        QVERIFY2(next.indexOf(folder.filePath(name)) >= 0, qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TestAwgFiles)
