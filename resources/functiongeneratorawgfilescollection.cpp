@@ -12,12 +12,15 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -43,21 +46,50 @@ QString listFilePath()
             + kListFileName;
 }
 
-// The first free name in the data folder: the source's own name, then base_1.suffix, base_2...
-// A source named like a staging file loses its leading dot, so that no start takes its copy for
-// a leftover.
-QString freeCandidate(const QDir &folder, QString sourceName)
+// Whether anything lies at path, a dangling link included: a link to an unmounted drive still
+// holds its name.
+bool nameInUse(const QString &path)
 {
-    if (FunctionGeneratorAwgFilesCollection::isStagingName(sourceName))
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// The first free name in the data folder: the source's own name, then base_1.suffix, base_2...,
+// passing over the names in taken (named by the list meanwhile). A source named like a staging
+// file (in the broad form, so that no older program takes it for one either) loses its leading
+// dot, so that no start takes its copy for a leftover.
+QString freeCandidate(const QDir &folder, QString sourceName, const QSet<QString> &taken)
+{
+    if (sourceName.startsWith(QLatin1String(FunctionGeneratorAwgFilesCollection::stagingPrefix))
+        && sourceName.endsWith(QLatin1String(FunctionGeneratorAwgFilesCollection::stagingSuffix)))
         sourceName.remove(0, 1);
     const QString suffix = QFileInfo(sourceName).completeSuffix();
     QString base = sourceName;
     base.remove(QLatin1Char('.') + suffix);
     QString candidate = sourceName;
-    for (int counter = 1; folder.exists(candidate); ++counter)
+    for (int counter = 1; nameInUse(folder.absoluteFilePath(candidate))
+         || taken.contains(folder.absoluteFilePath(candidate));
+         ++counter)
         candidate = base + QStringLiteral("_%1").arg(counter) + QLatin1Char('.')
                 + QFileInfo(candidate).completeSuffix();
     return candidate;
+}
+
+// A rename lives in its folder, which a power cut may otherwise bring back without it.
+void syncFolder(const QString &folder)
+{
+    const int fd =
+            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+FunctionGeneratorAwgFilesCollection::PlacementSeam &placementSeam()
+{
+    static FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+    return seam;
 }
 
 } // namespace
@@ -145,17 +177,37 @@ struct KeptSignature
     }
 };
 
-// A listed copy whose stored path no longer resolves (the home moved, or the Documents folder
-// was renamed) is looked for in the data folder under its file name: taken when the file there
-// has the size, time and digest stored with it, so that another file of that name is not. Empty
-// when there is none.
-QString movedCopy(const QString &folderPath, const QString &fileName, const KeptSignature &kept)
+// The digests restore() takes, each file once: a list naming one moved file many times (a
+// hand-edited or merged list) hashed it once per entry.
+class RestoreDigests
+{
+public:
+    QByteArray of(const QString &path)
+    {
+        auto it = m_taken.find(path);
+        if (it == m_taken.end())
+            it = m_taken.insert(path, createSignature(path));
+        return *it;
+    }
+
+private:
+    QHash<QString, QByteArray> m_taken;
+};
+
+// A listed copy whose stored path does not resolve inside the data folder (the home moved or
+// was copied, the Documents folder renamed or moved) is looked for there under its file name:
+// taken when the file there has the size and digest stored with it, so that another file of
+// that name is not. Its time is only a hint: a copy made without times (cp -r, an archive of
+// whole seconds) still holds the same content. Empty when there is none.
+QString movedCopy(const QString &folderPath, const QString &fileName, const KeptSignature &kept,
+                  RestoreDigests &digests)
 {
     if (fileName.isEmpty() || kept.digest.isEmpty())
         return {};
     const QString path = folderPath + fileName;
     const QFileInfo info(path);
-    if (info.isSymLink() || !kept.holdsFor(info) || createSignature(path) != kept.digest)
+    if (info.isSymLink() || !info.isFile() || info.size() != kept.size
+        || digests.of(path) != kept.digest)
         return {};
     return path;
 }
@@ -166,25 +218,59 @@ enum class Placement {
     Failed,
 };
 
+bool missingFeature(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP
+            || error == EPERM || error == EMLINK;
+}
+
 // Gives the file at from the name to, never replacing a file that has it.
 Placement placeWithoutReplacing(const QString &from, const QString &to)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE)
-        == 0)
-        return Placement::Placed;
-    if (errno == EEXIST)
-        return Placement::Taken;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return Placement::Failed;
+    const FunctionGeneratorAwgFilesCollection::PlacementSeam &seam = placementSeam();
+    if (!seam.noRenameNoReplace) {
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
+                        RENAME_NOREPLACE)
+            == 0)
+            return Placement::Placed;
+        if (errno == EEXIST)
+            return Placement::Taken;
+        if (!missingFeature(errno))
+            return Placement::Failed;
+    }
     // A file system without that rename: a second name, which link never takes from a file that
     // has it, then the staging name dropped. A run ending between the two leaves both names of
     // one file, and the start removes only the staging one.
-    if (::link(source.constData(), target.constData()) != 0)
+    if (!seam.noHardLinks) {
+        if (::link(source.constData(), target.constData()) == 0) {
+            ::unlink(source.constData());
+            return Placement::Placed;
+        }
+        if (errno == EEXIST)
+            return Placement::Taken;
+        if (!missingFeature(errno))
+            return Placement::Failed;
+    }
+    // Nor hard links (FAT, some network mounts): the name is reserved by an empty file only this
+    // call can have made, and the copy renamed over that. A run ending between the two leaves
+    // the listed name empty and the staging leftover.
+    const int fd =
+            ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
         return errno == EEXIST ? Placement::Taken : Placement::Failed;
-    ::unlink(source.constData());
-    return Placement::Placed;
+    struct stat reserved;
+    const bool known = ::fstat(fd, &reserved) == 0;
+    ::close(fd);
+    if (::rename(source.constData(), target.constData()) == 0)
+        return Placement::Placed;
+    // The reservation goes again, and only while it is still the empty file made here.
+    struct stat named;
+    if (known && ::lstat(target.constData(), &named) == 0 && named.st_ino == reserved.st_ino
+        && named.st_dev == reserved.st_dev && named.st_size == 0)
+        ::unlink(target.constData());
+    return Placement::Failed;
 }
 
 // An import's copy while it is made: a new file under a staging name in the data folder, locked
@@ -305,6 +391,155 @@ void removeStagingLeftovers(const QString &folder)
     }
 }
 
+// One entry of the stored list as it stands there: its path and its stored digest.
+struct StoredEntry
+{
+    QString path;
+    QString signature;
+    bool operator==(const StoredEntry &other) const
+    {
+        return path == other.path && signature == other.signature;
+    }
+};
+using StoredList = QVector<StoredEntry>;
+
+StoredList storedEntries(const ResourceState &state)
+{
+    const QStringList paths = state.value(kListKey).toStringList();
+    const QStringList signatures = state.value(kSignaturesKey).toStringList();
+    StoredList entries;
+    entries.reserve(paths.size());
+    for (int k = 0; k < paths.size(); ++k)
+        entries.append({paths.at(k), signatures.value(k)});
+    return entries;
+}
+
+const StoredEntry *findEntry(const StoredList &list, const QString &path)
+{
+    const auto it = std::find_if(list.cbegin(), list.cend(),
+                                 [&](const StoredEntry &entry) { return entry.path == path; });
+    return it == list.cend() ? nullptr : &*it;
+}
+
+// This run's changes (from base, the list as it last read or wrote it, to ours) applied to the
+// list on disk: an entry this run added or gave a new digest is taken as this run has it, an
+// entry it removed goes, and every other entry stays as the disk has it, another copy's
+// included. An entry this run keeps but no longer finds on disk was removed by another copy,
+// and stays removed. An entry this run dropped because its file was missing (missing) goes only
+// when nothing lies at its name now: another copy's import may have been listed, but not yet
+// placed, when this run looked. This run's entries come first, in its use order; each path once.
+StoredList mergedList(const StoredList &base, const StoredList &ours, const StoredList &disk,
+                      const QSet<QString> &missing)
+{
+    StoredList merged;
+    QSet<QString> done;
+    for (const StoredEntry &entry : ours) {
+        if (done.contains(entry.path))
+            continue;
+        const StoredEntry *before = findEntry(base, entry.path);
+        const bool changed =
+                !before || (!entry.signature.isEmpty() && entry.signature != before->signature);
+        const StoredEntry *now = changed ? &entry : findEntry(disk, entry.path);
+        if (!now)
+            continue;
+        merged.append(*now);
+        done.insert(entry.path);
+    }
+    for (const StoredEntry &entry : disk) {
+        const bool dropped = findEntry(base, entry.path) && !findEntry(ours, entry.path);
+        if (done.contains(entry.path)
+            || (dropped && !(missing.contains(entry.path) && nameInUse(entry.path))))
+            continue;
+        merged.append(entry);
+        done.insert(entry.path);
+    }
+    return merged;
+}
+
+// Whether ours differs from base by more than a repeated entry: an entry added, removed or
+// given a new digest, or this run's entries in another order.
+bool differs(const StoredList &base, const StoredList &ours)
+{
+    QSet<QString> inOurs;
+    for (const StoredEntry &entry : ours) {
+        const StoredEntry *before = findEntry(base, entry.path);
+        if (!before || (!entry.signature.isEmpty() && entry.signature != before->signature))
+            return true;
+        inOurs.insert(entry.path);
+    }
+    QStringList baseOrder;
+    QSet<QString> inBase;
+    for (const StoredEntry &entry : base) {
+        if (!inOurs.contains(entry.path))
+            return true;
+        if (!inBase.contains(entry.path))
+            baseOrder.append(entry.path);
+        inBase.insert(entry.path);
+    }
+    QStringList ourOrder;
+    for (const StoredEntry &entry : ours) {
+        if (!ourOrder.contains(entry.path))
+            ourOrder.append(entry.path);
+    }
+    return ourOrder != baseOrder;
+}
+
+// Held while a store reads the list, merges and writes it back, so that two copies of the
+// program never merge at once. A lock of its own: Qt's lock beside the list is taken by the
+// write inside. Released with the descriptor, so a run that ends leaves nothing held. Waited
+// for a few seconds at most, and once found held in a run never waited for again.
+class ListMergeLock
+{
+public:
+    explicit ListMergeLock(const QString &listPath)
+    {
+        static bool foundHeld = false;
+        const QString path = QFileInfo(listPath).absolutePath()
+                + QStringLiteral("/FunctionGeneratorAwgFilesCollection.merge.lock");
+        const QByteArray name = QFile::encodeName(path);
+        m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                      0600);
+        struct stat info;
+        if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            reportStoreProblem(QStringLiteral("%1 cannot be opened as a lock; %2 is not saved")
+                                       .arg(path, listPath));
+            return;
+        }
+        QDeadlineTimer deadline(foundHeld ? 0 : 3000);
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                m_held = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK || deadline.hasExpired())
+                break;
+            QThread::msleep(50);
+        }
+        foundHeld = foundHeld || errno == EWOULDBLOCK;
+        reportStoreProblem(QStringLiteral("%1 is held by another process; %2 is not saved")
+                                   .arg(path, listPath));
+    }
+    ~ListMergeLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ListMergeLock(const ListMergeLock &) = delete;
+    ListMergeLock &operator=(const ListMergeLock &) = delete;
+
+    bool held() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+};
+
+enum class ListStore {
+    Stored,
+    Failed,
+    NameTaken, // the name an import claims is listed by another copy meanwhile
+};
+
 } // namespace
 
 struct FunctionGeneratorAwgFilesCollection::Internal
@@ -321,6 +556,32 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     QString askedPath;
     KeptSignature asked;
     bool listStored = true;
+    // The list as this run last read or wrote it; what this run changed is told from it.
+    StoredList base;
+    // Entries of the stored list this run keeps without listing them, in their order: their
+    // folder cannot be seen (unseen names them), or the list holds more than this run examines,
+    // or another copy of the program added them.
+    StoredList carried;
+    QSet<QString> unseen;
+    // Listed here, but removed from the stored list by another copy since: not added back.
+    QSet<QString> forgotten;
+    // Stored entries this run's start dropped because nothing lay at their name: looked at again
+    // when a store would drop them.
+    QSet<QString> missing;
+
+    // The list as this run has it: its listed files in use order, then the entries it carries.
+    StoredList picture() const
+    {
+        StoredList list;
+        for (int index : useOrder) {
+            const QString &path = files.at(index);
+            if (!forgotten.contains(path))
+                list.append({path, signatures.value(path).toStored()});
+        }
+        return list + carried;
+    }
+
+    ListStore store(const QString &claim = QString());
 
     QByteArray signatureOf(const QString &path)
     {
@@ -373,11 +634,76 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     }
 };
 
+// Writes this run's changes over the list on disk (see mergedList). claim: the final name an
+// import is about to take, refused when another copy's list named it since this run last
+// looked.
+ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &claim)
+{
+    const StoredList ours = picture();
+    if (claim.isEmpty() && listStored && !differs(base, ours))
+        return ListStore::Stored;
+    const QString path = listFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const ListMergeLock lock(path);
+    if (!lock.held()) {
+        listStored = false;
+        return ListStore::Failed;
+    }
+    const StoredList disk = storedEntries(loadStateFromFile(path));
+    if (!claim.isEmpty() && findEntry(disk, claim) && !findEntry(base, claim))
+        return ListStore::NameTaken;
+    const StoredList merged = mergedList(base, ours, disk, missing);
+    if (merged != disk) {
+        QStringList paths;
+        QStringList digests;
+        for (const StoredEntry &entry : merged) {
+            paths.append(entry.path);
+            digests.append(entry.signature);
+        }
+        ResourceState state;
+        state[kListKey] = paths;
+        state[kSignaturesKey] = digests;
+        listStored = saveStateToFile(state, path);
+        if (!listStored)
+            return ListStore::Failed;
+    }
+    listStored = true;
+    base = merged;
+    QSet<QString> listed;
+    for (const QString &file : files) {
+        listed.insert(file);
+        if (!findEntry(merged, file))
+            forgotten.insert(file);
+    }
+    carried.clear();
+    for (const StoredEntry &entry : merged) {
+        if (!listed.contains(entry.path))
+            carried.append(entry);
+    }
+    return ListStore::Stored;
+}
+
 bool FunctionGeneratorAwgFilesCollection::isStagingName(const QString &fileName)
 {
-    const int affixes = int(sizeof stagingPrefix + sizeof stagingSuffix) - 2;
-    return fileName.size() > affixes && fileName.startsWith(QLatin1String(stagingPrefix))
-            && fileName.endsWith(QLatin1String(stagingSuffix));
+    // QTemporaryFile fills the six places with letters and digits.
+    constexpr int places = 6;
+    const int prefix = int(sizeof stagingPrefix) - 1;
+    const int suffix = int(sizeof stagingSuffix) - 1;
+    if (fileName.size() != prefix + places + suffix
+        || !fileName.startsWith(QLatin1String(stagingPrefix))
+        || !fileName.endsWith(QLatin1String(stagingSuffix)))
+        return false;
+    const QStringRef token = fileName.midRef(prefix, places);
+    return std::all_of(token.cbegin(), token.cend(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    });
+}
+
+void FunctionGeneratorAwgFilesCollection::setPlacementSeam(PlacementSeam seam)
+{
+    placementSeam() = std::move(seam);
 }
 
 FunctionGeneratorAwgFilesCollection &FunctionGeneratorAwgFilesCollection::instance()
@@ -389,11 +715,20 @@ FunctionGeneratorAwgFilesCollection &FunctionGeneratorAwgFilesCollection::instan
 
 // The program sets no display name of its own, so the display name is the application name;
 // asking the core application for it keeps this layer free of the GUI module.
+namespace {
+
+QString dataFolderPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/')
+            + QCoreApplication::organizationName() + QLatin1Char('/')
+            + QCoreApplication::applicationName() + QStringLiteral("/awg/");
+}
+
+} // namespace
+
 QString FunctionGeneratorAwgFilesCollection::dataPath()
 {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-            + QLatin1Char('/') + QCoreApplication::organizationName() + QLatin1Char('/')
-            + QCoreApplication::applicationName() + QStringLiteral("/awg/");
+    const QString path = dataFolderPath();
     if (!QDir().mkpath(path))
         return {};
     return path;
@@ -467,14 +802,25 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
     m_d->useOrder.append(index);
     m_d->pins.append(0);
     // The list names the copy before the copy takes that name: a run that ends in between leaves
-    // a listed name without its file and a staging leftover, never a file no list names.
+    // a listed name without its file and a staging leftover, never a file no list names. A list
+    // that cannot be stored now is stored at the next change or at the close.
+    QSet<QString> listedElsewhere;
     for (int attempt = 0;; ++attempt) {
-        const QString target = folder.absoluteFilePath(freeCandidate(folder, source.fileName()));
+        const QString target =
+                folder.absoluteFilePath(freeCandidate(folder, source.fileName(), listedElsewhere));
         m_d->signatures.remove(m_d->files.at(index));
         m_d->files[index] = target;
         m_d->signatures.insert(target, kept);
-        store();
-        const Placement placement = staged.placeAs(target);
+        const ListStore stored = m_d->store(target);
+        Placement placement = Placement::Taken;
+        if (stored == ListStore::NameTaken) {
+            listedElsewhere.insert(target);
+        } else {
+            // A copy: what it runs may set another seam.
+            if (const auto before = placementSeam().beforePlacing)
+                before(target);
+            placement = staged.placeAs(target);
+        }
         if (placement == Placement::Placed)
             break;
         // A file that took the name meanwhile keeps it: the next free name is tried.
@@ -483,10 +829,11 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
             m_d->files.removeLast();
             m_d->useOrder.removeLast();
             m_d->pins.removeLast();
-            store();
+            m_d->store();
             return -1;
         }
     }
+    syncFolder(folderPath);
     m_d->cache.emplace(index, std::move(signalsRead));
     emit added(index);
     return index;
@@ -633,19 +980,7 @@ bool FunctionGeneratorAwgFilesCollection::listStored() const
 
 bool FunctionGeneratorAwgFilesCollection::store() const
 {
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
-    QStringList paths;
-    QStringList signatures;
-    for (int index : m_d->useOrder) {
-        const QString &path = m_d->files.at(index);
-        paths.append(path);
-        signatures.append(m_d->signatures.value(path).toStored());
-    }
-    ResourceState state;
-    state[kListKey] = paths;
-    state[kSignaturesKey] = signatures;
-    m_d->listStored = saveStateToFile(state, listFilePath());
-    return m_d->listStored;
+    return m_d->store() == ListStore::Stored;
 }
 
 void FunctionGeneratorAwgFilesCollection::restore()
@@ -655,37 +990,61 @@ void FunctionGeneratorAwgFilesCollection::restore()
     m_d->useOrder.clear();
     m_d->pins.clear();
     m_d->signatures.clear();
+    m_d->carried.clear();
+    m_d->unseen.clear();
+    m_d->forgotten.clear();
+    m_d->missing.clear();
+    m_d->listStored = true;
 
-    const ResourceState state = loadStateFromFile(listFilePath());
-    const QStringList stored = state.value(kListKey).toStringList();
-    const QStringList storedSignatures = state.value(kSignaturesKey).toStringList();
-    // The collection removes its files from disk, so it keeps only what it can have copied
-    // in itself: regular files inside its own data folder, each once. Anything else leaves
-    // the list and stays untouched on disk.
-    const QString folderPath = dataPath();
+    const QString listPath = listFilePath();
+    removeStaleSaveTemporaries(QFileInfo(listPath).absolutePath());
+    m_d->base = storedEntries(loadStateFromFile(listPath));
+    // The collection removes its files from disk, so it lists only what it can have copied in
+    // itself: regular files inside its own data folder, each once. A start makes no folder: a
+    // folder that cannot be seen (no Documents yet, no data folder) leaves every entry as stored.
+    const QString folderPath = dataFolderPath();
     const QString folder =
-            folderPath.isEmpty() ? QString() : QFileInfo(folderPath).canonicalFilePath();
-    if (folder.isEmpty())
-        return;
+            QFileInfo(folderPath).isDir() ? QFileInfo(folderPath).canonicalFilePath() : QString();
     const QString inside = folder + QLatin1Char('/');
-    QStringList canonical;
-    bool found = false;
-    for (int k = 0; k < stored.size(); ++k) {
-        if (m_d->files.size() >= maxFiles)
-            break;
-        QString path = stored.at(k);
-        const KeptSignature kept = KeptSignature::fromStored(storedSignatures.value(k));
+    QSet<QString> canonical;
+    QSet<QString> examinedPaths;
+    RestoreDigests digests;
+    int examined = 0;
+    bool moved = false;
+    for (const StoredEntry &entry : qAsConst(m_d->base)) {
+        if (examinedPaths.contains(entry.path))
+            continue;
+        examinedPaths.insert(entry.path);
+        if (folder.isEmpty() || examined >= maxFiles) {
+            m_d->carried.append(entry);
+            if (folder.isEmpty())
+                m_d->unseen.insert(entry.path);
+            continue;
+        }
+        ++examined;
+        const KeptSignature kept = KeptSignature::fromStored(entry.signature);
+        QString path = entry.path;
         QFileInfo info(path);
-        if (!path.isEmpty() && !info.exists()) {
-            path = movedCopy(folderPath, info.fileName(), kept);
-            info = QFileInfo(path);
-            found = found || !path.isEmpty();
+        if (!path.isEmpty() && !info.canonicalFilePath().startsWith(inside)) {
+            const QString found = movedCopy(folderPath, info.fileName(), kept, digests);
+            if (!found.isEmpty()) {
+                path = found;
+                info = QFileInfo(path);
+                moved = true;
+            }
         }
         const QString real = info.canonicalFilePath();
         if (path.isEmpty() || real.isEmpty() || !info.isFile() || !real.startsWith(inside)
-            || canonical.contains(real) || isStagingName(info.fileName()))
+            || canonical.contains(real) || isStagingName(info.fileName())) {
+            // What still lies at its name stays stored; an entry whose file is gone goes with
+            // this run's next store, unless its file is there by then.
+            if (nameInUse(entry.path))
+                m_d->carried.append(entry);
+            else
+                m_d->missing.insert(entry.path);
             continue;
-        canonical.append(real);
+        }
+        canonical.insert(real);
         m_d->useOrder.append(m_d->files.size());
         m_d->files.append(path);
         m_d->pins.append(0);
@@ -693,9 +1052,15 @@ void FunctionGeneratorAwgFilesCollection::restore()
             m_d->signatures.insert(path, kept);
     }
     // Found again under the new path: stored, so that the next start hashes nothing.
-    if (found)
+    if (moved)
         store();
-    removeStagingLeftovers(folder);
+    if (!folder.isEmpty())
+        removeStagingLeftovers(folder);
+}
+
+bool FunctionGeneratorAwgFilesCollection::isKeptUnseen(const QString &path) const
+{
+    return m_d->unseen.contains(path) && findEntry(m_d->carried, path);
 }
 
 QVector<int> FunctionGeneratorAwgFilesCollection::useOrder() const

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -40,6 +41,13 @@ AwgSourceRefusal awgSourceRefusal(const QString &path);
 // stored whenever it changes, with each file's digest, so an import survives a run that does
 // not close normally and the next run hashes no listed file again.
 //
+// Several copies of the program share the stored list, and a run may not see the data folder
+// at all (Documents not mounted yet). A store therefore applies this run's own changes (its
+// imports, removals and use order) to the list as it is on disk at that moment, under a lock of
+// its own, and a run that changed nothing writes nothing. Entries this run does not list (their
+// folder cannot be seen, another copy added them, or the list holds more than this run examines)
+// are kept as stored, neither played nor dropped.
+//
 // The data folder lies among the user's documents, and the list may be lost, old or unreadable
 // (another copy of the program closing last, a refused save, a hand-edited file): no file is
 // ever removed because the list does not name it. An import copies under a staging name of its
@@ -56,9 +64,22 @@ public:
     static constexpr char stagingPrefix[] = ".awgimport-";
     static constexpr char stagingSuffix[] = ".partial";
     static constexpr int stagingAgeSeconds = 60;
+    // Only the exact names the program's staging copies take: the prefix, six letters or
+    // digits, the suffix.
     static bool isStagingName(const QString &fileName);
 
+    // What a test pretends about the data folder's file system, and what it does between the
+    // list naming an import's final name being stored and the copy taking that name.
+    struct PlacementSeam
+    {
+        bool noRenameNoReplace = false;
+        bool noHardLinks = false;
+        std::function<void(const QString &target)> beforePlacing;
+    };
+    static void setPlacementSeam(PlacementSeam seam);
+
     static FunctionGeneratorAwgFilesCollection &instance();
+    // The data folder, made when it is missing (an import needs it); empty when it cannot be.
     static QString dataPath();
 
     explicit FunctionGeneratorAwgFilesCollection(QObject *parent = nullptr);
@@ -99,15 +120,23 @@ public:
     // source awgSourceRefusal refuses is nobody's duplicate and is not read.
     int findByContent(const QString &path) const;
 
-    // Writes the list; false when it could not be written (reported on standard error).
+    // Applies this run's changes to the stored list (see above); writes nothing when there are
+    // none and the last store succeeded. False when it could not be written (reported on
+    // standard error): the changes are then applied again at the next store.
     bool store() const;
     // Whether the last change of the list was stored: an import whose list could not be saved
-    // is not listed at the next start, and its importer says so.
+    // is not listed at the next start until a later store succeeds, and its importer says so.
     bool listStored() const;
-    // Reads the stored list back. An entry whose path no longer resolves (a home moved, a
-    // Documents folder renamed) is taken from the data folder under its file name when the file
-    // there has the size, time and digest stored with it. Removes staging leftovers (see above).
+    // Reads the stored list back, making no folder. An entry whose path does not resolve inside
+    // the data folder (a home moved or copied, a Documents folder renamed) is taken from the
+    // data folder under its file name when the file there has the size and digest stored with
+    // it. At most maxFiles entries are examined, and each file hashed once. Removes staging
+    // leftovers (see above) and the save temporaries of the program's settings files that a
+    // killed save left.
     void restore();
+    // Whether path is a stored entry this run keeps without listing it because its folder
+    // cannot be seen: it is back once the folder is.
+    bool isKeptUnseen(const QString &path) const;
 
     // Use order, most recently used first (for tests and the view's list model).
     QVector<int> useOrder() const;

@@ -91,6 +91,10 @@ QVector<double> getAwgData(const QString &file, unsigned int signal)
 struct KW7FunctionGeneratorResource::Internal
 {
     std::vector<FunctionGeneratorChannelOptions> channels;
+    // A stored choice of a file whose folder this run cannot see: neither played nor shown,
+    // but stored again, so that it is back with its folder. Dropped once a file is chosen.
+    std::vector<FunctionGeneratorAWGOptions> keptAwg =
+            std::vector<FunctionGeneratorAWGOptions>(kChannelsCount);
     FunctionGeneratorTriggerOptions trigger;
     FunctionGeneratorMode mode = FunctionGeneratorMode::StandardFunctions;
     FunctionGeneratorStartType startType = FunctionGeneratorStartType::Immediate;
@@ -314,7 +318,11 @@ void KW7FunctionGeneratorResource::setAWGOptions(unsigned int ch,
 {
     if (!m_d->valid(ch))
         return;
-    change(RestartPending, [&] { m_d->channels[ch].awgOptions = options; });
+    change(RestartPending, [&] {
+        m_d->channels[ch].awgOptions = options;
+        if (!options.file.isEmpty() && ch < m_d->keptAwg.size())
+            m_d->keptAwg[ch] = FunctionGeneratorAWGOptions();
+    });
 }
 
 FunctionGeneratorTriggerOptions KW7FunctionGeneratorResource::triggerOptions() const
@@ -552,8 +560,13 @@ ResourceState KW7FunctionGeneratorResource::storeState()
 {
     ResourceState s;
     s[QStringLiteral("mode")] = int(m_d->mode);
-    for (unsigned int ch = 0; ch < m_d->channelsCount; ++ch)
-        storeChannelOptions(s, ch, m_d->channels[ch]);
+    for (unsigned int ch = 0; ch < m_d->channelsCount; ++ch) {
+        FunctionGeneratorChannelOptions stored = m_d->channels[ch];
+        if (stored.awgOptions.file.isEmpty() && ch < m_d->keptAwg.size()
+            && !m_d->keptAwg[ch].file.isEmpty())
+            stored.awgOptions = m_d->keptAwg[ch];
+        storeChannelOptions(s, ch, stored);
+    }
     storeTriggerOptions(s, m_d->trigger);
     return s;
 }
@@ -578,6 +591,8 @@ void KW7FunctionGeneratorResource::restoreState(const ResourceState &state)
         setAWGOptions(ch,
                       restoredAwgOptions(state, ch, AWGOptiuons(ch),
                                          double(*supportedRanges().rbegin())));
+        if (ch < m_d->keptAwg.size())
+            m_d->keptAwg[ch] = keptUnseenAwgOptions(state, ch);
     }
     setTriggerOptions(restoredTriggerOptions(state, triggerOptions()));
     if (const std::optional<FunctionGeneratorMode> mode = restoredMode(state))

@@ -190,6 +190,9 @@ std::optional<QString> awgRefusal(const FunctionGeneratorAWGOptions &a, double r
 {
     FunctionGeneratorAwgFilesCollection &files = FunctionGeneratorAwgFilesCollection::instance();
     const int index = files.indexOf(a.file);
+    if (index < 0 && files.isKeptUnseen(a.file))
+        return QStringLiteral("lies in a folder that cannot be seen now; it is kept for when it "
+                              "can");
     if (index < 0)
         return QStringLiteral("is not in the list of imported files");
     if (a.channel >= unsigned(files.countSignals(index)))
@@ -218,6 +221,17 @@ FunctionGeneratorAWGOptions restoredAwgOptions(const ResourceState &s, unsigned 
                                    .arg(key("awgOptions.file_%1", ch), a.file, *refusal));
         return FunctionGeneratorAWGOptions();
     }
+    return a;
+}
+
+FunctionGeneratorAWGOptions keptUnseenAwgOptions(const ResourceState &s, unsigned int ch)
+{
+    FunctionGeneratorAWGOptions a;
+    const QString file = s[key("awgOptions.file_%1", ch)].toString();
+    if (file.isEmpty() || !FunctionGeneratorAwgFilesCollection::instance().isKeptUnseen(file))
+        return a;
+    a.file = file;
+    a.channel = unsigned(restoreListed(s, key("awgOptions.channel_%1", ch), 0, isSignalIndex));
     return a;
 }
 

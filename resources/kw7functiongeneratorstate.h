@@ -35,6 +35,9 @@ bool restoredChannelEnable(const ResourceState &state, unsigned int ch, bool fre
 // reach: the generator's largest output range; a signal with a sample beyond it is refused.
 FunctionGeneratorAWGOptions restoredAwgOptions(const ResourceState &state, unsigned int ch,
                                                FunctionGeneratorAWGOptions options, double reach);
+// The stored choice when its file is an entry the waveform list keeps unseen (its folder cannot
+// be seen in this run): to be stored again as it was. Empty otherwise.
+FunctionGeneratorAWGOptions keptUnseenAwgOptions(const ResourceState &state, unsigned int ch);
 FunctionGeneratorTriggerOptions restoredTriggerOptions(const ResourceState &state,
                                                        FunctionGeneratorTriggerOptions options);
 // None when the mode is to stay as it is: an older state lacks the key.

@@ -1031,8 +1031,8 @@ Add file %2?</source>
         <translation>Файл %1, строка %2: «%3» не является конечным числом</translation>
     </message>
     <message>
-        <source>File %1 is imported, but the list of imported files could not be saved: at the next start the file will not be listed</source>
-        <translation>Файл %1 добавлен, но список добавленных файлов не удалось сохранить: при следующем запуске файла в списке не будет</translation>
+        <source>File %1 is imported, but the list of imported files could not be saved: it is saved again at the next import or removal and at the close; a start before that does not list the file</source>
+        <translation>Файл %1 добавлен, но список добавленных файлов не удалось сохранить: он будет сохранён снова при следующем добавлении или удалении файла и при закрытии; запуск до этого не покажет файл в списке</translation>
     </message>
 </context>
 <context>

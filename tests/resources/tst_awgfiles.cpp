@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
@@ -64,6 +65,21 @@ private slots:
     void importTakesNoNameInUse();
     void digestsAreKeptWithTheList_data();
     void digestsAreKeptWithTheList();
+    void placementNeverReplaces_data();
+    void placementNeverReplaces();
+    void stopBetweenListAndPlacement();
+    void importStaysListed_data();
+    void importStaysListed();
+    void removeReachesEveryCopy();
+    void mergeEvictsNothing();
+    void danglingLinkAtTheName();
+    void stagingNamesAreTheProgramsOwn_data();
+    void stagingNamesAreTheProgramsOwn();
+    void staleSaveTemporariesAreRemoved_data();
+    void staleSaveTemporariesAreRemoved();
+    void movedFileIsHashedOncePerRestore();
+    void startDuringAnotherCopysImport_data();
+    void startDuringAnotherCopysImport();
 
 private:
     static QString listPath()
@@ -94,6 +110,17 @@ private:
             age(file);
         return path;
     }
+    static void ageAt(const QString &path, int seconds = 0)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::Append))
+            qFatal("cannot open %s", qPrintable(path));
+        if (seconds == 0)
+            age(file);
+        else if (!file.setFileTime(QDateTime::currentDateTime().addSecs(seconds),
+                                   QFileDevice::FileModificationTime))
+            qFatal("cannot set the time of %s", qPrintable(path));
+    }
     static void age(QFile &file)
     {
         file.setFileTime(QDateTime::currentDateTime().addSecs(
@@ -121,6 +148,36 @@ private:
         }
         return found;
     }
+    static QStringList storedList()
+    {
+        return QSettings(listPath(), QSettings::IniFormat).value("awgDataFiles").toStringList();
+    }
+    static QByteArray contentAt(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void writeFile(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(content) != content.size())
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    // A home of its own under base, as the user's; HOME comes back when the guard goes.
+    struct Home
+    {
+        QTemporaryDir base;
+        QByteArray saved = qgetenv("HOME");
+        Home() { use("home"); }
+        ~Home() { qputenv("HOME", saved); }
+        void use(const QString &name)
+        {
+            QDir().mkpath(base.filePath(name));
+            qputenv("HOME", QFile::encodeName(base.filePath(name)));
+        }
+        QString path(const QString &name) const { return base.filePath(name); }
+    };
     QTemporaryDir m_sources;
 };
 
@@ -135,6 +192,7 @@ void TestAwgFiles::init()
 {
     QDir(FunctionGeneratorAwgFilesCollection::dataPath()).removeRecursively();
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
+    FunctionGeneratorAwgFilesCollection::setPlacementSeam({});
 }
 
 void TestAwgFiles::naming_data()
@@ -666,7 +724,7 @@ void TestAwgFiles::nothingButStagingLeftoversIsRemovedAtStart_data()
             {"bad @Variant", -1},
             {"unclosed quote", -1},
             {"list save refused", 0},
-            {"second copy closing last", 2},
+            {"second copy closing last", 3},
             {"second copy starting during an import", 3},
             {"awg folder a link to a user folder", 3},
             {"hand-saved file", 3},
@@ -718,7 +776,7 @@ void TestAwgFiles::nothingButStagingLeftoversIsRemovedAtStart()
         QCOMPARE(first.listStored(), disturbance != "list save refused");
     }
     if (other) {
-        other->store(); // its list of two, the other's third import unnamed
+        other->store(); // its list of two; the other's third import stays
         other.reset();
     }
 
@@ -802,12 +860,13 @@ void TestAwgFiles::movedHomeTakesOnlyTheSameFile_data()
     QTest::addColumn<bool>("listed");
     QTest::newRow("the same file") << QByteArray("1\n2\n") << 0 << true;
     QTest::newRow("another file of that size and time") << QByteArray("3\n4\n") << 0 << false;
-    QTest::newRow("the same content at another time") << QByteArray("1\n2\n") << 10 << false;
+    // Copied without times (cp -r, an archive of whole seconds): the time is only a hint.
+    QTest::newRow("the same content at another time") << QByteArray("1\n2\n") << 10 << true;
     QTest::newRow("another size") << QByteArray("1\n2\n3\n") << 0 << false;
 }
 
 // A listed path that no longer resolves is looked for under its name in the data folder; only
-// the file with the size, time and digest stored with it is taken, and no other is removed.
+// the file with the size and digest stored with it is taken, and no other is removed.
 void TestAwgFiles::movedHomeTakesOnlyTheSameFile()
 {
     QFETCH(QByteArray, content);
@@ -892,6 +951,466 @@ void TestAwgFiles::digestsAreKeptWithTheList()
     QCOMPARE(restarted.count(), 1);
     QCOMPARE(restarted.findByContent(source("old.csv", "2\n")), matchesOld ? 0 : -1);
     QCOMPARE(restarted.findByContent(source("new.csv", "3\n")), matchesOld ? -1 : 0);
+}
+
+void TestAwgFiles::placementNeverReplaces_data()
+{
+    QTest::addColumn<bool>("noRenameNoReplace");
+    QTest::addColumn<bool>("noHardLinks");
+    QTest::newRow("rename without replacing") << false << false;
+    QTest::newRow("no such rename: a second name") << true << false;
+    QTest::newRow("no such rename, no hard links: a reserved name") << true << true;
+}
+
+// A file the user saves under the import's final name after the list named it keeps its content;
+// the import takes the next free name, on every file system.
+void TestAwgFiles::placementNeverReplaces()
+{
+    QFETCH(bool, noRenameNoReplace);
+    QFETCH(bool, noHardLinks);
+    const QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
+    const QByteArray users("user's own\n");
+    QStringList named;
+    FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+    seam.noRenameNoReplace = noRenameNoReplace;
+    seam.noHardLinks = noHardLinks;
+    seam.beforePlacing = [&](const QString &target) {
+        named << target;
+        if (named.size() == 1)
+            writeFile(target, users);
+    };
+    FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
+    const auto reset =
+            qScopeGuard([] { FunctionGeneratorAwgFilesCollection::setPlacementSeam({}); });
+    {
+        FunctionGeneratorAwgFilesCollection collection;
+        const int index = collection.addCopy(source("wave.csv", "1\n2\n"));
+        QCOMPARE(index, 0);
+        QCOMPARE(named, (QStringList {folder.filePath("wave.csv"), folder.filePath("wave_1.csv")}));
+        QCOMPARE(collection.file(0), folder.filePath("wave_1.csv"));
+        QVERIFY(collection.listStored());
+    }
+    QCOMPARE(contentAt(folder.filePath("wave.csv")), users);
+    QCOMPARE(contentAt(folder.filePath("wave_1.csv")), QByteArray("1\n2\n"));
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden),
+             (QStringList {"wave.csv", "wave_1.csv"}));
+    FunctionGeneratorAwgFilesCollection next;
+    QCOMPARE(next.count(), 1);
+    QCOMPARE(next.file(0), folder.filePath("wave_1.csv"));
+}
+
+// A run that ends between the list naming the final name and the copy taking it leaves a listed
+// name without its file and a staging leftover: the next start lists no file that is not there,
+// and no final name lies in the folder unlisted.
+void TestAwgFiles::stopBetweenListAndPlacement()
+{
+    const QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
+    bool looked = false;
+    FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+    seam.beforePlacing = [&](const QString &target) {
+        looked = true;
+        QVERIFY(storedList().contains(target));
+        QVERIFY(!QFileInfo::exists(target));
+        const QStringList staged =
+                folder.entryList({".awgimport-*.partial"}, QDir::Files | QDir::Hidden);
+        QCOMPARE(staged.size(), 1);
+        QVERIFY(FunctionGeneratorAwgFilesCollection::isStagingName(staged.first()));
+        FunctionGeneratorAwgFilesCollection next;
+        QCOMPARE(next.indexOf(target), -1);
+        QCOMPARE(next.count(), 1);
+        for (const QString &name : folder.entryList(QDir::Files))
+            QVERIFY2(next.indexOf(folder.filePath(name)) >= 0, qPrintable(name));
+    };
+    FunctionGeneratorAwgFilesCollection collection;
+    QCOMPARE(collection.addCopy(source("first.csv", "1\n")), 0);
+    FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
+    const auto reset =
+            qScopeGuard([] { FunctionGeneratorAwgFilesCollection::setPlacementSeam({}); });
+    QCOMPARE(collection.addCopy(source("second.csv", "2\n")), 1);
+    QVERIFY(looked);
+}
+
+void TestAwgFiles::importStaysListed_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("a run without Documents") << "no Documents";
+    QTest::newRow("a run without the data folder") << "no data folder";
+    QTest::newRow("two copies, the first closing first") << "two copies";
+    QTest::newRow("two copies importing one name at once") << "one name at once";
+    QTest::newRow("home copied without times, old one gone") << "copied without times";
+    QTest::newRow("home copied, old one kept") << "copied, old kept";
+    QTest::newRow("list cut inside an entry") << "list cut";
+    QTest::newRow("second list line") << "second list line";
+    QTest::newRow("list save refused, then possible") << "save refused";
+}
+
+// Every road on which an import that reported success dropped out of the list: after it the
+// next start lists the import, and the folder holds what the list names.
+void TestAwgFiles::importStaysListed()
+{
+    QFETCH(QString, road);
+    Home home;
+    const QString documents = home.path("home/Documents");
+    QMap<QString, QByteArray> imports; // file name in the data folder: content
+    const auto import = [&](FunctionGeneratorAwgFilesCollection &c, const QString &name,
+                            const QByteArray &content) {
+        const int index = c.addCopy(source(name, content));
+        QVERIFY(index >= 0);
+        imports.insert(QFileInfo(c.file(index)).fileName(), content);
+    };
+    {
+        FunctionGeneratorAwgFilesCollection first;
+        import(first, "a.csv", "1\n");
+        import(first, "b.csv", "2\n");
+        import(first, "c.csv", "3\n");
+        first.store();
+    }
+    if (road == "no Documents" || road == "no data folder") {
+        const QString away = road == "no Documents" ? documents : documents + "/corvanta";
+        QVERIFY(QDir().rename(away, away + "-away"));
+        {
+            FunctionGeneratorAwgFilesCollection unseen;
+            QCOMPARE(unseen.count(), 0);
+            QVERIFY(unseen.isKeptUnseen(storedList().value(0)));
+            QVERIFY(!QFileInfo::exists(away)); // a start makes no folder
+            QVERIFY(unseen.store());
+        }
+        QCOMPARE(storedList().size(), 3);
+        QVERIFY(QDir().rename(away + "-away", away));
+    } else if (road == "two copies") {
+        FunctionGeneratorAwgFilesCollection one;
+        FunctionGeneratorAwgFilesCollection two;
+        import(one, "d.csv", "4\n");
+        import(two, "e.csv", "5\n");
+        QVERIFY(one.store());
+        QVERIFY(two.store());
+    } else if (road == "one name at once") {
+        FunctionGeneratorAwgFilesCollection one;
+        FunctionGeneratorAwgFilesCollection two;
+        FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+        seam.beforePlacing = [&](const QString &) {
+            FunctionGeneratorAwgFilesCollection::setPlacementSeam({});
+            import(two, "same.csv", "7\n");
+        };
+        FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
+        const auto reset =
+                qScopeGuard([] { FunctionGeneratorAwgFilesCollection::setPlacementSeam({}); });
+        import(one, "same.csv", "6\n");
+        QCOMPARE(imports.size(), 5);
+        QVERIFY(two.store());
+        QVERIFY(one.store());
+    } else if (road.startsWith("copied")) {
+        const bool keepOld = road == "copied, old kept";
+        QVERIFY(QProcess::execute("cp", {"-r", home.path("home"), home.path("copy")}) == 0);
+        const QString copied = home.path("copy/Documents/corvanta/pralune/awg/");
+        for (const QString &name : imports.keys())
+            ageAt(copied + name, -3600);
+        if (!keepOld)
+            QVERIFY(QDir(home.path("home")).removeRecursively());
+        home.use("copy");
+        {
+            FunctionGeneratorAwgFilesCollection moved;
+            QCOMPARE(moved.count(), 3);
+        }
+        if (keepOld)
+            QCOMPARE(contentOf(home.path("home/Documents")).size(), 3);
+    } else if (road == "list cut" || road == "second list line") {
+        QByteArray text = contentAt(listPath());
+        const int value = text.indexOf("awgDataFiles=");
+        const int end = text.indexOf('\n', value);
+        if (road == "list cut")
+            text = text.left(text.indexOf("b.csv", value) - 3);
+        else
+            text.insert(end + 1,
+                        "awgDataFiles="
+                                + QFile::encodeName(FunctionGeneratorAwgFilesCollection::dataPath()
+                                                    + "a.csv")
+                                + "\n");
+        writeFile(listPath(), text);
+        for (int run = 0; run < 2; ++run) {
+            FunctionGeneratorAwgFilesCollection later;
+            QVERIFY(later.indexOf(FunctionGeneratorAwgFilesCollection::dataPath() + "a.csv") >= 0);
+            later.store();
+        }
+        // What the list lost is lost; what it holds stays, and later imports join it.
+        imports.remove("b.csv");
+        imports.remove("c.csv");
+        FunctionGeneratorAwgFilesCollection later;
+        import(later, "f.csv", "8\n");
+        later.store();
+    } else if (road == "save refused") {
+        FunctionGeneratorAwgFilesCollection refused;
+        QVERIFY(QFile::rename(listPath(), listPath() + ".kept"));
+        QVERIFY(QDir().mkpath(listPath()));
+        import(refused, "g.csv", "9\n");
+        QVERIFY(!refused.listStored());
+        QVERIFY(QDir().rmdir(listPath()));
+        QVERIFY(QFile::rename(listPath() + ".kept", listPath()));
+        QVERIFY(refused.store()); // the close
+        QVERIFY(refused.listStored());
+    }
+
+    FunctionGeneratorAwgFilesCollection next;
+    const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
+    QStringList listed;
+    for (int i = 0; i < next.count(); ++i) {
+        QVERIFY2(next.file(i).startsWith(folder), qPrintable(next.file(i)));
+        listed << QFileInfo(next.file(i)).fileName();
+    }
+    listed.sort();
+    QCOMPARE(listed, imports.keys());
+    for (auto it = imports.cbegin(); it != imports.cend(); ++it)
+        QCOMPARE(contentAt(folder + it.key()), it.value());
+}
+
+// The user's remove deletes the copy and its entry also while another copy of the program still
+// lists it: that copy's close does not bring the entry back.
+void TestAwgFiles::removeReachesEveryCopy()
+{
+    FunctionGeneratorAwgFilesCollection one;
+    QCOMPARE(one.addCopy(source("a.csv", "1\n")), 0);
+    QCOMPARE(one.addCopy(source("b.csv", "2\n")), 1);
+    FunctionGeneratorAwgFilesCollection two;
+    QCOMPARE(two.count(), 2);
+    const QString removed = one.file(0);
+    one.remove(0);
+    QVERIFY(!QFileInfo::exists(removed));
+    QCOMPARE(two.addCopy(source("c.csv", "3\n")), 2);
+    two.lock(0);
+    QVERIFY(two.store());
+    QVERIFY(one.store());
+    FunctionGeneratorAwgFilesCollection next;
+    QCOMPARE(next.count(), 2);
+    QCOMPARE(next.indexOf(removed), -1);
+}
+
+// Two copies each importing up to the limit list more than it together: the merge evicts nothing,
+// an import evicts one.
+void TestAwgFiles::mergeEvictsNothing()
+{
+    FunctionGeneratorAwgFilesCollection one;
+    FunctionGeneratorAwgFilesCollection two;
+    for (int i = 0; i < 12; ++i) {
+        QVERIFY(one.addCopy(
+                        source(QStringLiteral("one%1.csv").arg(i), QByteArray::number(i) + "\n"))
+                >= 0);
+        QVERIFY(two.addCopy(source(QStringLiteral("two%1.csv").arg(i),
+                                   QByteArray::number(i + 100) + "\n"))
+                >= 0);
+    }
+    QVERIFY(one.store());
+    QVERIFY(two.store());
+    QCOMPARE(storedList().size(), 24);
+    const QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
+    QCOMPARE(int(folder.entryList(QDir::Files).size()), 24);
+    FunctionGeneratorAwgFilesCollection next;
+    QCOMPARE(next.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
+    QVERIFY(next.addCopy(source("new.csv", "new\n1\n")) >= 0);
+    QCOMPARE(next.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
+    QCOMPARE(int(folder.entryList(QDir::Files).size()), 24);
+    QCOMPARE(storedList().size(), 24);
+}
+
+// A link at the import's name, pointing nowhere (an unmounted drive), holds that name: the
+// import takes the next one and leaves the link.
+void TestAwgFiles::danglingLinkAtTheName()
+{
+    const QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
+    QVERIFY(QFile::link(m_sources.filePath("nowhere/wave.csv"), folder.filePath("wave.csv")));
+    FunctionGeneratorAwgFilesCollection collection;
+    QCOMPARE(collection.addCopy(source("wave.csv", "1\n")), 0);
+    QCOMPARE(collection.file(0), folder.filePath("wave_1.csv"));
+    QVERIFY(QFileInfo(folder.filePath("wave.csv")).isSymLink());
+    QVERIFY(collection.listStored());
+}
+
+void TestAwgFiles::stagingNamesAreTheProgramsOwn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("inList");
+    QTest::addColumn<bool>("staging"); // removed as a leftover, never listed
+    QTest::newRow("the program's own") << ".awgimport-Ab12Cd.partial" << false << true;
+    QTest::newRow("the program's own, listed") << ".awgimport-Ab12Cd.partial" << true << true;
+    QTest::newRow("a user's, longer") << ".awgimport-my notes.partial" << false << false;
+    QTest::newRow("a user's, shorter") << ".awgimport-Ab1.partial" << false << false;
+    QTest::newRow("a user's, other signs") << ".awgimport-Ab-2_d.partial" << false << false;
+    QTest::newRow("a user's, listed") << ".awgimport-my notes.partial" << true << false;
+}
+
+// Only the exact names the program's staging copies take are leftovers; a hidden file of the
+// user's that merely looks alike is kept.
+void TestAwgFiles::stagingNamesAreTheProgramsOwn()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, inList);
+    QFETCH(bool, staging);
+    const QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
+    const QString path = folder.filePath(name);
+    writeFile(path, "1\n");
+    ageAt(path);
+    if (inList) {
+        QDir().mkpath(QFileInfo(listPath()).absolutePath());
+        QSettings(listPath(), QSettings::IniFormat).setValue("awgDataFiles", QStringList {path});
+    }
+    QCOMPARE(FunctionGeneratorAwgFilesCollection::isStagingName(name), staging);
+    FunctionGeneratorAwgFilesCollection start;
+    QCOMPARE(QFileInfo::exists(path), !staging);
+    QCOMPARE(start.indexOf(path) >= 0, inList && !staging);
+}
+
+void TestAwgFiles::staleSaveTemporariesAreRemoved_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind"); // file, fresh, link, folder
+    QTest::addColumn<bool>("removed");
+    const QString state = "KW7 Function Generator_0123456789abcdef0123456789abcdef.ini";
+    QTest::newRow("the list's") << "FunctionGeneratorAwgFilesCollection.ini.AbCdEf"
+                                << "file" << true;
+    QTest::newRow("a state file's") << state + ".x1Y2z3"
+                                    << "file" << true;
+    QTest::newRow("the common settings'") << "DigitalOscilloscopeCommonSettings.ini.qWeRtY"
+                                          << "file" << true;
+    QTest::newRow("another running copy's") << "FunctionGeneratorAwgFilesCollection.ini.AbCdEf"
+                                            << "fresh" << false;
+    QTest::newRow("a link") << state + ".x1Y2z3"
+                            << "link" << false;
+    QTest::newRow("a folder") << state + ".x1Y2z3"
+                              << "folder" << false;
+    QTest::newRow("the list moved aside")
+            << "FunctionGeneratorAwgFilesCollection.ini.corrupt-20260101-120000"
+            << "file" << false;
+    QTest::newRow("a user's backup") << state + ".bak"
+                                     << "file" << false;
+    QTest::newRow("a user's file named alike") << "foo.ini.backup"
+                                               << "file" << false;
+    QTest::newRow("a user's, named as no state is") << "KW7_1234.ini.x1Y2z3"
+                                                    << "file" << false;
+    QTest::newRow("no settings file's") << "notes.txt.AbCdEf"
+                                        << "file" << false;
+}
+
+// A save killed while it wrote leaves Qt's temporary beside the settings file; a start removes
+// the program's own once they are old enough that no running save holds them.
+void TestAwgFiles::staleSaveTemporariesAreRemoved()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    const QDir config(QFileInfo(listPath()).absolutePath());
+    QVERIFY(config.mkpath("."));
+    const QString path = config.filePath(name);
+    if (kind == "folder") {
+        QVERIFY(config.mkpath(name));
+    } else if (kind == "link") {
+        const QString target = source("target.ini", "[General]\n");
+        ageAt(target);
+        QVERIFY(QFile::link(target, path));
+    } else {
+        writeFile(path, "[General]\nawgDataFiles=\n");
+        if (kind != "fresh")
+            ageAt(path);
+    }
+    FunctionGeneratorAwgFilesCollection start;
+    struct stat info;
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info) != 0, removed);
+}
+
+// A list naming one moved file many times reads that file once, not once per entry: measured in
+// bytes read, not in time.
+void TestAwgFiles::movedFileIsHashedOncePerRestore()
+{
+    Home home;
+    const int size = 1 << 20;
+    QString copy;
+    {
+        FunctionGeneratorAwgFilesCollection first;
+        copy = first.file(first.addCopy(source("big.csv", QByteArray(size - 2, '1') + "\n\n")));
+    }
+    QCOMPARE(QFileInfo(copy).size(), qint64(size));
+    QSettings list(listPath(), QSettings::IniFormat);
+    const QString stored = list.value("awgDataFiles").toStringList().value(0);
+    const QString digest = list.value("awgDataSignatures").toStringList().value(0);
+    QStringList paths;
+    QStringList digests;
+    for (int i = 0; i < 100; ++i) {
+        paths << stored;
+        digests << digest;
+    }
+    // Each entry's own spelling of the same path, as a hand-edited list has them.
+    for (int i = 0; i < paths.size(); ++i)
+        paths[i] = QFileInfo(paths[i]).path() + QString("/%1../awg/").arg(QString("./").repeated(i))
+                + QFileInfo(paths[i]).fileName();
+    list.setValue("awgDataFiles", paths);
+    list.setValue("awgDataSignatures", digests);
+    list.sync();
+    QVERIFY(QProcess::execute("cp", {"-r", home.path("home"), home.path("copy")}) == 0);
+    QVERIFY(QDir(home.path("home")).removeRecursively());
+    home.use("copy");
+    const auto bytesRead = [] {
+        QFile io("/proc/self/io");
+        io.open(QIODevice::ReadOnly);
+        for (const QByteArray &line : io.readAll().split('\n'))
+            if (line.startsWith("rchar:"))
+                return line.mid(6).trimmed().toLongLong();
+        return -1LL;
+    };
+    const qint64 before = bytesRead();
+    FunctionGeneratorAwgFilesCollection start;
+    const qint64 read = bytesRead() - before;
+    QCOMPARE(start.count(), 1);
+    QVERIFY2(read < 2 * size, qPrintable(QString::number(read)));
+}
+
+void TestAwgFiles::startDuringAnotherCopysImport_data()
+{
+    QTest::addColumn<bool>("placed"); // the other copy's import takes its name
+    QTest::addColumn<bool>("imports"); // the later run writes for an import, else for its close
+    QTest::newRow("placed, then an import") << true << true;
+    QTest::newRow("placed, then a close") << true << false;
+    QTest::newRow("never placed, then a close") << false << false;
+}
+
+// A run that starts while another copy's import is listed but not yet placed does not see the
+// file: its later write keeps the entry once the file is there, and drops only one that never
+// came.
+void TestAwgFiles::startDuringAnotherCopysImport()
+{
+    QFETCH(bool, placed);
+    QFETCH(bool, imports);
+    const QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
+    FunctionGeneratorAwgFilesCollection one;
+    QCOMPARE(one.addCopy(source("a.csv", "1\n")), 0);
+    std::unique_ptr<FunctionGeneratorAwgFilesCollection> two;
+    const QString awaited = folder.filePath("b.csv");
+    if (placed) {
+        FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+        seam.beforePlacing = [&](const QString &) {
+            two = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+        };
+        FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
+        const auto reset =
+                qScopeGuard([] { FunctionGeneratorAwgFilesCollection::setPlacementSeam({}); });
+        QCOMPARE(one.addCopy(source("b.csv", "2\n")), 1);
+        QCOMPARE(one.file(1), awaited);
+    } else {
+        QSettings list(listPath(), QSettings::IniFormat);
+        list.setValue("awgDataFiles", storedList() << awaited);
+        list.sync();
+        two = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+    }
+    QVERIFY(two);
+    QCOMPARE(two->count(), 1);
+    QCOMPARE(two->indexOf(awaited), -1);
+    if (imports)
+        QCOMPARE(two->addCopy(source("c.csv", "3\n")), 1);
+    QVERIFY(two->store());
+    QVERIFY(one.store());
+    QCOMPARE(storedList().contains(awaited), placed);
+    FunctionGeneratorAwgFilesCollection next;
+    QCOMPARE(next.count(), imports ? 3 : placed ? 2 : 1);
+    QCOMPARE(next.indexOf(awaited) >= 0, placed);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+        QVERIFY2(next.indexOf(folder.filePath(name)) >= 0, qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TestAwgFiles)

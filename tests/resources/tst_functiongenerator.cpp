@@ -9,7 +9,9 @@
 #include "support/standarderror.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -61,6 +63,7 @@ private slots:
     void restoreKeepsListedValues();
     void restoreJudgesStoredSignals_data();
     void restoreJudgesStoredSignals();
+    void choiceOutlivesARunWithoutItsFolder();
 
 private:
     std::vector<std::string> functions() const
@@ -910,6 +913,63 @@ void TestFunctionGenerator::restoreJudgesStoredSignals()
     }
     while (files.count() > 0)
         files.remove(0);
+}
+
+// A run that cannot see the Documents folder (not mounted yet, renamed for a while) neither plays
+// nor forgets the stored choice of a file there: the next run with the folder plays it again.
+void TestFunctionGenerator::choiceOutlivesARunWithoutItsFolder()
+{
+    QTemporaryDir base;
+    const QString home = base.filePath(QStringLiteral("home"));
+    const QString documents = home + QStringLiteral("/Documents");
+    QVERIFY(QDir().mkpath(home));
+    FunctionGeneratorAwgFilesCollection &files = FunctionGeneratorAwgFilesCollection::instance();
+    const QByteArray savedHome = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&] {
+        qputenv("HOME", savedHome);
+        files.restore();
+    });
+    qputenv("HOME", QFile::encodeName(home));
+    files.restore();
+
+    QFile source(base.filePath(QStringLiteral("wave.csv")));
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write("1;2\n3;4\n");
+    source.close();
+    const int row = files.addCopy(source.fileName());
+    QVERIFY(row >= 0);
+    const FunctionGeneratorAWGOptions chosen = {files.file(row), 1};
+    m_resource->setAWGOptions(0, chosen);
+    m_resource->setMode(FunctionGeneratorMode::ArbitraryWaveform);
+    const QString statePath = base.filePath(QStringLiteral("state.ini"));
+    QVERIFY(saveStateToFile(m_resource->storeState(), statePath));
+    QVERIFY(files.store());
+
+    QVERIFY(QDir().rename(documents, documents + QStringLiteral("-away")));
+    files.restore();
+    QCOMPARE(files.count(), 0);
+    {
+        KW7FunctionGeneratorResource unseen;
+        standardErrorOf([&] { unseen.restoreState(loadStateFromFile(statePath)); });
+        QCOMPARE(unseen.AWGOptiuons(0), FunctionGeneratorAWGOptions());
+        QVERIFY(saveStateToFile(unseen.storeState(), statePath));
+    }
+    QVERIFY(files.store());
+    QVERIFY(QDir().rename(documents + QStringLiteral("-away"), documents));
+
+    files.restore();
+    QCOMPARE(files.indexOf(chosen.file), 0);
+    KW7FunctionGeneratorResource &back = *m_resource;
+    back.setAWGOptions(0, {});
+    back.restoreState(loadStateFromFile(statePath));
+    QCOMPARE(back.AWGOptiuons(0), chosen);
+    back.setChannelEnable(0, true);
+    back.start(S::Immediate);
+    const auto table = simbench::callLog("zqkw7_writeAWG");
+    QCOMPARE(table.size(), size_t(1));
+    QCOMPARE(table.front().data.at(0), 2.0);
+    QCOMPARE(table.front().data.at(2), 4.0);
+    files.remove(0);
 }
 
 QTEST_GUILESS_MAIN(TestFunctionGenerator)

@@ -15,7 +15,8 @@ class FunctionGeneratorAwgDataListModel : public QAbstractListModel
     Q_OBJECT
 public:
     explicit FunctionGeneratorAwgDataListModel(QObject *parent = nullptr);
-    // Stores the collection's list, so that it survives the panel.
+    // Stores the changes to the collection's list that are not stored yet (a refused save),
+    // so that they survive the panel; stores nothing when there are none.
     ~FunctionGeneratorAwgDataListModel() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

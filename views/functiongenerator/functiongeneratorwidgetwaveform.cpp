@@ -529,9 +529,10 @@ void FunctionGeneratorWidget::browseAWGData()
         processChangesOfAwgDataFile(index);
     else
         ui->awgDataFileComboBox->setCurrentIndex(index);
-    // Played now, but a list that was not saved does not name it at the next start.
+    // Played now, but a start before the list is saved does not name it.
     if (!listStored)
         showError(tr("File %1 is imported, but the list of imported files could not be saved: "
-                     "at the next start the file will not be listed")
+                     "it is saved again at the next import or removal and at the close; a "
+                     "start before that does not list the file")
                           .arg(fileName(path)));
 }

@@ -816,8 +816,9 @@ private slots:
         if (!listSaved)
             QCOMPARE(modal.messageBoxes().last().text,
                      QStringLiteral("File source.csv is imported, but the list of imported files "
-                                    "could not be saved: at the next start the file will not be "
-                                    "listed"));
+                                    "could not be saved: it is saved again at the next import or "
+                                    "removal and at the close; a start before that does not "
+                                    "list the file"));
         if (duplicate) {
             const ModalDialogs::MessageBoxRequest &box = modal.messageBoxes().first();
             QCOMPARE(box.title, QStringLiteral("Add file source.csv"));
