@@ -948,6 +948,10 @@ QVector<double> FunctionGeneratorAwgFilesCollection::data(int index, int signal)
 
 void FunctionGeneratorAwgFilesCollection::update()
 {
+    // A folder out of sight (Documents unmounted meanwhile) says nothing of the copies in it: they
+    // stay listed, as at a start without it.
+    if (!QFileInfo(dataFolderPath()).isDir())
+        return;
     for (int index = m_d->files.size() - 1; index >= 0; --index) {
         if (!QFileInfo::exists(m_d->files.at(index)))
             remove(index);

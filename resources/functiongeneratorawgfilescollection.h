@@ -112,9 +112,9 @@ public:
     // Whether signal of file index is one a generator plays (functionGeneratorPlayableFields).
     bool isPlayable(int index, int signal, double reach = std::numeric_limits<double>::infinity());
 
-    // Drops the files gone from the disk. One that cannot be read or played now stays listed,
-    // for its user to remove or mend; what was read of it is forgotten unless a channel plays
-    // it, so that a mended file is read afresh.
+    // Drops the files gone from a data folder in sight. One that cannot be read or played now stays
+    // listed, for its user to remove or mend; what was read of it is forgotten unless a channel
+    // plays it, so that a mended file is read afresh.
     void update();
     // Each listed file is hashed once and its digest kept while its size and time stand. A
     // source awgSourceRefusal refuses is nobody's duplicate and is not read.

@@ -1035,6 +1035,7 @@ void TestAwgFiles::importStaysListed_data()
     QTest::addColumn<QString>("road");
     QTest::newRow("a run without Documents") << "no Documents";
     QTest::newRow("a run without the data folder") << "no data folder";
+    QTest::newRow("Documents gone during a run") << "Documents gone";
     QTest::newRow("two copies, the first closing first") << "two copies";
     QTest::newRow("two copies importing one name at once") << "one name at once";
     QTest::newRow("home copied without times, old one gone") << "copied without times";
@@ -1077,6 +1078,13 @@ void TestAwgFiles::importStaysListed()
         }
         QCOMPARE(storedList().size(), 3);
         QVERIFY(QDir().rename(away + "-away", away));
+    } else if (road == "Documents gone") {
+        // Unmounted while the program runs: the list is looked over again when a file is picked.
+        FunctionGeneratorAwgFilesCollection running;
+        QVERIFY(QDir().rename(documents, documents + "-away"));
+        running.update();
+        QVERIFY(running.store());
+        QVERIFY(QDir().rename(documents + "-away", documents));
     } else if (road == "two copies") {
         FunctionGeneratorAwgFilesCollection one;
         FunctionGeneratorAwgFilesCollection two;
