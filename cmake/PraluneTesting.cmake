@@ -97,14 +97,15 @@ function(pralune_add_present_subdirectories)
     endforeach()
 endfunction()
 
-# pralune_add_folder_tests(LABELS label ... LIBS lib ... [SPLIT tst_x ...])
+# pralune_add_folder_tests(LABELS label ... LIBS lib ... [SPLIT tst_x ...]
+#                          [ROWS tst_x:function=n ...])
 # Every tst_*.cpp of the calling folder becomes one test executable linked to LIBS; the .cpp
 # files under support/ (fixtures shared by the folder's tests) are compiled into each; those
-# named in SPLIT run as one entry per test function (pralune_add_test's SPLIT).
+# named in SPLIT run as one entry per test function, ROWS as pralune_add_test's ROWS.
 # A test that needs more than that is registered by hand in a *.cmake file of the folder,
 # which this includes, and is named other than tst_*.cpp.
 function(pralune_add_folder_tests)
-    cmake_parse_arguments(F "" "" "LABELS;LIBS;ENVIRONMENT;SPLIT" ${ARGN})
+    cmake_parse_arguments(F "" "" "LABELS;LIBS;ENVIRONMENT;SPLIT;ROWS" ${ARGN})
     file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
     file(GLOB _support CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/support/*.h")
@@ -112,7 +113,12 @@ function(pralune_add_folder_tests)
         get_filename_component(_name "${_test}" NAME_WE)
         set(_split "")
         if(_name IN_LIST F_SPLIT)
-            set(_split SPLIT)
+            set(_split SPLIT ROWS)
+            foreach(_rows IN LISTS F_ROWS)
+                if(_rows MATCHES "^${_name}:(.+)$")
+                    list(APPEND _split "${CMAKE_MATCH_1}")
+                endif()
+            endforeach()
             list(REMOVE_ITEM F_SPLIT ${_name})
         endif()
         pralune_add_test(NAME ${_name} SOURCES ${_test} ${_support} ${_split}
