@@ -10,6 +10,7 @@
 set(PRALUNE_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/run-test.sh")
 set(PRALUNE_TEST_ENTRIES "${CMAKE_CURRENT_LIST_DIR}/test-entries.cmake")
 set(PRALUNE_TEST_TIMEOUT 300)
+set(PRALUNE_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
 
 function(pralune_add_test)
     cmake_parse_arguments(T "SPLIT" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT;ROWS"
@@ -23,10 +24,9 @@ function(pralune_add_test)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT ${PRALUNE_TEST_TIMEOUT})
     endif()
-    set(_environment "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;${T_ENVIRONMENT}")
+    set(_environment "${PRALUNE_TEST_ENVIRONMENT};${T_ENVIRONMENT}")
     if(T_SPLIT)
         pralune_add_test_entries(NAME ${T_NAME} TARGET ${T_NAME} ROWS ${T_ROWS}
-            COMMAND "${PRALUNE_TEST_RUNNER}"
             LABELS ${T_LABELS} TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${_environment}")
         return()
     endif()
@@ -39,18 +39,17 @@ function(pralune_add_test)
         ENVIRONMENT "${_environment}")
 endfunction()
 
-# pralune_add_test_entries(NAME name TARGET executable COMMAND runner ...
-#     [FUNCTIONS f ... | EXCEPT f ...] [ROWS function=n ...]
-#     LABELS ... TIMEOUT s ENVIRONMENT ... [FIXTURES_REQUIRED f] [RESOURCE_LOCK r])
-# The entries of a split executable (see SPLIT above): each runs COMMAND, its home, the
-# executable and its functions or rows. The executable lists its functions once it is built
+# pralune_add_test_entries(NAME name TARGET executable [EXCEPT f ...] [ROWS function=n ...]
+#                          LABELS ... TIMEOUT s ENVIRONMENT ...)
+# The entries of a split executable (see SPLIT above): each runs the executable with its
+# functions or rows through run-test.sh, in a home of its own. The executable lists its functions once it is built
 # (test-entries.cmake), so a new test function gets an entry of its own without a word here;
-# FUNCTIONS keeps to those, EXCEPT leaves out those that entries of their own run. Until the
-# executable is built, one entry says so and fails.
+# EXCEPT leaves out those that entries of their own run. Until the executable is built, one
+# entry says so and fails.
 function(pralune_add_test_entries)
-    set(_properties LABELS TIMEOUT ENVIRONMENT FIXTURES_REQUIRED RESOURCE_LOCK)
+    set(_properties LABELS TIMEOUT ENVIRONMENT)
     cmake_parse_arguments(E "" "NAME;TARGET"
-        "COMMAND;FUNCTIONS;EXCEPT;ROWS;${_properties}" ${ARGN})
+        "EXCEPT;ROWS;${_properties}" ${ARGN})
     set(_values "")
     foreach(_property IN LISTS _properties)
         if(DEFINED E_${_property})
@@ -61,8 +60,6 @@ function(pralune_add_test_entries)
     set(_entries "${CMAKE_CURRENT_BINARY_DIR}/${E_NAME}_entries.cmake")
     file(GENERATE OUTPUT "${_parameters}" CONTENT
 "set(ENTRY_NAME [==[${E_NAME}]==])
-set(ENTRY_COMMAND [==[${E_COMMAND}]==])
-set(ENTRY_FUNCTIONS [==[${E_FUNCTIONS}]==])
 set(ENTRY_EXCEPT [==[${E_EXCEPT}]==])
 set(ENTRY_ROWS [==[${E_ROWS}]==])
 set(ENTRY_RUNNER [==[${PRALUNE_TEST_RUNNER}]==])
@@ -157,31 +154,20 @@ function(pralune_add_desktop_sessions)
     endforeach()
 endfunction()
 
-# pralune_add_desktop_test(NAME name TARGET executable SIZE WxH [SPLIT]
-#                          [ARGS test functions ...])
+# pralune_add_desktop_test(NAME name TARGET executable SIZE WxH [ARGS test functions ...])
 # An executable already registered offscreen, run once more on the desktop of that size. The
 # tests of one desktop run one at a time: a window of one would take the focus of another's.
-# SPLIT: one entry per test function, of ARGS or else of all (pralune_add_test's SPLIT).
 function(pralune_add_desktop_test)
-    cmake_parse_arguments(T "SPLIT" "NAME;TARGET;SIZE" "ARGS" ${ARGN})
+    cmake_parse_arguments(T "" "NAME;TARGET;SIZE" "ARGS" ${ARGN})
     set(_session desktop_${T_SIZE})
-    set(_environment "QT_QPA_PLATFORM=xcb;LANG=C.UTF-8;LC_ALL=C.UTF-8")
-    if(T_SPLIT)
-        pralune_add_test_entries(NAME ${T_NAME} TARGET ${T_TARGET} FUNCTIONS ${T_ARGS}
-            COMMAND sh "${PRALUNE_DESKTOP_SCRIPTS}/run-desktop-test.sh"
-                    "${PRALUNE_DESKTOP_SESSIONS}/${_session}.display"
-            LABELS desktop TIMEOUT ${PRALUNE_TEST_TIMEOUT} ENVIRONMENT "${_environment}"
-            FIXTURES_REQUIRED ${_session} RESOURCE_LOCK ${_session})
-        return()
-    endif()
     add_test(NAME ${T_NAME}
         COMMAND sh "${PRALUNE_DESKTOP_SCRIPTS}/run-desktop-test.sh"
                 "${PRALUNE_DESKTOP_SESSIONS}/${_session}.display"
                 "${CMAKE_BINARY_DIR}/test-homes/${T_NAME}" $<TARGET_FILE:${T_TARGET}> ${T_ARGS})
     set_tests_properties(${T_NAME} PROPERTIES
         LABELS desktop
-        TIMEOUT ${PRALUNE_TEST_TIMEOUT}
+        TIMEOUT 300
         FIXTURES_REQUIRED ${_session}
         RESOURCE_LOCK ${_session}
-        ENVIRONMENT "${_environment}")
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;LANG=C.UTF-8;LC_ALL=C.UTF-8")
 endfunction()

@@ -4,10 +4,8 @@
 # gets its entry with the next build and none is left out. PARAMETERS (written by
 # pralune_add_test) sets:
 #   ENTRY_NAME      the executable's test name; an entry is ENTRY_NAME_<function>[_<group>]
-#   ENTRY_RUNNER    run-test.sh, which gives the listing a private home as well
-#   ENTRY_COMMAND   what runs an entry before its private home and the executable
+#   ENTRY_RUNNER    run-test.sh, which gives each entry and the listing a private home
 #   ENTRY_HOMES     the folder of the entries' homes, one per entry
-#   ENTRY_FUNCTIONS only these functions, when given
 #   ENTRY_EXCEPT    not these functions, which entries of their own run
 #   ENTRY_ROWS      <function>=<n>: that function's rows in entries of n consecutive rows
 #   ENTRY_PROPERTIES the entries' test properties, as set_tests_properties takes them
@@ -53,11 +51,8 @@ function(_entries_add name)
         _entries_raw("${_argument}" _argument)
         string(APPEND _arguments " [==[${_argument}]==]")
     endforeach()
-    set(_command "")
-    foreach(_part IN LISTS ENTRY_COMMAND)
-        string(APPEND _command " [==[${_part}]==]")
-    endforeach()
-    string(APPEND _script "add_test([==[${name}]==]${_command} [==[${ENTRY_HOMES}/${name}]==]"
+    string(APPEND _script "add_test([==[${name}]==] [==[${ENTRY_RUNNER}]==]"
+        " [==[${ENTRY_HOMES}/${name}]==]"
         " [==[${EXECUTABLE}]==]${_arguments})\n")
     set(_script "${_script}" PARENT_SCOPE)
     set(_entries ${_entries} "${name}" PARENT_SCOPE)
@@ -74,14 +69,6 @@ foreach(_line IN LISTS _listed)
 endforeach()
 if(NOT _functions)
     message(FATAL_ERROR "${EXECUTABLE} -functions lists no test function")
-endif()
-if(ENTRY_FUNCTIONS)
-    foreach(_function IN LISTS ENTRY_FUNCTIONS)
-        if(NOT _function IN_LIST _functions)
-            message(FATAL_ERROR "${EXECUTABLE} has no test function ${_function}")
-        endif()
-    endforeach()
-    set(_functions ${ENTRY_FUNCTIONS})
 endif()
 
 if(ENTRY_EXCEPT)

@@ -15,7 +15,8 @@ target_link_libraries(${_survey} PRIVATE Qt5::Test pralune_ui
 target_include_directories(${_survey} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
 add_dependencies(${_survey} pralune_translations)
 set(_survey_shards)
-foreach(_function whatAUserSees roadsToTheScreen restoredAtStart)
+set(_survey_functions whatAUserSees roadsToTheScreen restoredAtStart)
+foreach(_function IN LISTS _survey_functions)
     foreach(_theme dark light)
         foreach(_language en ru)
             foreach(_kind oscilloscope multimeter generator supply)
@@ -29,8 +30,6 @@ foreach(_function whatAUserSees roadsToTheScreen restoredAtStart)
         endforeach()
     endforeach()
 endforeach()
-list(APPEND _survey_shards generator)
-set(_survey_rows_generator generatorPageKeepsItsRoomUnderModulation)
 foreach(_shard IN LISTS _survey_shards)
     set(_name ${_survey}_${_shard})
     add_test(NAME ${_name}
@@ -43,3 +42,7 @@ foreach(_shard IN LISTS _survey_shards)
         COST 1000
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;QTEST_FUNCTION_TIMEOUT=${_survey_timeout_ms}")
 endforeach()
+# Any other function of the survey is an entry of its own, as the executable lists them.
+pralune_add_test_entries(NAME ${_survey} TARGET ${_survey} EXCEPT ${_survey_functions}
+    LABELS app TIMEOUT ${PRALUNE_TEST_TIMEOUT}
+    ENVIRONMENT "${PRALUNE_TEST_ENVIRONMENT}")
