@@ -40,16 +40,16 @@ function(pralune_add_test)
 endfunction()
 
 # pralune_add_test_entries(NAME name TARGET executable [EXCEPT f ...] [ROWS function=n ...]
-#                          LABELS ... TIMEOUT s ENVIRONMENT ...)
+#                          [GROUPS function=regex ...] LABELS ... TIMEOUT s ENVIRONMENT ...)
 # The entries of a split executable (see SPLIT above): each runs the executable with its
-# functions or rows through run-test.sh, in a home of its own. The executable lists its functions once it is built
-# (test-entries.cmake), so a new test function gets an entry of its own without a word here;
-# EXCEPT leaves out those that entries of their own run. Until the executable is built, one
-# entry says so and fails.
+# functions or rows through run-test.sh, in a home of its own. The executable lists its
+# functions once it is built (test-entries.cmake), so a new test function gets an entry of its
+# own without a word here; EXCEPT leaves out those that entries of their own run; GROUPS runs
+# together the rows whose tags differ only in what the regex matches (test-entries.cmake).
+# Until the executable is built, one entry says so and fails.
 function(pralune_add_test_entries)
     set(_properties LABELS TIMEOUT ENVIRONMENT)
-    cmake_parse_arguments(E "" "NAME;TARGET"
-        "EXCEPT;ROWS;${_properties}" ${ARGN})
+    cmake_parse_arguments(E "" "NAME;TARGET" "EXCEPT;ROWS;GROUPS;${_properties}" ${ARGN})
     set(_values "")
     foreach(_property IN LISTS _properties)
         if(DEFINED E_${_property})
@@ -62,6 +62,7 @@ function(pralune_add_test_entries)
 "set(ENTRY_NAME [==[${E_NAME}]==])
 set(ENTRY_EXCEPT [==[${E_EXCEPT}]==])
 set(ENTRY_ROWS [==[${E_ROWS}]==])
+set(ENTRY_GROUPS [==[${E_GROUPS}]==])
 set(ENTRY_RUNNER [==[${PRALUNE_TEST_RUNNER}]==])
 set(ENTRY_HOMES [==[${CMAKE_BINARY_DIR}/test-homes]==])
 set(ENTRY_PROPERTIES [===[${_values}]===])
@@ -114,6 +115,7 @@ function(pralune_add_folder_tests)
             foreach(_rows IN LISTS F_ROWS)
                 if(_rows MATCHES "^${_name}:(.+)$")
                     list(APPEND _split "${CMAKE_MATCH_1}")
+                    list(REMOVE_ITEM F_ROWS "${_rows}")
                 endif()
             endforeach()
             list(REMOVE_ITEM F_SPLIT ${_name})
@@ -122,8 +124,8 @@ function(pralune_add_folder_tests)
             LIBS ${F_LIBS} LABELS ${F_LABELS} ENVIRONMENT ${F_ENVIRONMENT})
         target_include_directories(${_name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
     endforeach()
-    if(F_SPLIT)
-        message(FATAL_ERROR "No tst_*.cpp here for ${F_SPLIT} to split")
+    if(F_SPLIT OR F_ROWS)
+        message(FATAL_ERROR "No split tst_*.cpp here for ${F_SPLIT} ${F_ROWS}")
     endif()
     file(GLOB _extra CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cmake")
     foreach(_file IN LISTS _extra)
