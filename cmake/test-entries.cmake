@@ -30,10 +30,13 @@ function(_entries_raw text out)
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Runs the executable offscreen in a home of its own to ask it what it holds.
+# Runs the executable offscreen in a home of its own to ask it what it holds. Only the tests
+# themselves check the start-up under the sanitizers: the listing leaves Qt's held memory and
+# its uninstrumented locking unreported, as the tests do.
 function(_entries_ask option out)
     set(ENV{QT_QPA_PLATFORM} offscreen)
     set(ENV{ASAN_OPTIONS} "detect_leaks=0:abort_on_error=1")
+    set(ENV{TSAN_OPTIONS} "report_bugs=0")
     set(_home "${ENTRY_HOMES}/${ENTRY_NAME}_listing")
     execute_process(COMMAND ${ENTRY_RUNNER} "${_home}" "${EXECUTABLE}" ${option}
         OUTPUT_VARIABLE _listing ERROR_VARIABLE _error RESULT_VARIABLE _result)
