@@ -1,27 +1,89 @@
-# pralune_add_test(NAME tst_x SOURCES a.cpp ... LIBS lib ... LABELS label ...)
+# pralune_add_test(NAME tst_x SOURCES a.cpp ... LIBS lib ... LABELS label ...
+#                  [SPLIT [ROWS function=n ...]])
 # One Qt Test executable registered with CTest. Each test runs through run-test.sh, which
 # gives it a fresh HOME and XDG folders under the build tree, so QSettings' native store,
 # the configuration folder and the Documents folder never touch the user's own.
+# SPLIT: a long executable runs as one CTest entry per test function, tst_x_<function>, each
+# with a home of its own, side by side; ROWS runs a function with long rows in entries of n
+# consecutive rows, tst_x_<function>_<k>. Under the sanitizers a whole executable of GUI tests
+# can take minutes; an entry should take well under one.
 set(PRALUNE_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/run-test.sh")
+set(PRALUNE_TEST_ENTRIES "${CMAKE_CURRENT_LIST_DIR}/test-entries.cmake")
+set(PRALUNE_TEST_TIMEOUT 300)
+set(PRALUNE_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
 
 function(pralune_add_test)
-    cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(T "SPLIT" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT;ROWS"
+        ${ARGN})
     if(NOT T_NAME)
         message(FATAL_ERROR "pralune_add_test needs NAME")
     endif()
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
     add_dependencies(${T_NAME} pralune_translations)
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT ${PRALUNE_TEST_TIMEOUT})
+    endif()
+    set(_environment "${PRALUNE_TEST_ENVIRONMENT};${T_ENVIRONMENT}")
+    if(T_SPLIT)
+        pralune_add_test_entries(NAME ${T_NAME} TARGET ${T_NAME} ROWS ${T_ROWS}
+            LABELS ${T_LABELS} TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${_environment}")
+        return()
+    endif()
     set(_home "${CMAKE_BINARY_DIR}/test-homes/${T_NAME}")
     add_test(NAME ${T_NAME}
         COMMAND "${PRALUNE_TEST_RUNNER}" "${_home}" $<TARGET_FILE:${T_NAME}>)
-    if(NOT T_TIMEOUT)
-        set(T_TIMEOUT 300)
-    endif()
     set_tests_properties(${T_NAME} PROPERTIES
         LABELS "${T_LABELS}"
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;${T_ENVIRONMENT}")
+        ENVIRONMENT "${_environment}")
+endfunction()
+
+# pralune_add_test_entries(NAME name TARGET executable [EXCEPT f ...] [ROWS function=n ...]
+#                          [GROUPS function=regex ...] LABELS ... TIMEOUT s ENVIRONMENT ...)
+# The entries of a split executable (see SPLIT above): each runs the executable with its
+# functions or rows through run-test.sh, in a home of its own. The executable lists its
+# functions once it is built (test-entries.cmake), so a new test function gets an entry of its
+# own without a word here; EXCEPT leaves out those that entries of their own run; GROUPS runs
+# together the rows whose tags differ only in what the regex matches (test-entries.cmake).
+# Until the executable is built, one entry says so and fails.
+function(pralune_add_test_entries)
+    set(_properties LABELS TIMEOUT ENVIRONMENT)
+    cmake_parse_arguments(E "" "NAME;TARGET" "EXCEPT;ROWS;GROUPS;${_properties}" ${ARGN})
+    set(_values "")
+    foreach(_property IN LISTS _properties)
+        if(DEFINED E_${_property})
+            string(APPEND _values " ${_property} [==[${E_${_property}}]==]")
+        endif()
+    endforeach()
+    set(_parameters "${CMAKE_CURRENT_BINARY_DIR}/${E_NAME}_entries_parameters.cmake")
+    set(_entries "${CMAKE_CURRENT_BINARY_DIR}/${E_NAME}_entries.cmake")
+    file(GENERATE OUTPUT "${_parameters}" CONTENT
+"set(ENTRY_NAME [==[${E_NAME}]==])
+set(ENTRY_EXCEPT [==[${E_EXCEPT}]==])
+set(ENTRY_ROWS [==[${E_ROWS}]==])
+set(ENTRY_GROUPS [==[${E_GROUPS}]==])
+set(ENTRY_RUNNER [==[${PRALUNE_TEST_RUNNER}]==])
+set(ENTRY_HOMES [==[${CMAKE_BINARY_DIR}/test-homes]==])
+set(ENTRY_PROPERTIES [===[${_values}]===])
+")
+    add_custom_command(OUTPUT "${_entries}"
+        COMMAND "${CMAKE_COMMAND}" -DPARAMETERS=${_parameters}
+                -DEXECUTABLE=$<TARGET_FILE:${E_TARGET}> -DOUTPUT=${_entries}
+                -P "${PRALUNE_TEST_ENTRIES}"
+        DEPENDS ${E_TARGET} "${_parameters}" "${PRALUNE_TEST_ENTRIES}" "${PRALUNE_TEST_RUNNER}"
+        COMMENT "Listing the test functions of ${E_TARGET} for ${E_NAME}"
+        VERBATIM)
+    add_custom_target(${E_NAME}_entries ALL DEPENDS "${_entries}")
+    set(_include "${CMAKE_CURRENT_BINARY_DIR}/${E_NAME}_include.cmake")
+    file(WRITE "${_include}"
+"if(EXISTS [==[${_entries}]==])
+    include([==[${_entries}]==])
+else()
+    add_test([==[${E_NAME}_NOT_BUILT]==] [==[${E_NAME}_NOT_BUILT]==])
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
 endfunction()
 
 # Adds each listed sub-folder that has a CMakeLists.txt; folders fill in as work lands.
@@ -33,22 +95,38 @@ function(pralune_add_present_subdirectories)
     endforeach()
 endfunction()
 
-# pralune_add_folder_tests(LABELS label ... LIBS lib ...)
+# pralune_add_folder_tests(LABELS label ... LIBS lib ... [SPLIT tst_x ...]
+#                          [ROWS tst_x:function=n ...])
 # Every tst_*.cpp of the calling folder becomes one test executable linked to LIBS; the .cpp
-# files under support/ (fixtures shared by the folder's tests) are compiled into each.
+# files under support/ (fixtures shared by the folder's tests) are compiled into each; those
+# named in SPLIT run as one entry per test function, ROWS as pralune_add_test's ROWS.
 # A test that needs more than that is registered by hand in a *.cmake file of the folder,
 # which this includes, and is named other than tst_*.cpp.
 function(pralune_add_folder_tests)
-    cmake_parse_arguments(F "" "" "LABELS;LIBS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(F "" "" "LABELS;LIBS;ENVIRONMENT;SPLIT;ROWS" ${ARGN})
     file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
     file(GLOB _support CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/support/*.h")
     foreach(_test IN LISTS _tests)
         get_filename_component(_name "${_test}" NAME_WE)
-        pralune_add_test(NAME ${_name} SOURCES ${_test} ${_support}
+        set(_split "")
+        if(_name IN_LIST F_SPLIT)
+            set(_split SPLIT ROWS)
+            foreach(_rows IN LISTS F_ROWS)
+                if(_rows MATCHES "^${_name}:(.+)$")
+                    list(APPEND _split "${CMAKE_MATCH_1}")
+                    list(REMOVE_ITEM F_ROWS "${_rows}")
+                endif()
+            endforeach()
+            list(REMOVE_ITEM F_SPLIT ${_name})
+        endif()
+        pralune_add_test(NAME ${_name} SOURCES ${_test} ${_support} ${_split}
             LIBS ${F_LIBS} LABELS ${F_LABELS} ENVIRONMENT ${F_ENVIRONMENT})
         target_include_directories(${_name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
     endforeach()
+    if(F_SPLIT OR F_ROWS)
+        message(FATAL_ERROR "No split tst_*.cpp here for ${F_SPLIT} ${F_ROWS}")
+    endif()
     file(GLOB _extra CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cmake")
     foreach(_file IN LISTS _extra)
         include("${_file}")

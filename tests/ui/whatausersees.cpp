@@ -323,7 +323,8 @@ private slots:
     void generatorPageKeepsItsRoomUnderModulation();
 
 private:
-    static void addRows();
+    // eachSize: a row for each size, which the column "size" gives.
+    static void addRows(bool eachSize = false);
 
     QHash<QString, QSize> m_standardGlyphs;
 };
@@ -338,30 +339,43 @@ void TestWhatAUserSees::cleanup()
     resetWindowTests();
 }
 
-void TestWhatAUserSees::addRows()
+void TestWhatAUserSees::addRows(bool eachSize)
 {
     QTest::addColumn<int>("theme");
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("font");
     QTest::addColumn<QString>("kind");
+    if (eachSize)
+        QTest::addColumn<int>("size");
     for (const int theme : {0, 1}) {
         for (const char *language : {"en", "ru"}) {
             for (const int font : {0, 1}) {
-                for (const QString &kind : kinds)
-                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3, %4")
-                                                     .arg(theme == 0 ? "dark" : "light",
-                                                          QLatin1String(language),
-                                                          font == 0 ? "standard" : "large",
-                                                          kind.section(' ', -1).toLower())))
-                            << theme << QString::fromLatin1(language) << font << kind;
+                for (const QString &kind : kinds) {
+                    const QString tag =
+                            QStringLiteral("%1, %2, %3, %4")
+                                    .arg(theme == 0 ? "dark" : "light", QLatin1String(language),
+                                         font == 0 ? "standard" : "large",
+                                         kind.section(' ', -1).toLower());
+                    if (!eachSize) {
+                        QTest::newRow(qPrintable(tag))
+                                << theme << QString::fromLatin1(language) << font << kind;
+                        continue;
+                    }
+                    for (int size = 0; size < sizes.size(); ++size)
+                        QTest::addRow("%s, %d x %d", qPrintable(tag), sizes.at(size).width(),
+                                      sizes.at(size).height())
+                                << theme << QString::fromLatin1(language) << font << kind << size;
+                }
             }
         }
     }
 }
 
+// A row per size as well: the walk through every size takes a minute or more under the
+// sanitizers.
 void TestWhatAUserSees::whatAUserSees_data()
 {
-    addRows();
+    addRows(true);
 }
 
 // The view maximized by an arrangement, pinned from the Instruments page, pinned by maximizing
@@ -373,48 +387,57 @@ void TestWhatAUserSees::whatAUserSees()
     QFETCH(QString, language);
     QFETCH(int, font);
     QFETCH(QString, kind);
+    QFETCH(int, size);
     Survey survey(theme, font, language, kind, m_standardGlyphs);
     survey.start();
     if (QTest::currentTestFailed())
         return;
     PraluneWindow &window = survey.window();
-    for (const QSize size : sizes) {
-        window.resize(size);
+    window.resize(sizes.at(size));
+    // Past the first size, the views are as the sizes before leave them: every measurement
+    // chosen, the multimeter on the last function whose ranges were looked at.
+    if (size > 0 && survey.measures()) {
         survey.arrange({kind + "*"});
-        survey.look(QStringLiteral("maximized"));
-
-        QTest::mouseClick(window.findChild<QPushButton *>("pinButton"), Qt::LeftButton);
-        survey.look(QStringLiteral("pinned from the Instruments page"));
-
-        survey.arrange({kind + "*", survey.others.at(0)});
-        PinnedWrapFrame *other = frameOf(survey.viewOf(survey.others.at(0)));
-        QVERIFY(other);
-        QTest::mouseClick(other->findChild<QPushButton *>("maximaizeButton"), Qt::LeftButton);
-        QVERIFY(survey.viewOf(kind) && survey.viewOf(kind) != survey.views().getMaximizedView());
-        survey.look(QStringLiteral("pinned by maximizing another miniature"));
-
-        survey.arrange(QStringList {kind + "*"} + survey.others);
-        TranslationLoader::instance()->load(language == "en" ? "ru" : "en");
-        survey.look(QStringLiteral("after a language change"));
-        TranslationLoader::instance()->load(language);
-        settle();
-
-        if (survey.measures()) {
-            survey.chooseEveryMeasurement();
-            survey.look(QStringLiteral("every measurement chosen"));
-            // The Settings page puts another font on the running window, and back.
-            applyThemeStyleSheet(theme, 1 - font);
-            settle();
-            applyThemeStyleSheet(theme, font);
-            survey.look(QStringLiteral("after a font change and back"));
-        }
-        if (kind == kinds.at(1)) {
-            survey.arrange({kind + "*", survey.others.at(0)});
-            survey.lookAtEachFunctionsRanges();
-        }
-        if (QTest::currentTestFailed())
-            return;
+        survey.chooseEveryMeasurement();
     }
+    if (size > 0 && kind == kinds.at(1)) {
+        survey.arrange({kind + "*", survey.others.at(0)});
+        survey.lookAtEachFunctionsRanges();
+    }
+    survey.arrange({kind + "*"});
+    survey.look(QStringLiteral("maximized"));
+
+    QTest::mouseClick(window.findChild<QPushButton *>("pinButton"), Qt::LeftButton);
+    survey.look(QStringLiteral("pinned from the Instruments page"));
+
+    survey.arrange({kind + "*", survey.others.at(0)});
+    PinnedWrapFrame *other = frameOf(survey.viewOf(survey.others.at(0)));
+    QVERIFY(other);
+    QTest::mouseClick(other->findChild<QPushButton *>("maximaizeButton"), Qt::LeftButton);
+    QVERIFY(survey.viewOf(kind) && survey.viewOf(kind) != survey.views().getMaximizedView());
+    survey.look(QStringLiteral("pinned by maximizing another miniature"));
+
+    survey.arrange(QStringList {kind + "*"} + survey.others);
+    TranslationLoader::instance()->load(language == "en" ? "ru" : "en");
+    survey.look(QStringLiteral("after a language change"));
+    TranslationLoader::instance()->load(language);
+    settle();
+
+    if (survey.measures()) {
+        survey.chooseEveryMeasurement();
+        survey.look(QStringLiteral("every measurement chosen"));
+        // The Settings page puts another font on the running window, and back.
+        applyThemeStyleSheet(theme, 1 - font);
+        settle();
+        applyThemeStyleSheet(theme, font);
+        survey.look(QStringLiteral("after a font change and back"));
+    }
+    if (kind == kinds.at(1)) {
+        survey.arrange({kind + "*", survey.others.at(0)});
+        survey.lookAtEachFunctionsRanges();
+    }
+    if (QTest::currentTestFailed())
+        return;
     survey.report();
 }
 
