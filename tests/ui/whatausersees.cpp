@@ -393,9 +393,10 @@ void TestWhatAUserSees::whatAUserSees()
     if (QTest::currentTestFailed())
         return;
     PraluneWindow &window = survey.window();
-    window.resize(sizes.at(size));
-    // Past the first size, the views are as the sizes before leave them: every measurement
-    // chosen, the multimeter on the last function whose ranges were looked at.
+    // Past the first size, the window comes from the size before, its views as the sizes before
+    // leave them: every measurement chosen, the multimeter on the last function whose ranges were
+    // looked at. So each size is still reached by shrinking a window in use.
+    window.resize(sizes.at(size > 0 ? size - 1 : 0));
     if (size > 0 && survey.measures()) {
         survey.arrange({kind + "*"});
         survey.chooseEveryMeasurement();
@@ -404,6 +405,7 @@ void TestWhatAUserSees::whatAUserSees()
         survey.arrange({kind + "*", survey.others.at(0)});
         survey.lookAtEachFunctionsRanges();
     }
+    window.resize(sizes.at(size));
     survey.arrange({kind + "*"});
     survey.look(QStringLiteral("maximized"));
 
