@@ -36,14 +36,17 @@ private:
     QList<QSize> *m_sizes;
 };
 
-// Whether the window manager has made a window maximized: it then covers its screen's available
-// area but for a frame, which may still be the one it had as a normal window a while.
+// Whether the window manager is done making a window maximized: openbox then has taken the
+// side and bottom borders away, and the window reaches the available area's sides and foot. On
+// the way it shows the window the size of that area less the normal frame; brought back then,
+// the window would still be told of the maximizing afterwards, and the size it had then is not
+// the large one. Told by the geometry alone: the frame the window learns may lag behind.
 bool isMaximizedOnTheScreen(const QWidget &window)
 {
     const QRect area = window.screen()->availableGeometry();
-    const QSize frame(25, 25);
-    return window.width() >= area.width() - frame.width()
-            && window.height() >= area.height() - frame.height();
+    const QRect shown = window.geometry();
+    return window.isMaximized() && shown.left() == area.left() && shown.right() == area.right()
+            && shown.bottom() == area.bottom();
 }
 
 // What a failed check says of a frame outside the available area.
