@@ -450,8 +450,16 @@ void PraluneWindow::changeEvent(QEvent *event)
         const Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
         // Qt holds the normal geometry while the window is large, and answers with the geometry
         // shown once it is not.
-        if (!(change->oldState() & large) && (windowState() & large))
-            m_normalGeometry = normalGeometry();
+        // Made large again before the normal geometry was given back and kept (the window
+        // manager may tell of a first toggle's maximized state, and give its sizes, after a
+        // quick second toggle), the window has not been normal meanwhile: the normal geometry
+        // held stays the one to give back, not the large one it still shows.
+        if (!(change->oldState() & large) && (windowState() & large)) {
+            const bool held = m_backToNormal || m_giveNormalGeometryBack;
+            if (!held || size() == m_normalGeometry.size())
+                m_normalGeometry = normalGeometry();
+            m_backToNormal = false;
+        }
         // Back from maximized or full screen the window takes its normal geometry, which the
         // minimum of the pages shown meanwhile may have made taller than the room below it.
         // The platform may tell of the new state before or after it sets that geometry.

@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -409,15 +410,24 @@ void TestPraluneWindow::programSettingsInsideASmallWindow_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("beside");
+    QTest::addColumn<QString>("arrangementName");
     for (const int theme : {0, 1}) {
         for (const char *language : {"en", "ru"})
             QTest::addRow("%s, large, %s, 800 x 600", theme == 0 ? "dark" : "light", language)
-                    << theme << 1 << QString::fromLatin1(language) << QSize(800, 600) << false;
+                    << theme << 1 << QString::fromLatin1(language) << QSize(800, 600) << false
+                    << QString();
     }
     // Where there is room the box stands beside its label, as it always did.
-    QTest::newRow("dark, standard, ru, 800 x 600") << 0 << 0 << "ru" << QSize(800, 600) << true;
-    QTest::newRow("dark, large, ru, 1024 x 768") << 0 << 1 << "ru" << QSize(1024, 768) << true;
-    QTest::newRow("light, large, ru, 1024 x 768") << 1 << 1 << "ru" << QSize(1024, 768) << true;
+    QTest::newRow("dark, standard, ru, 800 x 600")
+            << 0 << 0 << "ru" << QSize(800, 600) << true << QString();
+    QTest::newRow("dark, large, ru, 1024 x 768")
+            << 0 << 1 << "ru" << QSize(1024, 768) << true << QString();
+    QTest::newRow("light, large, ru, 1024 x 768")
+            << 1 << 1 << "ru" << QSize(1024, 768) << true << QString();
+    // However long the name a person gives an arrangement, the page is no wider for it.
+    QTest::newRow("light, large, ru, 800 x 600, a long arrangement name")
+            << 1 << 1 << "ru" << QSize(800, 600) << false
+            << QStringLiteral("Стенд: мультиметр, генератор и осциллограф ").repeated(3).left(120);
 }
 
 // The program's own settings, the default arrangement box among them, lie inside a window of
@@ -430,22 +440,78 @@ void TestPraluneWindow::programSettingsInsideASmallWindow()
     QFETCH(QString, language);
     QFETCH(QSize, size);
     QFETCH(bool, beside);
+    QFETCH(QString, arrangementName);
     const Look look(theme, font, language);
     QVERIFY(look.applied);
+    // The page as a person reaches it: Settings, then the program's own entry.
+    const auto programPage = [&](PraluneWindow &window) -> SettingsContentWidget * {
+        window.resize(size);
+        window.show();
+        if (!QTest::qWaitFor([&] { return shows<InstrumentsContentWidget>(window); },
+                             reachTimeoutMs))
+            return nullptr;
+        QTest::mouseClick(window.findChild<QPushButton *>("settingsButton"), Qt::LeftButton);
+        auto *page = qobject_cast<SettingsContentWidget *>(shownIn(window, "contentFrame"));
+        auto *navigation = page
+                ? page->findChild<QListWidget *>(QStringLiteral("navigationListWidget"))
+                : nullptr;
+        if (!navigation)
+            return nullptr;
+        // The page slides in from the right.
+        QTest::qWait(400);
+        QTest::mouseClick(navigation->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          navigation->visualItemRect(navigation->item(0)).center());
+        QCoreApplication::processEvents();
+        return page;
+    };
+    // The default arrangement saved under a short name, then the window opened once more with
+    // the name made long: its minimum and preferred widths are the ones the short name gave.
+    const auto arrangements = load_from_cache().arrangements;
+    const int saved = arrangements->count();
+    const auto forget = qScopeGuard([&] {
+        if (!arrangementName.isEmpty())
+            arrangements->remove(saved);
+    });
+    int shortNameMinimum = 0;
+    int shortNameWidth = 0;
+    if (!arrangementName.isEmpty()) {
+        ArrangementState bench;
+        bench.addResourceInformation(QStringLiteral("Digital Multimeter"),
+                                     QStringLiteral("bench-multimeter"), true,
+                                     QStringLiteral("Digital Multimeter"));
+        arrangements->setCurrentArrangement(bench);
+        arrangements->saveCurrent();
+        arrangements->setCurrentArrangement(ArrangementState());
+        QVERIFY(arrangements->setName(saved, QStringLiteral("bench A")));
+        Options options = load_from_cache();
+        options.arrangement_index = saved;
+        save_to_cache(options);
+        {
+            PraluneWindow shortName;
+            const SettingsContentWidget *page = programPage(shortName);
+            QVERIFY(page);
+            shortNameMinimum = shortName.minimumWidth();
+            shortNameWidth = page->sizeHint().width();
+        }
+        resetWindowTests();
+        QVERIFY(arrangements->setName(saved, arrangementName));
+    }
     PraluneWindow window;
-    window.resize(size);
-    window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window), reachTimeoutMs);
-    QTest::mouseClick(window.findChild<QPushButton *>("settingsButton"), Qt::LeftButton);
-    auto *page = qobject_cast<SettingsContentWidget *>(shownIn(window, "contentFrame"));
+    auto *page = programPage(window);
     QVERIFY(page);
-    // The page slides in from the right.
-    QTest::qWait(400);
-    auto *navigation = page->findChild<QListWidget *>(QStringLiteral("navigationListWidget"));
-    QVERIFY(navigation);
-    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      navigation->visualItemRect(navigation->item(0)).center());
-    QCoreApplication::processEvents();
+    auto *box = page->findChild<QComboBox *>(QStringLiteral("arrangementComboBox"));
+    QVERIFY(box && box->isVisibleTo(&window));
+    if (!arrangementName.isEmpty()) {
+        QCOMPARE(box->currentText(), arrangementName);
+        QCOMPARE(window.minimumWidth(), shortNameMinimum);
+        QCOMPARE(page->sizeHint().width(), shortNameWidth);
+        const QRect shown(box->mapTo(&window, QPoint(0, 0)), box->size());
+        QVERIFY2(window.rect().contains(shown),
+                 qPrintable(QStringLiteral("the box at %1 to %2 in a window %3 wide")
+                                    .arg(shown.left())
+                                    .arg(shown.right())
+                                    .arg(window.width())));
+    }
     const QString dir = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {
         QString name = QString::fromLatin1(QTest::currentDataTag());
@@ -454,8 +520,6 @@ void TestPraluneWindow::programSettingsInsideASmallWindow()
     }
     QVERIFY2(window.width() <= size.width() && window.height() <= size.height(),
              qPrintable(QStringLiteral("%1 x %2").arg(window.width()).arg(window.height())));
-    auto *box = page->findChild<QComboBox *>(QStringLiteral("arrangementComboBox"));
-    QVERIFY(box && box->isVisibleTo(&window));
     auto *form = qobject_cast<QFormLayout *>(box->parentWidget()->layout());
     QWidget *label = form ? form->labelForField(box) : nullptr;
     QVERIFY(label);

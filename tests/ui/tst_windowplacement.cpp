@@ -36,14 +36,22 @@ private:
     QList<QSize> *m_sizes;
 };
 
-// Whether the window manager has made a window maximized: it then covers its screen's available
-// area but for a frame, which may still be the one it had as a normal window a while.
+// Whether a window is done being made maximized. Openbox then has taken the side and bottom
+// borders away, and the window reaches the available area's sides and foot; on the way it shows
+// the window the size of that area less the normal frame, and brought back then, the window
+// would still be told of the maximizing afterwards, the size it had then not the large one.
+// Told by the geometry alone: the frame the window learns may lag behind. Without a window
+// manager the window is maximized at once, inside a frame of its platform's.
 bool isMaximizedOnTheScreen(const QWidget &window)
 {
     const QRect area = window.screen()->availableGeometry();
-    const QSize frame(25, 25);
-    return window.width() >= area.width() - frame.width()
-            && window.height() >= area.height() - frame.height();
+    if (!window.isMaximized())
+        return false;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return window.frameGeometry() == area;
+    const QRect shown = window.geometry();
+    return shown.left() == area.left() && shown.right() == area.right()
+            && shown.bottom() == area.bottom();
 }
 
 // What a failed check says of a frame outside the available area.
