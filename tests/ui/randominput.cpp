@@ -254,8 +254,15 @@ void RandomInput::next()
 {
     while (true) {
         if (m_steps.isEmpty()) {
-            if (m_done >= m_actions)
+            if (m_done >= m_actions) {
+                // A dialog left open runs its own loop over the one waiting for the end: it
+                // is closed from in there.
+                if (QWidget *dialog = QApplication::activeModalWidget()) {
+                    dialog->close();
+                    QTimer::singleShot(100, this, &RandomInput::next);
+                }
                 return;
+            }
             plan(m_done++);
             continue;
         }
