@@ -24,6 +24,11 @@
 
 #include <initializer_list>
 
+#if __has_include(<xcb/xproto.h>)
+#include <xcb/xproto.h>
+#define PRALUNE_HAS_XCB 1
+#endif
+
 namespace {
 // The tool bar's own parts as well: the theme paints them blue, and once re-polished they
 // would show blue inside the red strip.
@@ -294,14 +299,18 @@ bool PraluneWindow::learnNormalFrame()
 {
     // Back from maximized or full screen the window may be kept before the window manager has
     // put its normal frame back (none, or a thinner one without side borders): the widest frame
-    // seen around the window counts.
+    // seen around the window counts. It is asked of the native window: the widget's is the
+    // one of its last move or resize, and the window manager may frame the window only after.
     const QRect shown = geometry();
     const QRect seen = frameGeometry();
+    const QMargins now = windowHandle()
+            ? windowHandle()->frameMargins()
+            : QMargins(shown.left() - seen.left(), shown.top() - seen.top(),
+                       seen.right() - shown.right(), seen.bottom() - shown.bottom());
     const QMargins before = m_normalFrame;
-    m_normalFrame = QMargins(qMax(m_normalFrame.left(), shown.left() - seen.left()),
-                             qMax(m_normalFrame.top(), shown.top() - seen.top()),
-                             qMax(m_normalFrame.right(), seen.right() - shown.right()),
-                             qMax(m_normalFrame.bottom(), seen.bottom() - shown.bottom()));
+    m_normalFrame = QMargins(
+            qMax(m_normalFrame.left(), now.left()), qMax(m_normalFrame.top(), now.top()),
+            qMax(m_normalFrame.right(), now.right()), qMax(m_normalFrame.bottom(), now.bottom()));
     return m_normalFrame != before;
 }
 
@@ -393,6 +402,21 @@ bool PraluneWindow::eventFilter(QObject *watched, QEvent *event)
         keepInsideTheScreenLater();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool PraluneWindow::nativeEvent(const QByteArray &eventType, void *message, long *result)
+{
+#ifdef PRALUNE_HAS_XCB
+    // An X window manager may set the frame it puts around the window (a property of the
+    // window) after it has told of the move that framed it, and no move follows: the frame is
+    // looked at again once the platform has taken note of the new property.
+    if (eventType == "xcb_generic_event_t"
+        && (static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7f)
+                == XCB_PROPERTY_NOTIFY)
+        QMetaObject::invokeMethod(this, &PraluneWindow::keepInsideWhenFramedWider,
+                                  Qt::QueuedConnection);
+#endif
+    return QMainWindow::nativeEvent(eventType, message, result);
 }
 
 void PraluneWindow::keepInsideTheScreenLater()
