@@ -1,8 +1,9 @@
 #include "resources/functiongeneratorawgfilescollection.h"
 
-// One file on purpose: the import's staging copy, its placement under the final name and the
-// start's clean-up share one naming rule and one promise, that nothing but a staging leftover
-// is ever removed; kept together, the promise is read and changed in one place.
+// One file on purpose: the import's staging copy, its placement under the final name, the
+// start's clean-up and the merge of the stored list share one naming rule and two promises, that
+// nothing but a staging leftover is ever removed and that no name the list gives is ever taken
+// twice or dropped by another copy's close; kept together, both are read and changed in one place.
 
 #include "resources/channeldatafile.h"
 #include "resources/resourcestate.h"
