@@ -7,6 +7,7 @@
 #include "ui/initializationtoolbarwidget.h"
 #include "ui/instrumentscontentwidget.h"
 #include "ui/instrumentstoolbarwidget.h"
+#include "ui/noselectionhandles.h"
 #include "ui/settingscontentwidget.h"
 #include "ui/settingstoolbarwidget.h"
 #include "ui/windowplacement.h"
@@ -52,6 +53,9 @@ PraluneWindow::PraluneWindow(QWidget *parent)
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     // The views' settings windows and dialogs open over this window and on its screen.
     new WindowPlacement(this);
+    // Before any box is shown: the on-screen keyboard's selection handles would outlive the
+    // window they report to.
+    new NoSelectionHandles(this);
     restoreOptions();
     createModeWidgets();
     createLinksBetweenModeWidgets();
