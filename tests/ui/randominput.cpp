@@ -1,11 +1,14 @@
 // Random input on the real window through the X server (xdotool): number boxes of the
 // maximized view and of the dialogs it opens, their unit lists, the view pinned and another
-// maximized, the window maximized while an edit is open, clicks anywhere on the lower half of the
-// screen (where the on-screen keyboard's keypad stands). One run is one start of the program;
-// the seed is PRALUNE_RANDOM_SEED, the number of actions PRALUNE_RANDOM_ACTIONS, and
+// maximized, a view closed and brought back by its arrangement, the window maximized while an
+// edit is open, clicks just under a box (where the on-screen keyboard's selection handles stand)
+// and anywhere on the lower half of the screen (where its keypad stands). One run is one start of
+// the program; the seed is PRALUNE_RANDOM_SEED, the number of actions PRALUNE_RANDOM_ACTIONS, and
 // PRALUNE_SCREEN_GRABS names a folder for pictures of the whole screen. Each action is written to
 // standard error, so that a failing start can be read back. Run with QT_IM_MODULE set to try an
 // input method. An event sent to an object already gone stops the run and names the object.
+#include "app/arrangementscollection.h"
+#include "app/options.h"
 #include "ui/activeviewcollection.h"
 #include "ui/instrumentscontentwidget.h"
 #include "ui/pinnedwrapframe.h"
@@ -14,34 +17,25 @@
 #include "vekwidgets/vekdimensionspinbox.h"
 #include "vekwidgets/vekdoublespinbox.h"
 
+#include "stalereceivers.h"
 #include "support/mainwindowchecks.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
 #include <functional>
 
 #include <cstdio>
-#include <mutex>
-#include <unordered_map>
-#include <unordered_set>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/common_interface_defs.h>
-#endif
-
-// Qt's hooks for tools: told of every object made and gone.
-extern quintptr Q_CORE_EXPORT qtHookData[];
 
 namespace {
 
@@ -64,8 +58,15 @@ QStringList clickArgs(QWidget *widget, QPoint at = QPoint(-1, -1))
     if (at.x() < 0)
         at = widget->rect().center();
     const QPoint global = widget->mapToGlobal(at);
-    return {"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()),
-            "click",     "1"};
+    // No --sync: it waits for a pointer motion that a warp onto where the pointer already is
+    // never makes.
+    return {"mousemove",
+            QString::number(global.x()),
+            QString::number(global.y()),
+            "sleep",
+            "0.03",
+            "click",
+            "1"};
 }
 
 template<class T>
@@ -81,94 +82,12 @@ QList<T *> visible(QWidget *root)
     return shown;
 }
 
+const QStringList workspaceEntries {"Digital Oscilloscope*", "Digital Multimeter"};
+
 const QStringList tokens {"inf",  "2000", "-3.3", "89512e,e.", "7.5",   "",     ",+-.",
                           "250",  "0.01", "1",    "999.99",    "1e3",   "0",    "-0",
                           "12,5", "5.",   "abc",  "100000",    "0.005", "3.14", "-1000"};
 const QStringList keys {"Return", "Escape", "Tab", "Up", "Down", "", "", "BackSpace"};
-
-// Every event is checked before Qt touches its receiver: one sent to an object already gone is
-// named (as it was last seen receiving an event) and stops the run at once, whether or not the
-// freed memory would have crashed this time.
-std::mutex objectsLock;
-std::unordered_set<QObject *> liveObjects;
-std::unordered_map<QObject *, QString> lastSeen;
-std::unordered_map<QObject *, QString> goneObjects;
-
-QString describe(QObject *object)
-{
-    QString text =
-            QStringLiteral("%1 '%2'").arg(object->metaObject()->className(), object->objectName());
-    if (QObject *parent = object->parent())
-        text += QStringLiteral(" in %1 '%2'")
-                        .arg(parent->metaObject()->className(), parent->objectName());
-    return text;
-}
-
-void objectAdded(QObject *object)
-{
-    const std::lock_guard<std::mutex> lock(objectsLock);
-    liveObjects.insert(object);
-    goneObjects.erase(object);
-    lastSeen.erase(object);
-}
-
-void objectRemoved(QObject *object)
-{
-    const std::lock_guard<std::mutex> lock(objectsLock);
-    if (liveObjects.erase(object)) {
-        const auto seen = lastSeen.find(object);
-        goneObjects[object] =
-                seen == lastSeen.end() ? QStringLiteral("(never got an event)") : seen->second;
-        if (seen != lastSeen.end()) {
-            std::fprintf(stderr, "GONE %p %s\n", static_cast<void *>(object),
-                         qPrintable(seen->second));
-            lastSeen.erase(seen);
-        }
-    }
-}
-
-bool eventToBeSent(void **data)
-{
-    auto *receiver = static_cast<QObject *>(data[0]);
-    auto *event = static_cast<QEvent *>(data[1]);
-    QString gone;
-    bool live = false;
-    {
-        const std::lock_guard<std::mutex> lock(objectsLock);
-        const auto found = goneObjects.find(receiver);
-        if (found != goneObjects.end())
-            gone = found->second;
-        live = liveObjects.count(receiver) > 0;
-    }
-    if (!gone.isEmpty()) {
-        std::fprintf(stderr, "STALE RECEIVER %p: %s, event type %d\n",
-                     static_cast<void *>(receiver), qPrintable(gone), int(event->type()));
-#if defined(__SANITIZE_ADDRESS__)
-        __sanitizer_print_stack_trace();
-#endif
-        std::fflush(stderr);
-        std::abort();
-    }
-    bool known = true;
-    {
-        const std::lock_guard<std::mutex> lock(objectsLock);
-        known = lastSeen.count(receiver) > 0;
-    }
-    if (live && !known && QThread::currentThread() == qApp->thread()) {
-        const QString text = describe(receiver);
-        const std::lock_guard<std::mutex> lock(objectsLock);
-        // As first seen: an object going away gets events as its base classes.
-        lastSeen.emplace(receiver, text);
-    }
-    return false;
-}
-
-void traceObjects()
-{
-    qtHookData[3] = reinterpret_cast<quintptr>(&objectAdded);
-    qtHookData[4] = reinterpret_cast<quintptr>(&objectRemoved);
-    QInternal::registerCallback(QInternal::EventNotifyCallback, &eventToBeSent);
-}
 
 } // namespace
 
@@ -187,6 +106,7 @@ private:
 
     PraluneWindow *m_window = nullptr;
     QList<Step> m_steps;
+    QPointer<QWidget> m_lastBox;
     int m_done = 0;
     int m_actions = 0;
     QProcess m_process;
@@ -222,7 +142,7 @@ void RandomInput::run()
     window.setGeometry(0, 0, 1024, 740);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    openWorkspace(window, {"Digital Oscilloscope*", "Digital Multimeter"});
+    openWorkspace(window, workspaceEntries);
     QApplication::setActiveWindow(&window);
     QTest::qWait(300);
     m_actions = qMax(1, qEnvironmentVariableIntValue("PRALUNE_RANDOM_ACTIONS"));
@@ -321,7 +241,9 @@ void RandomInput::plan(int step)
         Q_UNUSED(popup)
         return;
     }
-    const int choice = int(rng.bounded(100));
+    // Half the starts bring the keyboard up first in the trigger dialog, a window that goes
+    // with its view: the keyboard holds on to the window of its first use.
+    const int choice = step == 0 && rng.bounded(2) == 0 ? 82 : int(rng.bounded(100));
     if (choice < 45) {
         const bool prehistory = rng.bounded(2) == 0;
         const int pick = int(rng.bounded(1000));
@@ -345,11 +267,23 @@ void RandomInput::plan(int step)
             if (box)
                 say(QStringLiteral("   -> %1/%2")
                             .arg(box->parentWidget()->objectName(), box->objectName()));
+            m_lastBox = box;
             return clickArgs(box);
         };
         if (selectAll)
             m_steps << key(QStringLiteral("ctrl+a"));
         m_steps << type(token) << key(k);
+        // Just under the box, where the keyboard's selection handles stand.
+        if (rng.bounded(3) == 0) {
+            const int dx = int(rng.bounded(100));
+            const int dy = 2 + int(rng.bounded(24));
+            say(at + QStringLiteral("click under the box %1,%2").arg(dx).arg(dy));
+            m_steps << [this, dx, dy] {
+                QWidget *box = m_lastBox;
+                return box ? clickArgs(box, QPoint(box->width() * dx / 100, box->height() + dy))
+                           : QStringList();
+            };
+        }
     } else if (choice < 65) {
         const int pick = int(rng.bounded(1000));
         say(at + QStringLiteral("open units %1").arg(pick));
@@ -378,10 +312,30 @@ void RandomInput::plan(int step)
             PinnedWrapFrame *frame = other ? shown.last() : shown.first();
             return clickArgs(frame->findChild<QPushButton *>("maximaizeButton"));
         };
-    } else if (choice < 82) {
+    } else if (choice < 78) {
+        // The view goes with its settings windows; the arrangement brings a new one.
+        say(at + "close a miniature, arrangement again");
+        m_steps << [this] { return clickArgs(m_window->findChild<QPushButton *>("pinButton")); };
+        m_steps << [] { return QStringList {"sleep", "0.2"}; };
+        m_steps << [this] {
+            for (PinnedWrapFrame *frame : m_window->findChildren<PinnedWrapFrame *>()) {
+                if (frame->isVisible())
+                    return clickArgs(frame->findChild<QPushButton *>("hideButton"));
+            }
+            return QStringList();
+        };
+        m_steps << [] { return QStringList {"sleep", "0.2"}; };
+        m_steps << [] {
+            // Through another arrangement: the same one again changes nothing.
+            get_cache()->arrangements->setCurrentArrangement(
+                    arrangementOf({"Digital Multimeter*"}));
+            get_cache()->arrangements->setCurrentArrangement(arrangementOf(workspaceEntries));
+            return QStringList {"sleep", "0.2"};
+        };
+    } else if (choice < 80) {
         say(at + "maximize toggle");
         m_steps << toggleMaximized();
-    } else if (choice < 85) {
+    } else if (choice < 88) {
         say(at + "trigger dialog or escape");
         m_steps << [this] {
             if (QApplication::activeModalWidget())
@@ -394,8 +348,9 @@ void RandomInput::plan(int step)
         const int y = 384 + int(rng.bounded(384));
         say(at + QStringLiteral("click anywhere %1,%2").arg(x).arg(y));
         m_steps << [x, y] {
-            return QStringList {"mousemove",        "--sync", QString::number(x),
-                                QString::number(y), "click",  "1"};
+            return QStringList {
+                    "mousemove", QString::number(x), QString::number(y), "sleep", "0.03", "click",
+                    "1"};
         };
     } else if (choice < 96) {
         say(at + "click panel corner");
@@ -411,7 +366,7 @@ void RandomInput::plan(int step)
 // platform does.
 int main(int argc, char *argv[])
 {
-    traceObjects();
+    StaleReceivers::watch(StaleReceivers::OnStale::Abort);
     QApplication app(argc, argv);
     RandomInput test;
     int result = 0;
@@ -420,7 +375,6 @@ int main(int argc, char *argv[])
         QCoreApplication::quit();
     });
     app.exec();
-    QInternal::unregisterCallback(QInternal::EventNotifyCallback, &eventToBeSent);
     return result;
 }
 #include "randominput.moc"
