@@ -40,16 +40,21 @@ function(pralune_add_test)
 endfunction()
 
 # pralune_add_test_entries(NAME name TARGET executable [EXCEPT f ...] [ROWS function=n ...]
-#                          [GROUPS function=regex ...] LABELS ... TIMEOUT s ENVIRONMENT ...)
+#                          [GROUPS function=regex ...] [RUNNER command ...] LABELS ...
+#                          TIMEOUT s ENVIRONMENT ... [FIXTURES_REQUIRED ...] [RESOURCE_LOCK ...])
 # The entries of a split executable (see SPLIT above): each runs the executable with its
-# functions or rows through run-test.sh, in a home of its own. The executable lists its
+# functions or rows through run-test.sh, in a home of its own; RUNNER puts another command in
+# its place that takes the home and what follows as run-test.sh does (a desktop's, say). The executable lists its
 # functions once it is built (test-entries.cmake), so a new test function gets an entry of its
 # own without a word here; EXCEPT leaves out those that entries of their own run; GROUPS runs
 # together the rows whose tags differ only in what the regex matches (test-entries.cmake).
 # Until the executable is built, one entry says so and fails.
 function(pralune_add_test_entries)
-    set(_properties LABELS TIMEOUT ENVIRONMENT)
-    cmake_parse_arguments(E "" "NAME;TARGET" "EXCEPT;ROWS;GROUPS;${_properties}" ${ARGN})
+    set(_properties LABELS TIMEOUT ENVIRONMENT FIXTURES_REQUIRED RESOURCE_LOCK)
+    cmake_parse_arguments(E "" "NAME;TARGET" "EXCEPT;ROWS;GROUPS;RUNNER;${_properties}" ${ARGN})
+    if(NOT E_RUNNER)
+        set(E_RUNNER "${PRALUNE_TEST_RUNNER}")
+    endif()
     set(_values "")
     foreach(_property IN LISTS _properties)
         if(DEFINED E_${_property})
@@ -63,7 +68,8 @@ function(pralune_add_test_entries)
 set(ENTRY_EXCEPT [==[${E_EXCEPT}]==])
 set(ENTRY_ROWS [==[${E_ROWS}]==])
 set(ENTRY_GROUPS [==[${E_GROUPS}]==])
-set(ENTRY_RUNNER [==[${PRALUNE_TEST_RUNNER}]==])
+set(ENTRY_RUNNER [==[${E_RUNNER}]==])
+set(ENTRY_LISTING_RUNNER [==[${PRALUNE_TEST_RUNNER}]==])
 set(ENTRY_HOMES [==[${CMAKE_BINARY_DIR}/test-homes]==])
 set(ENTRY_PROPERTIES [===[${_values}]===])
 ")
@@ -156,20 +162,31 @@ function(pralune_add_desktop_sessions)
     endforeach()
 endfunction()
 
-# pralune_add_desktop_test(NAME name TARGET executable SIZE WxH [ARGS test functions ...])
+# pralune_add_desktop_test(NAME name TARGET executable SIZE WxH [ARGS test functions ...]
+#                          [ROWS function=n ...])
 # An executable already registered offscreen, run once more on the desktop of that size. The
 # tests of one desktop run one at a time: a window of one would take the focus of another's.
+# ROWS runs it in entries as pralune_add_test_entries does, each a process of its own: for what
+# Qt sets up once per process.
 function(pralune_add_desktop_test)
-    cmake_parse_arguments(T "" "NAME;TARGET;SIZE" "ARGS" ${ARGN})
+    cmake_parse_arguments(T "" "NAME;TARGET;SIZE" "ARGS;ROWS" ${ARGN})
     set(_session desktop_${T_SIZE})
+    set(_runner sh "${PRALUNE_DESKTOP_SCRIPTS}/run-desktop-test.sh"
+        "${PRALUNE_DESKTOP_SESSIONS}/${_session}.display")
+    set(_environment "QT_QPA_PLATFORM=xcb;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+    if(T_ROWS)
+        pralune_add_test_entries(NAME ${T_NAME} TARGET ${T_TARGET} ROWS ${T_ROWS}
+            RUNNER ${_runner} LABELS desktop TIMEOUT 300 FIXTURES_REQUIRED ${_session}
+            RESOURCE_LOCK ${_session} ENVIRONMENT "${_environment}")
+        return()
+    endif()
     add_test(NAME ${T_NAME}
-        COMMAND sh "${PRALUNE_DESKTOP_SCRIPTS}/run-desktop-test.sh"
-                "${PRALUNE_DESKTOP_SESSIONS}/${_session}.display"
-                "${CMAKE_BINARY_DIR}/test-homes/${T_NAME}" $<TARGET_FILE:${T_TARGET}> ${T_ARGS})
+        COMMAND ${_runner} "${CMAKE_BINARY_DIR}/test-homes/${T_NAME}"
+                $<TARGET_FILE:${T_TARGET}> ${T_ARGS})
     set_tests_properties(${T_NAME} PROPERTIES
         LABELS desktop
         TIMEOUT 300
         FIXTURES_REQUIRED ${_session}
         RESOURCE_LOCK ${_session}
-        ENVIRONMENT "QT_QPA_PLATFORM=xcb;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+        ENVIRONMENT "${_environment}")
 endfunction()

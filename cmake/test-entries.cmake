@@ -4,7 +4,9 @@
 # gets its entry with the next build and none is left out. PARAMETERS (written by
 # pralune_add_test) sets:
 #   ENTRY_NAME      the executable's test name; an entry is ENTRY_NAME_<function>[_<group>]
-#   ENTRY_RUNNER    run-test.sh, which gives each entry and the listing a private home
+#   ENTRY_RUNNER    the command each entry runs, which takes the entry's private home, the
+#                   executable and its arguments: run-test.sh or a desktop's runner
+#   ENTRY_LISTING_RUNNER run-test.sh, which lists the executable's contents offscreen
 #   ENTRY_HOMES     the folder of the entries' homes, one per entry
 #   ENTRY_EXCEPT    not these functions, which entries of their own run
 #   ENTRY_ROWS      <function>=<n>: that function's rows in entries of n consecutive rows
@@ -38,7 +40,7 @@ function(_entries_ask option out)
     set(ENV{ASAN_OPTIONS} "detect_leaks=0:abort_on_error=1")
     set(ENV{TSAN_OPTIONS} "report_bugs=0")
     set(_home "${ENTRY_HOMES}/${ENTRY_NAME}_listing")
-    execute_process(COMMAND ${ENTRY_RUNNER} "${_home}" "${EXECUTABLE}" ${option}
+    execute_process(COMMAND ${ENTRY_LISTING_RUNNER} "${_home}" "${EXECUTABLE}" ${option}
         OUTPUT_VARIABLE _listing ERROR_VARIABLE _error RESULT_VARIABLE _result)
     if(NOT _result EQUAL 0)
         message(FATAL_ERROR "${EXECUTABLE} ${option} failed (${_result}):\n${_error}")
@@ -56,7 +58,11 @@ function(_entries_add name)
         _entries_raw("${_argument}" _argument)
         string(APPEND _arguments " [==[${_argument}]==]")
     endforeach()
-    string(APPEND _script "add_test([==[${name}]==] [==[${ENTRY_RUNNER}]==]"
+    set(_runner "")
+    foreach(_part IN LISTS ENTRY_RUNNER)
+        string(APPEND _runner " [==[${_part}]==]")
+    endforeach()
+    string(APPEND _script "add_test([==[${name}]==]${_runner}"
         " [==[${ENTRY_HOMES}/${name}]==]"
         " [==[${EXECUTABLE}]==]${_arguments})\n")
     set(_script "${_script}" PARENT_SCOPE)
