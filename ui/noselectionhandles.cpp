@@ -12,13 +12,14 @@ NoSelectionHandles::NoSelectionHandles(QWidget *mainWindow)
 
 bool NoSelectionHandles::eventFilter(QObject *watched, QEvent *event)
 {
-    // A box made editable after its first show (a read-only one opened up) asks at its focus.
+    // Every widget, a text box or not yet: one shown read-only and opened up later has asked
+    // already when the input method hears of it. The focus covers a widget shown before this.
     const QEvent::Type type = event->type();
     if ((type != QEvent::Polish && type != QEvent::FocusIn) || !watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);
     const Qt::InputMethodHints hints = widget->inputMethodHints();
-    if (widget->testAttribute(Qt::WA_InputMethodEnabled) && !hints.testFlag(Qt::ImhNoTextHandles))
+    if (!hints.testFlag(Qt::ImhNoTextHandles))
         widget->setInputMethodHints(hints | Qt::ImhNoTextHandles);
     return false;
 }
