@@ -3,7 +3,8 @@
 # desktops alone, at the sizes it was seen on, each row in a process of its own, as the keyboard
 # ties its selection handles to the window it first comes up over, once in a process.
 add_executable(tst_onscreenkeyboard onscreenkeyboard.cpp support/mainwindowchecks.cpp
-    support/mainwindowchecks.h stalereceivers.cpp stalereceivers.h)
+    support/mainwindowchecks.h stalereceivers.cpp stalereceivers.h
+    eventlooptest.cpp eventlooptest.h)
 target_link_libraries(tst_onscreenkeyboard PRIVATE Qt5::Test pralune_ui
     $<$<TARGET_EXISTS:simbench>:simbench> Qt5::Widgets)
 target_include_directories(tst_onscreenkeyboard PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")

@@ -12,6 +12,7 @@
 #include "vekwidgets/vekdimensionspinbox.h"
 #include "vekwidgets/vekdoublespinbox.h"
 
+#include "eventlooptest.h"
 #include "stalereceivers.h"
 #include "support/mainwindowchecks.h"
 
@@ -243,19 +244,11 @@ void TestOnScreenKeyboard::noClickReachesAGoneWindow()
     }
 }
 
-// Through the event loop, as the program runs: its end lets the keyboard's window go before the
-// platform's connection does, which a test's plain end would not.
 int main(int argc, char *argv[])
 {
     TestOnScreenKeyboard::initMain();
     QApplication app(argc, argv);
     TestOnScreenKeyboard test;
-    int result = 0;
-    QTimer::singleShot(0, &app, [&] {
-        result = QTest::qExec(&test, argc, argv);
-        QCoreApplication::quit();
-    });
-    app.exec();
-    return result;
+    return execInEventLoop(test, argc, argv);
 }
 #include "onscreenkeyboard.moc"

@@ -17,6 +17,7 @@
 #include "vekwidgets/vekdimensionspinbox.h"
 #include "vekwidgets/vekdoublespinbox.h"
 
+#include "eventlooptest.h"
 #include "stalereceivers.h"
 #include "support/mainwindowchecks.h"
 
@@ -362,19 +363,11 @@ void RandomInput::plan(int step)
     }
 }
 
-// Through the event loop, as the program runs: its end tells the input panel to go before the
-// platform does.
 int main(int argc, char *argv[])
 {
     StaleReceivers::watch(StaleReceivers::OnStale::Abort);
     QApplication app(argc, argv);
     RandomInput test;
-    int result = 0;
-    QTimer::singleShot(0, &app, [&] {
-        result = QTest::qExec(&test, argc, argv);
-        QCoreApplication::quit();
-    });
-    app.exec();
-    return result;
+    return execInEventLoop(test, argc, argv);
 }
 #include "randominput.moc"
