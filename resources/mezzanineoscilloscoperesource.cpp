@@ -1,8 +1,9 @@
 #include "resources/mezzanineoscilloscoperesource.h"
 
 // One file on purpose: the run state, the record kept against the module and the stored state
-// decide together what a kept, stopped or failing oscilloscope sends; the two models' own
-// differences already live in their small subclasses.
+// decide together what a kept, stopped or failing oscilloscope sends, behind the one gate for a
+// module gone or in error; the two models' own differences already live in their small
+// subclasses.
 
 #include "hardware/facilitiesrequirementsfactory.h"
 #include "hardware/facilitiesrequirementsinterface.h"
