@@ -61,10 +61,14 @@ private slots:
         qRegisterMetaType<PowerSupplyOutputOptions>();
     }
 
+    // Unbound, as the instrument selection's card shows it: no set point of the form's own,
+    // which the instrument may not even reach.
     void labelReadsZeroUntilOptionsAreShown()
     {
         PowerSupplyPinnedWidget mini;
         QCOMPARE(mini.size(), QSize(292, 64));
+        QCOMPARE(child<QDoubleSpinBox>(mini, "voltageVekDoubleSpinBox")->value(), 0.0);
+        QCOMPARE(child<QDoubleSpinBox>(mini, "currentVekDoubleSpinBox")->value(), 0.0);
         mini.setChannelsCount(1);
         QCOMPARE(text(mini, "currentChannelLabel"), QStringLiteral("0"));
         mini.setOutputOption(0, supplyOptions(0.1));
@@ -200,6 +204,8 @@ private slots:
     {
         PowerSupplyPinnedWidget mini;
         mini.setChannelsCount(1);
+        // A set point above the limit to come.
+        mini.setSynchronizeOption(0, supplyOptions(0.1, 5.0));
         QSignalSpy output(&mini, &PowerSupplyPinnedWidget::outputChanged);
         PowerSupplyOutputOptions options = supplyOptions(0.1);
         options.currentMaximum = 2.0;
