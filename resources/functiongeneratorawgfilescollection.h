@@ -42,11 +42,15 @@ AwgSourceRefusal awgSourceRefusal(const QString &path);
 // not close normally and the next run hashes no listed file again.
 //
 // Several copies of the program share the stored list, and a run may not see the data folder
-// at all (Documents not mounted yet). A store therefore applies this run's own changes (its
-// imports, removals and use order) to the list as it is on disk at that moment, under a lock of
-// its own, and a run that changed nothing writes nothing. Entries this run does not list (their
-// folder cannot be seen, another copy added them, or the list holds more than this run examines)
-// are kept as stored, neither played nor dropped.
+// at all (Documents not mounted yet, an empty mount point, a folder it may not search). A store
+// therefore applies this run's own changes (its imports, removals and use order) to the list as
+// it is on disk at that moment, under a lock of its own, and a run that changed nothing writes
+// nothing. A copy stopped while it holds that lock keeps nothing from the others: a store that
+// cannot have it within a few seconds keeps this run's changes in a journal of its own beside
+// the list, which the next store or start of any copy merges. A list that is missing or
+// unreadable is written again whole from what this run knows. Entries this run does not list
+// (their folder cannot be seen, another copy added them) are kept as stored, neither played nor
+// dropped.
 //
 // The data folder lies among the user's documents, and the list may be lost, old or unreadable
 // (another copy of the program closing last, a refused save, a hand-edited file): no file is
@@ -77,6 +81,10 @@ public:
         std::function<void(const QString &target)> beforePlacing;
     };
     static void setPlacementSeam(PlacementSeam seam);
+    // The pause a store makes between two tries of the list's merge lock, given its length in
+    // milliseconds: a test passes its own to let the lock go meanwhile, or to wait for nothing.
+    // An empty one brings back the real pause.
+    static void setMergeLockPause(std::function<void(int ms)> pause);
 
     static FunctionGeneratorAwgFilesCollection &instance();
     // The data folder, made when it is missing (an import needs it); empty when it cannot be.
@@ -93,7 +101,10 @@ public:
     // it was stored. A copy without a signal to play (functionGeneratorPlayableFields, within
     // reach) evicts nothing: at the limit it is listed beyond it until its importer, which refuses
     // it, removes it again. A source awgSourceRefusal refuses is neither read nor copied: -1.
+    // An import at the limit evicts one file (removeOne), however many more the list holds.
     int addCopy(const QString &sourcePath, double reach = std::numeric_limits<double>::infinity());
+    // Deletes the file only while it is the copy the entry names (its size and digest): another
+    // copy of the program may have removed it and given its name to a new import since.
     void remove(int index);
     void removeOne();
 
@@ -112,17 +123,19 @@ public:
     // Whether signal of file index is one a generator plays (functionGeneratorPlayableFields).
     bool isPlayable(int index, int signal, double reach = std::numeric_limits<double>::infinity());
 
-    // Drops the files gone from a data folder in sight. One that cannot be read or played now stays
-    // listed, for its user to remove or mend; what was read of it is forgotten unless a channel
-    // plays it, so that a mended file is read afresh.
+    // Drops the files gone from a data folder in sight; a folder that holds nothing while every
+    // listed file is missing is not taken for one in sight. One that cannot be read or played now
+    // stays listed, for its user to remove or mend; what was read of it is forgotten unless a
+    // channel plays it, so that a mended file is read afresh.
     void update();
     // Each listed file is hashed once and its digest kept while its size and time stand. A
     // source awgSourceRefusal refuses is nobody's duplicate and is not read.
     int findByContent(const QString &path) const;
 
-    // Applies this run's changes to the stored list (see above); writes nothing when there are
-    // none and the last store succeeded. False when it could not be written (reported on
-    // standard error): the changes are then applied again at the next store.
+    // Applies this run's changes to the stored list (see above), or keeps them in this run's
+    // journal while another copy holds the list; writes nothing when there are none and the last
+    // store succeeded. False when neither could be written (reported on standard error): the
+    // changes are then applied again at the next store.
     bool store() const;
     // Whether the last change of the list was stored: an import whose list could not be saved
     // is not listed at the next start until a later store succeeds, and its importer says so.
@@ -130,9 +143,9 @@ public:
     // Reads the stored list back, making no folder. An entry whose path does not resolve inside
     // the data folder (a home moved or copied, a Documents folder renamed) is taken from the
     // data folder under its file name when the file there has the size and digest stored with
-    // it. At most maxFiles entries are examined, and each file hashed once. Removes staging
-    // leftovers (see above) and the save temporaries of the program's settings files that a
-    // killed save left.
+    // it: at most maxFiles files are hashed so, each once. Every stored entry whose copy is there
+    // is listed, also beyond maxFiles. Removes staging leftovers (see above); the settings folder
+    // is left as it is, a file beside the program's settings being anyone's.
     void restore();
     // Whether path is a stored entry this run keeps without listing it because its folder
     // cannot be seen: it is back once the folder is.
