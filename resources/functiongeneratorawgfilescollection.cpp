@@ -1281,6 +1281,18 @@ bool FunctionGeneratorAwgFilesCollection::listStored() const
     return m_d->listStored;
 }
 
+QStringList FunctionGeneratorAwgFilesCollection::unstoredFiles() const
+{
+    QStringList unstored;
+    if (m_d->listStored)
+        return unstored;
+    for (const QString &path : qAsConst(m_d->files)) {
+        if (!findEntry(m_d->base, path) && !m_d->forgotten.contains(path))
+            unstored.append(path);
+    }
+    return unstored;
+}
+
 bool FunctionGeneratorAwgFilesCollection::store() const
 {
     return m_d->store() == ListStore::Stored;

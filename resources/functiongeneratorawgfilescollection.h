@@ -140,6 +140,9 @@ public:
     // Whether the last change of the list was stored: an import whose list could not be saved
     // is not listed at the next start until a later store succeeds, and its importer says so.
     bool listStored() const;
+    // The files this run lists that a start would not, its last store having failed: empty
+    // while listStored().
+    QStringList unstoredFiles() const;
     // Reads the stored list back, making no folder. An entry whose path does not resolve inside
     // the data folder (a home moved or copied, a Documents folder renamed) is taken from the
     // data folder under its file name when the file there has the size and digest stored with
