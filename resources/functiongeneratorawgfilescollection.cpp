@@ -705,6 +705,70 @@ void removeJournalLeftovers(const QString &folder)
     }
 }
 
+// Without hard links or a rename that never replaces, an import reserves its final name with an
+// empty file and renames its copy over it: a run that ended between the two left the listed name
+// empty and the staging copy beside it. Such a leftover, held by no running import, whose size
+// and digest are the ones stored for an empty listed name, takes that name: the import is done.
+void finishReservedPlacements(const QString &folder, const StoredList &list)
+{
+    QVector<QPair<QString, KeptSignature>> awaiting;
+    for (const StoredEntry &entry : list) {
+        const KeptSignature kept = KeptSignature::fromStored(entry.signature);
+        struct stat named;
+        if (kept.digest.isEmpty() || kept.size <= 0
+            || ::lstat(QFile::encodeName(entry.path).constData(), &named) != 0
+            || !S_ISREG(named.st_mode) || named.st_size != 0
+            || QFileInfo(QFileInfo(entry.path).absolutePath()).canonicalFilePath() != folder
+            || FunctionGeneratorAwgFilesCollection::isStagingName(QFileInfo(entry.path).fileName()))
+            continue;
+        awaiting.append({entry.path, kept});
+    }
+    if (awaiting.isEmpty())
+        return;
+    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(
+            -FunctionGeneratorAwgFilesCollection::stagingAgeSeconds);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+            {QLatin1String(FunctionGeneratorAwgFilesCollection::stagingPrefix) + QLatin1Char('*')},
+            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (awaiting.isEmpty())
+            break;
+        if (!FunctionGeneratorAwgFilesCollection::isStagingName(entry.fileName())
+            || entry.isSymLink() || !entry.isFile() || entry.lastModified() > oldest)
+            continue;
+        const auto sized = [&entry](const QPair<QString, KeptSignature> &awaited) {
+            return awaited.second.size == entry.size();
+        };
+        if (std::none_of(awaiting.cbegin(), awaiting.cend(), sized))
+            continue;
+        const QByteArray name = QFile::encodeName(entry.absoluteFilePath());
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A running import holds its copy locked; this one's run has ended.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            const QByteArray digest = createSignature(entry.absoluteFilePath());
+            for (int k = 0; k < awaiting.size(); ++k) {
+                const QString &target = awaiting.at(k).first;
+                struct stat named;
+                if (!sized(awaiting.at(k)) || awaiting.at(k).second.digest != digest
+                    || ::lstat(QFile::encodeName(target).constData(), &named) != 0
+                    || !S_ISREG(named.st_mode) || named.st_size != 0)
+                    continue;
+                if (::rename(name.constData(), QFile::encodeName(target).constData()) == 0) {
+                    syncFolder(folder);
+                    reportStoreProblem(QStringLiteral("%1 was left by an import that did not "
+                                                      "end; placed as %2")
+                                               .arg(entry.absoluteFilePath(), target));
+                    awaiting.remove(k);
+                }
+                break;
+            }
+        }
+        ::close(fd);
+    }
+}
+
 bool writeList(const StoredList &list, const QString &path)
 {
     QStringList paths;
@@ -1340,6 +1404,8 @@ void FunctionGeneratorAwgFilesCollection::restore()
     const QString folderPath = dataFolderPath();
     const QString folder = searchableFolder(folderPath);
     const QString inside = folder + QLatin1Char('/');
+    if (!folder.isEmpty())
+        finishReservedPlacements(folder, m_d->base);
     QSet<QString> canonical;
     QSet<QString> examinedPaths;
     RestoreDigests digests;

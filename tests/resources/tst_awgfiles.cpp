@@ -3,6 +3,7 @@
 #include "simbench/simcontrol.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -674,6 +675,10 @@ void TestAwgFiles::killDuringImport_data()
     QTest::newRow("after the list was stored") << "stored" << false << true;
     QTest::newRow("between the final name and the staging one's removal")
             << "linked" << true << true;
+    QTest::newRow("without links, between the name's reservation and the rename")
+            << "reserved" << true << true;
+    QTest::newRow("without links, reserved for another copy")
+            << "reserved elsewhere" << true << true;
     QTest::newRow("while another running import still holds its copy") << "held" << false << false;
     QTest::newRow("between the copy's creation and its lock") << "fresh" << false << false;
 }
@@ -709,6 +714,23 @@ void TestAwgFiles::killDuringImport()
         QSettings list(listPath(), QSettings::IniFormat);
         list.setValue("awgDataFiles", QStringList {kept, final});
     }
+    if (instant.startsWith("reserved")) {
+        // The name reserved by an empty file, the list naming it with the copy's digest (or with
+        // another file's, when the leftover is not that import's copy).
+        const QByteArray named = instant == "reserved" ? content : QByteArray("t\n3\n4\n");
+        QSettings list(listPath(), QSettings::IniFormat);
+        const QStringList digests = list.value("awgDataSignatures").toStringList();
+        list.setValue("awgDataFiles", QStringList {kept, final});
+        list.setValue("awgDataSignatures",
+                      QStringList {digests.value(0),
+                                   QStringLiteral("%1;0;%2")
+                                           .arg(named.size())
+                                           .arg(QString(QCryptographicHash::hash(
+                                                                named, QCryptographicHash::Sha1)
+                                                                .toHex()))});
+        list.sync();
+        writeFile(final, {});
+    }
     if (instant == "linked")
         QCOMPARE(::link(QFile::encodeName(leftover).constData(),
                         QFile::encodeName(final).constData()),
@@ -725,7 +747,8 @@ void TestAwgFiles::killDuringImport()
     if (listed) {
         QFile file(final);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), content);
+        // Another's reservation is left as it is.
+        QCOMPARE(file.readAll(), instant == "reserved elsewhere" ? QByteArray() : content);
     }
     const std::vector<std::string> trace = simbench::traceLines();
     QCOMPARE(int(trace.size()), removed ? 1 : 0);
