@@ -82,6 +82,7 @@ private slots:
     void settingsFolderIsLeftAlone_data();
     void settingsFolderIsLeftAlone();
     void movedFileIsHashedOncePerRestore();
+    void movedCopiesBeyondTheLimit();
     void startDuringAnotherCopysImport_data();
     void startDuringAnotherCopysImport();
 
@@ -1107,6 +1108,7 @@ void TestAwgFiles::importStaysListed_data()
     QTest::newRow("data folder not searchable") << "not searchable";
     QTest::newRow("two copies importing past the limit") << "past the limit";
     QTest::newRow("stale entry removed after another copy's re-import") << "stale remove";
+    QTest::newRow("kept aside, merged by another copy, then removed") << "kept, merged, removed";
 }
 
 // Every road on which an import that reported success dropped out of the list: after it the
@@ -1351,6 +1353,20 @@ void TestAwgFiles::importStaysListed()
             if (!QFileInfo::exists(folder + name))
                 imports.remove(name);
         QVERIFY(imports.size() > FunctionGeneratorAwgFilesCollection::maxFiles);
+    } else if (road == "kept, merged, removed") {
+        FunctionGeneratorAwgFilesCollection running;
+        const int held = holdMergeLock();
+        import(running, "g.csv", "9\n");
+        ::close(held);
+        {
+            FunctionGeneratorAwgFilesCollection other; // merges what was kept aside
+            QCOMPARE(other.count(), 4);
+            QVERIFY(journals().isEmpty());
+        }
+        running.remove(running.indexOf(FunctionGeneratorAwgFilesCollection::dataPath() + "g.csv"));
+        imports.remove("g.csv");
+        QVERIFY(running.store());
+        QVERIFY(!storedList().join(';').contains("g.csv"));
     } else if (road == "stale remove") {
         const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
         FunctionGeneratorAwgFilesCollection one;
@@ -1598,6 +1614,52 @@ void TestAwgFiles::movedFileIsHashedOncePerRestore()
     const qint64 read = bytesRead() - before;
     QCOMPARE(start.count(), 1);
     QVERIFY2(read < 2 * size, qPrintable(QString::number(read)));
+}
+
+// A home copied with more imports than the limit (two copies' merge): a start hashes no more
+// moved copies than the list may hold, drops none of the others, and the next start lists them.
+void TestAwgFiles::movedCopiesBeyondTheLimit()
+{
+    Home home;
+    const int size = 64 << 10;
+    const int many = FunctionGeneratorAwgFilesCollection::maxFiles + 10;
+    {
+        FunctionGeneratorAwgFilesCollection one;
+        FunctionGeneratorAwgFilesCollection two;
+        for (int i = 0; i < many; ++i) {
+            FunctionGeneratorAwgFilesCollection &c = i % 2 ? one : two;
+            const QByteArray number = QByteArray::number(i);
+            QVERIFY(c.addCopy(source(QStringLiteral("m%1.csv").arg(i),
+                                     QByteArray(size - number.size() - 2, '1') + "\n" + number
+                                             + "\n"))
+                    >= 0);
+        }
+        QVERIFY(one.store());
+        QVERIFY(two.store());
+    }
+    QCOMPARE(storedList().size(), many);
+    QVERIFY(QProcess::execute("cp", {"-r", home.path("home"), home.path("copy")}) == 0);
+    QVERIFY(QDir(home.path("home")).removeRecursively());
+    home.use("copy");
+    const auto bytesRead = [] {
+        QFile io("/proc/self/io");
+        io.open(QIODevice::ReadOnly);
+        for (const QByteArray &line : io.readAll().split('\n'))
+            if (line.startsWith("rchar:"))
+                return line.mid(6).trimmed().toLongLong();
+        return -1LL;
+    };
+    const qint64 before = bytesRead();
+    {
+        FunctionGeneratorAwgFilesCollection start;
+        const qint64 read = bytesRead() - before;
+        QCOMPARE(start.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
+        QVERIFY2(read < (FunctionGeneratorAwgFilesCollection::maxFiles + 2) * qint64(size),
+                 qPrintable(QString::number(read)));
+        QCOMPARE(storedList().size(), many);
+    }
+    FunctionGeneratorAwgFilesCollection next;
+    QCOMPARE(next.count(), many);
 }
 
 void TestAwgFiles::startDuringAnotherCopysImport_data()
