@@ -401,17 +401,8 @@ void removeStagingLeftovers(const QString &folder)
     }
 }
 
-// One entry of the stored list as it stands there: its path and its stored digest.
-struct StoredEntry
-{
-    QString path;
-    QString signature;
-    bool operator==(const StoredEntry &other) const
-    {
-        return path == other.path && signature == other.signature;
-    }
-};
-using StoredList = QVector<StoredEntry>;
+using StoredEntry = AwgListEntry;
+using StoredList = AwgList;
 
 StoredList storedEntries(const ResourceState &state)
 {
@@ -441,42 +432,10 @@ bool sameCopy(const QString &signature, const QString &other)
     return digest.isEmpty() || otherDigest.isEmpty() || digest == otherDigest;
 }
 
-// This run's changes (from base, the list as it last read or wrote it, to ours) applied to the
-// list on disk: an entry this run added or gave a new digest is taken as this run has it, an
-// entry it removed goes (unless the disk names another copy under its name, imported by another
-// copy of the program since), and every other entry stays as the disk has it, another copy's
-// included. An entry this run keeps but no longer finds on disk was removed by another copy,
-// and stays removed. An entry this run dropped because its file was missing (missing) goes only
-// when nothing lies at its name now: another copy's import may have been listed, but not yet
-// placed, when this run looked. This run's entries come first, in its use order; each path once.
 StoredList mergedList(const StoredList &base, const StoredList &ours, const StoredList &disk,
                       const QSet<QString> &missing)
 {
-    StoredList merged;
-    QSet<QString> done;
-    for (const StoredEntry &entry : ours) {
-        if (done.contains(entry.path))
-            continue;
-        const StoredEntry *before = findEntry(base, entry.path);
-        const bool changed =
-                !before || (!entry.signature.isEmpty() && entry.signature != before->signature);
-        const StoredEntry *now = changed ? &entry : findEntry(disk, entry.path);
-        if (!now)
-            continue;
-        merged.append(*now);
-        done.insert(entry.path);
-    }
-    for (const StoredEntry &entry : disk) {
-        const StoredEntry *before = findEntry(base, entry.path);
-        const bool dropped = before && !findEntry(ours, entry.path)
-                && sameCopy(before->signature, entry.signature);
-        if (done.contains(entry.path)
-            || (dropped && !(missing.contains(entry.path) && nameInUse(entry.path))))
-            continue;
-        merged.append(entry);
-        done.insert(entry.path);
-    }
-    return merged;
+    return mergedAwgList(base, ours, disk, missing, nameInUse);
 }
 
 // Whether ours differs from base by more than a repeated entry: an entry added, removed or
@@ -1009,6 +968,37 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
             carried.append(entry);
     }
     return ListStore::Stored;
+}
+
+AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &disk,
+                      const QSet<QString> &missing,
+                      const std::function<bool(const QString &path)> &inUse)
+{
+    StoredList merged;
+    QSet<QString> done;
+    for (const StoredEntry &entry : ours) {
+        if (done.contains(entry.path))
+            continue;
+        const StoredEntry *before = findEntry(base, entry.path);
+        const bool changed =
+                !before || (!entry.signature.isEmpty() && entry.signature != before->signature);
+        const StoredEntry *now = changed ? &entry : findEntry(disk, entry.path);
+        if (!now)
+            continue;
+        merged.append(*now);
+        done.insert(entry.path);
+    }
+    for (const StoredEntry &entry : disk) {
+        const StoredEntry *before = findEntry(base, entry.path);
+        const bool dropped = before && !findEntry(ours, entry.path)
+                && sameCopy(before->signature, entry.signature);
+        if (done.contains(entry.path)
+            || (dropped && !(missing.contains(entry.path) && inUse(entry.path))))
+            continue;
+        merged.append(entry);
+        done.insert(entry.path);
+    }
+    return merged;
 }
 
 bool FunctionGeneratorAwgFilesCollection::isStagingName(const QString &fileName)

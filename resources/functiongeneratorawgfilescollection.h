@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -34,6 +35,32 @@ enum class AwgSourceRefusal {
     TooLarge,
 };
 AwgSourceRefusal awgSourceRefusal(const QString &path);
+
+// One entry of the stored list of imported files: its path and its stored digest,
+// "<size>;<modified, ms since 1970>;<hex digest>" (empty when none was taken).
+struct AwgListEntry
+{
+    QString path;
+    QString signature;
+    bool operator==(const AwgListEntry &other) const
+    {
+        return path == other.path && signature == other.signature;
+    }
+};
+using AwgList = QVector<AwgListEntry>;
+
+// What a store writes: one run's changes (from base, the list as it last read or wrote it, to
+// ours, its picture) applied to the list on disk. An entry the run added or gave a new digest is
+// taken as the run has it, an entry it removed goes (unless the disk names another copy under
+// its name, imported by another copy of the program since), and every other entry stays as the
+// disk has it, another copy's included. An entry the run keeps but the disk no longer holds was
+// removed by another copy, and stays removed. An entry the run's start dropped because its file
+// was missing (missing) goes only when nothing lies at its name now (inUse): another copy's
+// import may have been listed, but not yet placed, when the run looked. The run's entries come
+// first, in its use order; each path once.
+AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &disk,
+                      const QSet<QString> &missing,
+                      const std::function<bool(const QString &path)> &inUse);
 
 // The process-wide list of imported waveform files: copies in the application's data folder,
 // at most 20, kept in order of recent use. Users pin the files they play so that an import at
