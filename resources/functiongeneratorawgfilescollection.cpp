@@ -529,7 +529,8 @@ private:
 // lock: the list as that run last read it, its own picture and the entries its start found
 // missing, the very arguments of mergedList. Written whole under a name of its own beside the
 // list, never changed; any copy's next store or start that holds the lock merges it and removes
-// it. Applying one twice changes nothing, so one read by two copies costs nothing either.
+// it. One merged again (a copy killed between writing the list and removing the journal) brings
+// back at worst an entry removed meanwhile, whose file is gone and which the next start drops.
 const QString kJournalPrefix = QStringLiteral("FunctionGeneratorAwgFilesCollection.journal-");
 const QString kJournalSuffix = QStringLiteral(".json");
 const QString kJournalWriting = QStringLiteral(".writing");

@@ -86,7 +86,8 @@ AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &d
 // name without replacing a file that appeared there meanwhile. A run killed at any instant thus
 // leaves a listed file or a staging leftover, and only staging leftovers are removed at a start:
 // those no running import holds locked, and older than stagingAgeSeconds (a leftover younger
-// may be between its creation and its lock).
+// may be between its creation and its lock). One whose listed name was reserved empty (a file
+// system without hard links) takes that name instead, when it is the copy the list names.
 class FunctionGeneratorAwgFilesCollection : public QObject
 {
     Q_OBJECT
