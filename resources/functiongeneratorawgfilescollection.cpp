@@ -18,6 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -183,6 +186,12 @@ struct KeptSignature
 class RestoreDigests
 {
 public:
+    // Whether path may be hashed: the start hashes no more files than the list may hold.
+    bool mayTake(const QString &path) const
+    {
+        return m_taken.contains(path)
+                || m_taken.size() < FunctionGeneratorAwgFilesCollection::maxFiles;
+    }
     QByteArray of(const QString &path)
     {
         auto it = m_taken.find(path);
@@ -392,17 +401,8 @@ void removeStagingLeftovers(const QString &folder)
     }
 }
 
-// One entry of the stored list as it stands there: its path and its stored digest.
-struct StoredEntry
-{
-    QString path;
-    QString signature;
-    bool operator==(const StoredEntry &other) const
-    {
-        return path == other.path && signature == other.signature;
-    }
-};
-using StoredList = QVector<StoredEntry>;
+using StoredEntry = AwgListEntry;
+using StoredList = AwgList;
 
 StoredList storedEntries(const ResourceState &state)
 {
@@ -422,39 +422,20 @@ const StoredEntry *findEntry(const StoredList &list, const QString &path)
     return it == list.cend() ? nullptr : &*it;
 }
 
-// This run's changes (from base, the list as it last read or wrote it, to ours) applied to the
-// list on disk: an entry this run added or gave a new digest is taken as this run has it, an
-// entry it removed goes, and every other entry stays as the disk has it, another copy's
-// included. An entry this run keeps but no longer finds on disk was removed by another copy,
-// and stays removed. An entry this run dropped because its file was missing (missing) goes only
-// when nothing lies at its name now: another copy's import may have been listed, but not yet
-// placed, when this run looked. This run's entries come first, in its use order; each path once.
+// Whether two stored entries of one name name the same copy: not when another copy of the
+// program removed the file and gave its name to a new import. Entries without a digest tell
+// nothing, and are taken for the same.
+bool sameCopy(const QString &signature, const QString &other)
+{
+    const QByteArray digest = KeptSignature::fromStored(signature).digest;
+    const QByteArray otherDigest = KeptSignature::fromStored(other).digest;
+    return digest.isEmpty() || otherDigest.isEmpty() || digest == otherDigest;
+}
+
 StoredList mergedList(const StoredList &base, const StoredList &ours, const StoredList &disk,
                       const QSet<QString> &missing)
 {
-    StoredList merged;
-    QSet<QString> done;
-    for (const StoredEntry &entry : ours) {
-        if (done.contains(entry.path))
-            continue;
-        const StoredEntry *before = findEntry(base, entry.path);
-        const bool changed =
-                !before || (!entry.signature.isEmpty() && entry.signature != before->signature);
-        const StoredEntry *now = changed ? &entry : findEntry(disk, entry.path);
-        if (!now)
-            continue;
-        merged.append(*now);
-        done.insert(entry.path);
-    }
-    for (const StoredEntry &entry : disk) {
-        const bool dropped = findEntry(base, entry.path) && !findEntry(ours, entry.path);
-        if (done.contains(entry.path)
-            || (dropped && !(missing.contains(entry.path) && nameInUse(entry.path))))
-            continue;
-        merged.append(entry);
-        done.insert(entry.path);
-    }
-    return merged;
+    return mergedAwgList(base, ours, disk, missing, nameInUse);
 }
 
 // Whether ours differs from base by more than a repeated entry: an entry added, removed or
@@ -485,16 +466,25 @@ bool differs(const StoredList &base, const StoredList &ours)
     return ourOrder != baseOrder;
 }
 
+std::function<void(int ms)> &mergeLockPause()
+{
+    static std::function<void(int ms)> pause;
+    return pause;
+}
+
+// How long a store waits for another copy's merge: an ordinary merge takes milliseconds.
+constexpr int mergeLockWaitMs = 3000;
+
 // Held while a store reads the list, merges and writes it back, so that two copies of the
 // program never merge at once. A lock of its own: Qt's lock beside the list is taken by the
-// write inside. Released with the descriptor, so a run that ends leaves nothing held. Waited
-// for a few seconds at most, and once found held in a run never waited for again.
+// write inside. Released with the descriptor, so a run that ends leaves nothing held. Waited for
+// a few seconds at most: a copy stopped while it holds it (a terminal's Ctrl+Z, a hung mount)
+// may hold it for ever, and a store that cannot have it keeps its changes in a journal instead.
 class ListMergeLock
 {
 public:
-    explicit ListMergeLock(const QString &listPath)
+    ListMergeLock(const QString &listPath, int patienceMs)
     {
-        static bool foundHeld = false;
         const QString path = QFileInfo(listPath).absolutePath()
                 + QStringLiteral("/FunctionGeneratorAwgFilesCollection.merge.lock");
         const QByteArray name = QFile::encodeName(path);
@@ -502,23 +492,23 @@ public:
                       0600);
         struct stat info;
         if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            reportStoreProblem(QStringLiteral("%1 cannot be opened as a lock; %2 is not saved")
-                                       .arg(path, listPath));
+            reportStoreProblem(QStringLiteral("%1 cannot be opened as a lock").arg(path));
             return;
         }
-        QDeadlineTimer deadline(foundHeld ? 0 : 3000);
-        for (;;) {
+        constexpr int stepMs = 50;
+        for (int waited = 0;; waited += stepMs) {
             if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
                 m_held = true;
                 return;
             }
-            if (errno != EWOULDBLOCK || deadline.hasExpired())
+            if (errno != EWOULDBLOCK || waited >= patienceMs)
                 break;
-            QThread::msleep(50);
+            const int pauseMs = stepMs;
+            if (const std::function<void(int ms)> &pause = mergeLockPause())
+                pause(pauseMs);
+            else
+                QThread::msleep(ulong(pauseMs));
         }
-        foundHeld = foundHeld || errno == EWOULDBLOCK;
-        reportStoreProblem(QStringLiteral("%1 is held by another process; %2 is not saved")
-                                   .arg(path, listPath));
     }
     ~ListMergeLock()
     {
@@ -534,6 +524,231 @@ private:
     int m_fd = -1;
     bool m_held = false;
 };
+
+// A run's changes that it could not merge into the list because another copy held the merge
+// lock: the list as that run last read it, its own picture and the entries its start found
+// missing, the very arguments of mergedList. Written whole under a name of its own beside the
+// list, never changed; any copy's next store or start that holds the lock merges it and removes
+// it. One merged again (a copy killed between writing the list and removing the journal) brings
+// back at worst an entry removed meanwhile, whose file is gone and which the next start drops.
+const QString kJournalPrefix = QStringLiteral("FunctionGeneratorAwgFilesCollection.journal-");
+const QString kJournalSuffix = QStringLiteral(".json");
+const QString kJournalWriting = QStringLiteral(".writing");
+
+struct Journal
+{
+    QString path;
+    qint64 written = 0;
+    StoredList base;
+    StoredList ours;
+    QSet<QString> missing;
+};
+
+QJsonArray entriesToJson(const StoredList &list)
+{
+    QJsonArray array;
+    for (const StoredEntry &entry : list)
+        array.append(QJsonArray {entry.path, entry.signature});
+    return array;
+}
+
+StoredList entriesFromJson(const QJsonArray &array)
+{
+    StoredList list;
+    for (const QJsonValue &value : array) {
+        const QJsonArray pair = value.toArray();
+        if (pair.size() == 2 && pair.at(0).isString())
+            list.append({pair.at(0).toString(), pair.at(1).toString()});
+    }
+    return list;
+}
+
+// Whether fileName is a journal's name, or the name it is written under, as this program gives
+// them: the prefix, six letters or digits, the suffix.
+bool isJournalName(const QString &fileName, const QString &suffix)
+{
+    constexpr int places = 6;
+    if (fileName.size() != kJournalPrefix.size() + places + suffix.size()
+        || !fileName.startsWith(kJournalPrefix) || !fileName.endsWith(suffix))
+        return false;
+    const QStringRef token = fileName.midRef(kJournalPrefix.size(), places);
+    return std::all_of(token.cbegin(), token.cend(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    });
+}
+
+QStringList journalPaths(const QString &folder)
+{
+    QStringList paths;
+    const QFileInfoList entries =
+            QDir(folder).entryInfoList({kJournalPrefix + QLatin1Char('*') + kJournalSuffix},
+                                       QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (isJournalName(entry.fileName(), kJournalSuffix))
+            paths.append(entry.absoluteFilePath());
+    }
+    return paths;
+}
+
+// The journals in folder, oldest first; those in skip (this run's own) and those that cannot be
+// read are left out.
+QVector<Journal> readJournals(const QString &folder, const QSet<QString> &skip = {})
+{
+    QVector<Journal> journals;
+    for (const QString &path : journalPaths(folder)) {
+        if (skip.contains(path))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > (qint64(1) << 24))
+            continue;
+        const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+        if (!object.value(QStringLiteral("ours")).isArray())
+            continue;
+        Journal journal;
+        journal.path = path;
+        journal.written = qint64(object.value(QStringLiteral("written")).toDouble());
+        journal.base = entriesFromJson(object.value(QStringLiteral("base")).toArray());
+        journal.ours = entriesFromJson(object.value(QStringLiteral("ours")).toArray());
+        for (const QJsonValue &value : object.value(QStringLiteral("missing")).toArray())
+            journal.missing.insert(value.toString());
+        journals.append(journal);
+    }
+    std::stable_sort(journals.begin(), journals.end(),
+                     [](const Journal &a, const Journal &b) { return a.written < b.written; });
+    return journals;
+}
+
+// Written through and only then given its name, so that a journal is whole or absent. Empty
+// when it cannot be written.
+QString writeJournal(const QString &folder, const Journal &journal)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("written"), double(journal.written));
+    object.insert(QStringLiteral("base"), entriesToJson(journal.base));
+    object.insert(QStringLiteral("ours"), entriesToJson(journal.ours));
+    QJsonArray missing;
+    for (const QString &path : journal.missing)
+        missing.append(path);
+    object.insert(QStringLiteral("missing"), missing);
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+
+    QTemporaryFile file(folder + QLatin1Char('/') + kJournalPrefix + QStringLiteral("XXXXXX")
+                        + kJournalWriting);
+    if (!file.open() || file.write(text) != text.size() || !file.flush()
+        || ::fdatasync(file.handle()) != 0)
+        return {};
+    QString name = file.fileName();
+    name.chop(kJournalWriting.size());
+    name += kJournalSuffix;
+    if (::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(name).constData())
+        != 0)
+        return {};
+    file.setAutoRemove(false);
+    syncFolder(folder);
+    return name;
+}
+
+// Journals written by a run that ended while it wrote them: no copy will ever finish them.
+void removeJournalLeftovers(const QString &folder)
+{
+    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(
+            -FunctionGeneratorAwgFilesCollection::stagingAgeSeconds);
+    const QFileInfoList entries =
+            QDir(folder).entryInfoList({kJournalPrefix + QLatin1Char('*') + kJournalWriting},
+                                       QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (isJournalName(entry.fileName(), kJournalWriting) && entry.lastModified() < oldest)
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+// Without hard links or a rename that never replaces, an import reserves its final name with an
+// empty file and renames its copy over it: a run that ended between the two left the listed name
+// empty and the staging copy beside it. Such a leftover, held by no running import, whose size
+// and digest are the ones stored for an empty listed name, takes that name: the import is done.
+void finishReservedPlacements(const QString &folder, const StoredList &list)
+{
+    QVector<QPair<QString, KeptSignature>> awaiting;
+    for (const StoredEntry &entry : list) {
+        const KeptSignature kept = KeptSignature::fromStored(entry.signature);
+        struct stat named;
+        if (kept.digest.isEmpty() || kept.size <= 0
+            || ::lstat(QFile::encodeName(entry.path).constData(), &named) != 0
+            || !S_ISREG(named.st_mode) || named.st_size != 0
+            || QFileInfo(QFileInfo(entry.path).absolutePath()).canonicalFilePath() != folder
+            || FunctionGeneratorAwgFilesCollection::isStagingName(QFileInfo(entry.path).fileName()))
+            continue;
+        awaiting.append({entry.path, kept});
+    }
+    if (awaiting.isEmpty())
+        return;
+    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(
+            -FunctionGeneratorAwgFilesCollection::stagingAgeSeconds);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+            {QLatin1String(FunctionGeneratorAwgFilesCollection::stagingPrefix) + QLatin1Char('*')},
+            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (awaiting.isEmpty())
+            break;
+        if (!FunctionGeneratorAwgFilesCollection::isStagingName(entry.fileName())
+            || entry.isSymLink() || !entry.isFile() || entry.lastModified() > oldest)
+            continue;
+        const auto sized = [&entry](const QPair<QString, KeptSignature> &awaited) {
+            return awaited.second.size == entry.size();
+        };
+        if (std::none_of(awaiting.cbegin(), awaiting.cend(), sized))
+            continue;
+        const QByteArray name = QFile::encodeName(entry.absoluteFilePath());
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A running import holds its copy locked; this one's run has ended.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            const QByteArray digest = createSignature(entry.absoluteFilePath());
+            for (int k = 0; k < awaiting.size(); ++k) {
+                const QString &target = awaiting.at(k).first;
+                struct stat named;
+                if (!sized(awaiting.at(k)) || awaiting.at(k).second.digest != digest
+                    || ::lstat(QFile::encodeName(target).constData(), &named) != 0
+                    || !S_ISREG(named.st_mode) || named.st_size != 0)
+                    continue;
+                if (::rename(name.constData(), QFile::encodeName(target).constData()) == 0) {
+                    syncFolder(folder);
+                    reportStoreProblem(QStringLiteral("%1 was left by an import that did not "
+                                                      "end; placed as %2")
+                                               .arg(entry.absoluteFilePath(), target));
+                    awaiting.remove(k);
+                }
+                break;
+            }
+        }
+        ::close(fd);
+    }
+}
+
+bool writeList(const StoredList &list, const QString &path)
+{
+    QStringList paths;
+    QStringList digests;
+    for (const StoredEntry &entry : list) {
+        paths.append(entry.path);
+        digests.append(entry.signature);
+    }
+    ResourceState state;
+    state[kListKey] = paths;
+    state[kSignaturesKey] = digests;
+    return saveStateToFile(state, path);
+}
+
+StoredList folded(StoredList list, const QVector<Journal> &journals)
+{
+    for (const Journal &journal : journals)
+        list = mergedList(journal.base, journal.ours, list, journal.missing);
+    return list;
+}
 
 enum class ListStore {
     Stored,
@@ -569,6 +784,12 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     // Stored entries this run's start dropped because nothing lay at their name: looked at again
     // when a store would drop them.
     QSet<QString> missing;
+    // The journals this run wrote and has not seen merged yet, oldest first, with the picture
+    // each holds (see Journal).
+    QVector<QPair<QString, StoredList>> journals;
+    // The last store kept its changes in a journal: the lock's holder may be stopped, and the
+    // next store tries the lock without waiting for it again.
+    bool journaled = false;
 
     // The list as this run has it: its listed files in use order, then the entries it carries.
     StoredList picture() const
@@ -635,39 +856,105 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     }
 };
 
-// Writes this run's changes over the list on disk (see mergedList). claim: the final name an
-// import is about to take, refused when another copy's list named it since this run last
-// looked.
+// Writes this run's changes over the list on disk (see mergedList), with the journals other
+// runs left. claim: the final name an import is about to take, refused when another copy's list
+// named it since this run last looked. A list that is missing or unreadable is no copy's removal
+// of its entries: this run's whole picture is written. When another copy holds the merge lock,
+// the changes go to a journal of this run's own, as durable as the list.
 ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &claim)
 {
     const StoredList ours = picture();
-    if (claim.isEmpty() && listStored && !differs(base, ours))
-        return ListStore::Stored;
     const QString path = listFilePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const ListMergeLock lock(path);
-    if (!lock.held()) {
-        listStored = false;
-        return ListStore::Failed;
+    const QString folder = QFileInfo(path).absolutePath();
+
+    // What another copy merged of this run's journals is in the list: the change is told from
+    // the last of them.
+    for (int k = journals.size() - 1; k >= 0; --k) {
+        if (nameInUse(journals.at(k).first))
+            continue;
+        base = journals.at(k).second;
+        journals.remove(0, k + 1);
+        break;
     }
-    const StoredList disk = storedEntries(loadStateFromFile(path));
-    if (!claim.isEmpty() && findEntry(disk, claim) && !findEntry(base, claim))
+    QSet<QString> own;
+    for (const auto &journal : qAsConst(journals))
+        own.insert(journal.first);
+
+    const ResourceState seen = loadStateFromFile(path);
+    const bool readable = seen.contains(kListKey);
+    const bool lost = !readable && !base.isEmpty();
+    const QStringList journalsThere = journalPaths(folder);
+    const bool othersJournaled =
+            std::any_of(journalsThere.cbegin(), journalsThere.cend(),
+                        [&](const QString &journal) { return !own.contains(journal); });
+    if (claim.isEmpty() && listStored && !differs(base, ours) && journals.isEmpty() && !lost
+        && !othersJournaled)
+        return ListStore::Stored;
+
+    QDir().mkpath(folder);
+    const ListMergeLock lock(path, journaled ? 0 : mergeLockWaitMs);
+    const ResourceState current = lock.held() ? loadStateFromFile(path) : seen;
+    const bool listReadable = current.contains(kListKey);
+    const StoredList disk = storedEntries(current);
+    const QVector<Journal> others = readJournals(folder, own);
+    // A list gone or spoilt (a user resetting the settings, a clean-up tool) names nothing this
+    // run knows: what it last read stands in for it.
+    const StoredList known = folded(listReadable || base.isEmpty() ? disk : base, others);
+    if (!claim.isEmpty() && findEntry(known, claim) && !findEntry(base, claim))
         return ListStore::NameTaken;
-    const StoredList merged = mergedList(base, ours, disk, missing);
-    if (merged != disk) {
-        QStringList paths;
-        QStringList digests;
-        for (const StoredEntry &entry : merged) {
-            paths.append(entry.path);
-            digests.append(entry.signature);
+
+    if (!lock.held()) {
+        // Nothing changed since this run's last journal: it says it all already.
+        if (claim.isEmpty() && !journals.isEmpty() && journals.last().second == ours) {
+            listStored = true;
+            return ListStore::Stored;
         }
-        ResourceState state;
-        state[kListKey] = paths;
-        state[kSignaturesKey] = digests;
-        listStored = saveStateToFile(state, path);
+        Journal journal;
+        journal.written = QDateTime::currentMSecsSinceEpoch();
+        journal.base = base;
+        journal.ours = ours;
+        journal.missing = missing;
+        const QString written = writeJournal(folder, journal);
+        if (written.isEmpty()) {
+            reportStoreProblem(
+                    QStringLiteral("%1 is held by another process, and this run's changes "
+                                   "cannot be kept beside it; %2 is not saved")
+                            .arg(folder
+                                         + QStringLiteral(
+                                                 "/FunctionGeneratorAwgFilesCollection.merge.lock"),
+                                 path));
+            listStored = false;
+            return ListStore::Failed;
+        }
+        // The older journals say less than the new one; one merged meanwhile is gone already.
+        for (const auto &older : qAsConst(journals))
+            QFile::remove(older.first);
+        journals = {{written, ours}};
+        journaled = true;
+        listStored = true;
+        reportStoreProblem(QStringLiteral("the list %1 is being merged by another process; this "
+                                          "run's changes are kept in %2 until a later store or "
+                                          "start merges them")
+                                   .arg(path, written));
+        return ListStore::Stored;
+    }
+    journaled = false;
+
+    if (!listReadable && !base.isEmpty())
+        reportStoreProblem(QStringLiteral("%1 is missing or cannot be read; the list this run "
+                                          "knows is written again")
+                                   .arg(path));
+    const StoredList merged = mergedList(base, ours, known, missing);
+    if (merged != disk || !listReadable) {
+        listStored = writeList(merged, path);
         if (!listStored)
             return ListStore::Failed;
     }
+    for (const Journal &journal : others)
+        QFile::remove(journal.path);
+    for (const auto &journal : qAsConst(journals))
+        QFile::remove(journal.first);
+    journals.clear();
     listStored = true;
     base = merged;
     QSet<QString> listed;
@@ -682,6 +969,37 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
             carried.append(entry);
     }
     return ListStore::Stored;
+}
+
+AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &disk,
+                      const QSet<QString> &missing,
+                      const std::function<bool(const QString &path)> &inUse)
+{
+    StoredList merged;
+    QSet<QString> done;
+    for (const StoredEntry &entry : ours) {
+        if (done.contains(entry.path))
+            continue;
+        const StoredEntry *before = findEntry(base, entry.path);
+        const bool changed =
+                !before || (!entry.signature.isEmpty() && entry.signature != before->signature);
+        const StoredEntry *now = changed ? &entry : findEntry(disk, entry.path);
+        if (!now)
+            continue;
+        merged.append(*now);
+        done.insert(entry.path);
+    }
+    for (const StoredEntry &entry : disk) {
+        const StoredEntry *before = findEntry(base, entry.path);
+        const bool dropped = before && !findEntry(ours, entry.path)
+                && sameCopy(before->signature, entry.signature);
+        if (done.contains(entry.path)
+            || (dropped && !(missing.contains(entry.path) && inUse(entry.path))))
+            continue;
+        merged.append(entry);
+        done.insert(entry.path);
+    }
+    return merged;
 }
 
 bool FunctionGeneratorAwgFilesCollection::isStagingName(const QString &fileName)
@@ -707,6 +1025,11 @@ void FunctionGeneratorAwgFilesCollection::setPlacementSeam(PlacementSeam seam)
     placementSeam() = std::move(seam);
 }
 
+void FunctionGeneratorAwgFilesCollection::setMergeLockPause(std::function<void(int ms)> pause)
+{
+    mergeLockPause() = std::move(pause);
+}
+
 FunctionGeneratorAwgFilesCollection &FunctionGeneratorAwgFilesCollection::instance()
 {
     static FunctionGeneratorAwgFilesCollection *collection =
@@ -723,6 +1046,25 @@ QString dataFolderPath()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/')
             + QCoreApplication::organizationName() + QLatin1Char('/')
             + QCoreApplication::applicationName() + QStringLiteral("/awg/");
+}
+
+// The data folder's canonical path when its files can be looked for; empty when it is not there
+// or cannot be searched.
+QString searchableFolder(const QString &folderPath)
+{
+    const QFileInfo info(folderPath);
+    if (!info.isDir() || ::access(QFile::encodeName(folderPath).constData(), R_OK | X_OK) != 0)
+        return {};
+    return info.canonicalFilePath();
+}
+
+// Whether folder holds nothing but staging leftovers.
+bool showsNothing(const QString &folder)
+{
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                     | QDir::Hidden | QDir::System);
+    return std::all_of(names.cbegin(), names.cend(),
+                       &FunctionGeneratorAwgFilesCollection::isStagingName);
 }
 
 } // namespace
@@ -787,12 +1129,10 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
                                    [reach](const ChannelsDataFieldCounts &fields) {
                                        return functionGeneratorPlayableFields(fields, reach);
                                    });
-    while (plays && m_d->files.size() >= maxFiles) {
-        const int before = m_d->files.size();
+    // One file goes for one: a list that grew beyond the limit by a merge of two copies' imports
+    // loses none of them for it.
+    if (plays && m_d->files.size() >= maxFiles)
         removeOne();
-        if (m_d->files.size() == before)
-            break;
-    }
 
     const QFileInfo copy(staged.path());
     const KeptSignature kept {copy.size(), copy.lastModified(),
@@ -846,8 +1186,15 @@ void FunctionGeneratorAwgFilesCollection::remove(int index)
         return;
 
     m_d->useOrder.removeOne(index);
-    QFile::remove(m_d->files.at(index));
-    m_d->signatures.remove(m_d->files.at(index));
+    // Another copy of the program may have removed this file and given its name to a new import
+    // since: only the copy this entry names is deleted, else the entry alone goes.
+    const QString path = m_d->files.at(index);
+    // An entry stored without a digest (an older list) can tell nothing: its file goes.
+    const KeptSignature kept = m_d->signatures.value(path);
+    if (kept.digest.isEmpty()
+        || (QFileInfo(path).size() == kept.size && createSignature(path) == kept.digest))
+        QFile::remove(path);
+    m_d->signatures.remove(path);
 
     for (int &entry : m_d->useOrder) {
         if (entry > index)
@@ -951,7 +1298,13 @@ void FunctionGeneratorAwgFilesCollection::update()
 {
     // A folder out of sight (Documents unmounted meanwhile) says nothing of the copies in it: they
     // stay listed, as at a start without it.
-    if (!QFileInfo(dataFolderPath()).isDir())
+    const QString folder = searchableFolder(dataFolderPath());
+    if (folder.isEmpty())
+        return;
+    // Nor does one that holds nothing at all while every listed file is missing (see restore).
+    const bool anyThere = std::any_of(m_d->files.cbegin(), m_d->files.cend(),
+                                      [](const QString &file) { return QFileInfo::exists(file); });
+    if (!anyThere && !m_d->files.isEmpty() && showsNothing(folder))
         return;
     for (int index = m_d->files.size() - 1; index >= 0; --index) {
         if (!QFileInfo::exists(m_d->files.at(index)))
@@ -983,6 +1336,18 @@ bool FunctionGeneratorAwgFilesCollection::listStored() const
     return m_d->listStored;
 }
 
+QStringList FunctionGeneratorAwgFilesCollection::unstoredFiles() const
+{
+    QStringList unstored;
+    if (m_d->listStored)
+        return unstored;
+    for (const QString &path : qAsConst(m_d->files)) {
+        if (!findEntry(m_d->base, path) && !m_d->forgotten.contains(path))
+            unstored.append(path);
+    }
+    return unstored;
+}
+
 bool FunctionGeneratorAwgFilesCollection::store() const
 {
     return m_d->store() == ListStore::Stored;
@@ -999,38 +1364,62 @@ void FunctionGeneratorAwgFilesCollection::restore()
     m_d->unseen.clear();
     m_d->forgotten.clear();
     m_d->missing.clear();
+    m_d->journals.clear();
+    m_d->journaled = false;
     m_d->listStored = true;
 
     const QString listPath = listFilePath();
-    removeStaleSaveTemporaries(QFileInfo(listPath).absolutePath());
-    m_d->base = storedEntries(loadStateFromFile(listPath));
+    const QString settingsFolder = QFileInfo(listPath).absolutePath();
+    removeJournalLeftovers(settingsFolder);
+    const StoredList disk = storedEntries(loadStateFromFile(listPath));
+    // Other runs' changes that they could not merge are this run's list too; merged now unless
+    // another copy is merging, else by this run's next store.
+    const QVector<Journal> journals = readJournals(settingsFolder);
+    m_d->base = folded(disk, journals);
+    if (!journals.isEmpty()) {
+        const ListMergeLock lock(listPath, 0);
+        if (lock.held()) {
+            const StoredList current = storedEntries(loadStateFromFile(listPath));
+            const StoredList merged = folded(current, journals);
+            if (merged == current || writeList(merged, listPath)) {
+                for (const Journal &journal : journals)
+                    QFile::remove(journal.path);
+                m_d->base = merged;
+            }
+        }
+    }
     // The collection removes its files from disk, so it lists only what it can have copied in
     // itself: regular files inside its own data folder, each once. A start makes no folder: a
-    // folder that cannot be seen (no Documents yet, no data folder) leaves every entry as stored.
+    // folder that cannot be seen (no Documents yet, no data folder) or searched (no rights, a
+    // share refusing access) leaves every entry as stored.
     const QString folderPath = dataFolderPath();
-    const QString folder =
-            QFileInfo(folderPath).isDir() ? QFileInfo(folderPath).canonicalFilePath() : QString();
+    const QString folder = searchableFolder(folderPath);
     const QString inside = folder + QLatin1Char('/');
+    if (!folder.isEmpty())
+        finishReservedPlacements(folder, m_d->base);
     QSet<QString> canonical;
     QSet<QString> examinedPaths;
     RestoreDigests digests;
-    int examined = 0;
     bool moved = false;
     for (const StoredEntry &entry : qAsConst(m_d->base)) {
         if (examinedPaths.contains(entry.path))
             continue;
         examinedPaths.insert(entry.path);
-        if (folder.isEmpty() || examined >= maxFiles) {
+        if (folder.isEmpty()) {
             m_d->carried.append(entry);
-            if (folder.isEmpty())
-                m_d->unseen.insert(entry.path);
+            m_d->unseen.insert(entry.path);
             continue;
         }
-        ++examined;
         const KeptSignature kept = KeptSignature::fromStored(entry.signature);
         QString path = entry.path;
         QFileInfo info(path);
         if (!path.isEmpty() && !info.canonicalFilePath().startsWith(inside)) {
+            // Looking for moved copies hashes files: bounded, and an entry beyond the bound
+            // stays as stored.
+            if (!digests.mayTake(folderPath + info.fileName())) {
+                m_d->carried.append(entry);
+                continue;
+            }
             const QString found = movedCopy(folderPath, info.fileName(), kept, digests);
             if (!found.isEmpty()) {
                 path = found;
@@ -1055,6 +1444,17 @@ void FunctionGeneratorAwgFilesCollection::restore()
         m_d->pins.append(0);
         if (!kept.digest.isEmpty())
             m_d->signatures.insert(path, kept);
+    }
+    // Every listed file missing at once from a folder that holds nothing is no sign that they
+    // are gone: an empty mount point, a share not there yet. They are kept as for a folder that
+    // cannot be seen.
+    if (m_d->files.isEmpty() && !m_d->missing.isEmpty() && showsNothing(folder)) {
+        for (const StoredEntry &entry : qAsConst(m_d->base)) {
+            if (m_d->missing.remove(entry.path)) {
+                m_d->carried.append(entry);
+                m_d->unseen.insert(entry.path);
+            }
+        }
     }
     // Found again under the new path: stored, so that the next start hashes nothing.
     if (moved)

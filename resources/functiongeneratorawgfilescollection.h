@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -35,6 +36,32 @@ enum class AwgSourceRefusal {
 };
 AwgSourceRefusal awgSourceRefusal(const QString &path);
 
+// One entry of the stored list of imported files: its path and its stored digest,
+// "<size>;<modified, ms since 1970>;<hex digest>" (empty when none was taken).
+struct AwgListEntry
+{
+    QString path;
+    QString signature;
+    bool operator==(const AwgListEntry &other) const
+    {
+        return path == other.path && signature == other.signature;
+    }
+};
+using AwgList = QVector<AwgListEntry>;
+
+// What a store writes: one run's changes (from base, the list as it last read or wrote it, to
+// ours, its picture) applied to the list on disk. An entry the run added or gave a new digest is
+// taken as the run has it, an entry it removed goes (unless the disk names another copy under
+// its name, imported by another copy of the program since), and every other entry stays as the
+// disk has it, another copy's included. An entry the run keeps but the disk no longer holds was
+// removed by another copy, and stays removed. An entry the run's start dropped because its file
+// was missing (missing) goes only when nothing lies at its name now (inUse): another copy's
+// import may have been listed, but not yet placed, when the run looked. The run's entries come
+// first, in its use order; each path once.
+AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &disk,
+                      const QSet<QString> &missing,
+                      const std::function<bool(const QString &path)> &inUse);
+
 // The process-wide list of imported waveform files: copies in the application's data folder,
 // at most 20, kept in order of recent use. Users pin the files they play so that an import at
 // the limit evicts only files nobody uses. Signals are read on demand and cached. The list is
@@ -42,11 +69,15 @@ AwgSourceRefusal awgSourceRefusal(const QString &path);
 // not close normally and the next run hashes no listed file again.
 //
 // Several copies of the program share the stored list, and a run may not see the data folder
-// at all (Documents not mounted yet). A store therefore applies this run's own changes (its
-// imports, removals and use order) to the list as it is on disk at that moment, under a lock of
-// its own, and a run that changed nothing writes nothing. Entries this run does not list (their
-// folder cannot be seen, another copy added them, or the list holds more than this run examines)
-// are kept as stored, neither played nor dropped.
+// at all (Documents not mounted yet, an empty mount point, a folder it may not search). A store
+// therefore applies this run's own changes (its imports, removals and use order) to the list as
+// it is on disk at that moment, under a lock of its own, and a run that changed nothing writes
+// nothing. A copy stopped while it holds that lock keeps nothing from the others: a store that
+// cannot have it within a few seconds keeps this run's changes in a journal of its own beside
+// the list, which the next store or start of any copy merges. A list that is missing or
+// unreadable is written again whole from what this run knows. Entries this run does not list
+// (their folder cannot be seen, another copy added them) are kept as stored, neither played nor
+// dropped.
 //
 // The data folder lies among the user's documents, and the list may be lost, old or unreadable
 // (another copy of the program closing last, a refused save, a hand-edited file): no file is
@@ -55,7 +86,8 @@ AwgSourceRefusal awgSourceRefusal(const QString &path);
 // name without replacing a file that appeared there meanwhile. A run killed at any instant thus
 // leaves a listed file or a staging leftover, and only staging leftovers are removed at a start:
 // those no running import holds locked, and older than stagingAgeSeconds (a leftover younger
-// may be between its creation and its lock).
+// may be between its creation and its lock). One whose listed name was reserved empty (a file
+// system without hard links) takes that name instead, when it is the copy the list names.
 class FunctionGeneratorAwgFilesCollection : public QObject
 {
     Q_OBJECT
@@ -77,6 +109,10 @@ public:
         std::function<void(const QString &target)> beforePlacing;
     };
     static void setPlacementSeam(PlacementSeam seam);
+    // The pause a store makes between two tries of the list's merge lock, given its length in
+    // milliseconds: a test passes its own to let the lock go meanwhile, or to wait for nothing.
+    // An empty one brings back the real pause.
+    static void setMergeLockPause(std::function<void(int ms)> pause);
 
     static FunctionGeneratorAwgFilesCollection &instance();
     // The data folder, made when it is missing (an import needs it); empty when it cannot be.
@@ -93,7 +129,10 @@ public:
     // it was stored. A copy without a signal to play (functionGeneratorPlayableFields, within
     // reach) evicts nothing: at the limit it is listed beyond it until its importer, which refuses
     // it, removes it again. A source awgSourceRefusal refuses is neither read nor copied: -1.
+    // An import at the limit evicts one file (removeOne), however many more the list holds.
     int addCopy(const QString &sourcePath, double reach = std::numeric_limits<double>::infinity());
+    // Deletes the file only while it is the copy the entry names (its size and digest): another
+    // copy of the program may have removed it and given its name to a new import since.
     void remove(int index);
     void removeOne();
 
@@ -112,27 +151,32 @@ public:
     // Whether signal of file index is one a generator plays (functionGeneratorPlayableFields).
     bool isPlayable(int index, int signal, double reach = std::numeric_limits<double>::infinity());
 
-    // Drops the files gone from a data folder in sight. One that cannot be read or played now stays
-    // listed, for its user to remove or mend; what was read of it is forgotten unless a channel
-    // plays it, so that a mended file is read afresh.
+    // Drops the files gone from a data folder in sight; a folder that holds nothing while every
+    // listed file is missing is not taken for one in sight. One that cannot be read or played now
+    // stays listed, for its user to remove or mend; what was read of it is forgotten unless a
+    // channel plays it, so that a mended file is read afresh.
     void update();
     // Each listed file is hashed once and its digest kept while its size and time stand. A
     // source awgSourceRefusal refuses is nobody's duplicate and is not read.
     int findByContent(const QString &path) const;
 
-    // Applies this run's changes to the stored list (see above); writes nothing when there are
-    // none and the last store succeeded. False when it could not be written (reported on
-    // standard error): the changes are then applied again at the next store.
+    // Applies this run's changes to the stored list (see above), or keeps them in this run's
+    // journal while another copy holds the list; writes nothing when there are none and the last
+    // store succeeded. False when neither could be written (reported on standard error): the
+    // changes are then applied again at the next store.
     bool store() const;
     // Whether the last change of the list was stored: an import whose list could not be saved
     // is not listed at the next start until a later store succeeds, and its importer says so.
     bool listStored() const;
+    // The files this run lists that a start would not, its last store having failed: empty
+    // while listStored().
+    QStringList unstoredFiles() const;
     // Reads the stored list back, making no folder. An entry whose path does not resolve inside
     // the data folder (a home moved or copied, a Documents folder renamed) is taken from the
     // data folder under its file name when the file there has the size and digest stored with
-    // it. At most maxFiles entries are examined, and each file hashed once. Removes staging
-    // leftovers (see above) and the save temporaries of the program's settings files that a
-    // killed save left.
+    // it: at most maxFiles files are hashed so, each once. Every stored entry whose copy is there
+    // is listed, also beyond maxFiles. Removes staging leftovers (see above); the settings folder
+    // is left as it is, a file beside the program's settings being anyone's.
     void restore();
     // Whether path is a stored entry this run keeps without listing it because its folder
     // cannot be seen: it is back once the folder is.

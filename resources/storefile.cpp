@@ -396,28 +396,6 @@ bool isProgramSettingsFileName(const QString &fileName)
     return own.match(fileName).hasMatch();
 }
 
-void removeStaleSaveTemporaries(const QString &folder)
-{
-    // Qt's save temporary is the file's name, a dot and six letters or digits.
-    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
-    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-60);
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-            {QStringLiteral("*.ini.??????")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &entry : entries) {
-        const QRegularExpressionMatch match = temporary.match(entry.fileName());
-        if (!match.hasMatch() || !isProgramSettingsFileName(match.captured(1)))
-            continue;
-        const QByteArray name = QFile::encodeName(entry.absoluteFilePath());
-        struct stat info;
-        if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)
-            || QDateTime::fromSecsSinceEpoch(info.st_mtime, Qt::UTC) > oldest)
-            continue;
-        if (::unlink(name.constData()) == 0)
-            reportStoreProblem(QStringLiteral("%1 was left by a save that did not end; removed")
-                                       .arg(entry.absoluteFilePath()));
-    }
-}
-
 void reportStoreProblem(const QString &line)
 {
     std::fprintf(stderr, "pralune: %s\n", line.toLocal8Bit().constData());

@@ -66,11 +66,5 @@ bool writeStore(QSettings &settings);
 // waveform list, the generator's and the oscilloscope's common settings, a resource's state.
 bool isProgramSettingsFileName(const QString &fileName);
 
-// Removes from folder the save temporaries a killed save left beside the program's settings
-// files ("<name>.ini.XXXXXX", as Qt names them while it writes one); a file beside anyone
-// else's is the user's. Regular files only, and only once they are older than a minute, so
-// that another running copy's save in progress keeps its own.
-void removeStaleSaveTemporaries(const QString &folder);
-
 // One line on standard error and in the trace.
 void reportStoreProblem(const QString &line);

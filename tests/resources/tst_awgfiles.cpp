@@ -3,6 +3,7 @@
 #include "simbench/simcontrol.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -16,9 +17,12 @@
 
 #include <memory>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -46,7 +50,7 @@ private slots:
     void signalQueries();
     void updateDropsOnlyVanished();
     void storeAndRestore();
-    void restoreStopsAtLimit();
+    void restoreListsBeyondLimit();
     void restoreKeepsOnlyItsOwnFiles();
     void unreadableListIsMovedAside();
     void findByContent();
@@ -75,9 +79,12 @@ private slots:
     void danglingLinkAtTheName();
     void stagingNamesAreTheProgramsOwn_data();
     void stagingNamesAreTheProgramsOwn();
-    void staleSaveTemporariesAreRemoved_data();
-    void staleSaveTemporariesAreRemoved();
+    void settingsFolderIsLeftAlone_data();
+    void settingsFolderIsLeftAlone();
     void movedFileIsHashedOncePerRestore();
+    void movedCopiesBeyondTheLimit();
+    void mergeOfOneRun_data();
+    void mergeOfOneRun();
     void startDuringAnotherCopysImport_data();
     void startDuringAnotherCopysImport();
 
@@ -148,6 +155,28 @@ private:
         }
         return found;
     }
+    static QString mergeLockPath()
+    {
+        return QFileInfo(listPath()).absolutePath()
+                + "/FunctionGeneratorAwgFilesCollection.merge.lock";
+    }
+    // Held as another copy of the program holds it while it merges; goes with the descriptor.
+    static int holdMergeLock()
+    {
+        QDir().mkpath(QFileInfo(listPath()).absolutePath());
+        const int fd = ::open(QFile::encodeName(mergeLockPath()).constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            qFatal("cannot hold the merge lock");
+        return fd;
+    }
+    // The files in the settings folder that keep a run's changes for a later merge.
+    static QStringList journals()
+    {
+        return QDir(QFileInfo(listPath()).absolutePath())
+                .entryList({"FunctionGeneratorAwgFilesCollection.journal-*"},
+                           QDir::Files | QDir::Hidden);
+    }
     static QStringList storedList()
     {
         return QSettings(listPath(), QSettings::IniFormat).value("awgDataFiles").toStringList();
@@ -193,6 +222,7 @@ void TestAwgFiles::init()
     QDir(FunctionGeneratorAwgFilesCollection::dataPath()).removeRecursively();
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
     FunctionGeneratorAwgFilesCollection::setPlacementSeam({});
+    FunctionGeneratorAwgFilesCollection::setMergeLockPause({});
 }
 
 void TestAwgFiles::naming_data()
@@ -421,7 +451,9 @@ void TestAwgFiles::storeAndRestore()
     QCOMPARE(restored.pinCount(0), 0);
 }
 
-void TestAwgFiles::restoreStopsAtLimit()
+// Two copies' imports together may list more than the limit: a start lists them all, and only an
+// import evicts.
+void TestAwgFiles::restoreListsBeyondLimit()
 {
     QStringList paths;
     const QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
@@ -436,8 +468,8 @@ void TestAwgFiles::restoreStopsAtLimit()
         list.setValue("awgDataFiles", paths);
     }
     FunctionGeneratorAwgFilesCollection collection;
-    QCOMPARE(collection.count(), 20);
-    QCOMPARE(collection.file(19), paths.at(19));
+    QCOMPARE(collection.count(), 25);
+    QCOMPARE(collection.file(24), paths.at(24));
 }
 
 // The list may name any file; the collection deletes the files it lists, so it keeps only
@@ -646,6 +678,10 @@ void TestAwgFiles::killDuringImport_data()
     QTest::newRow("after the list was stored") << "stored" << false << true;
     QTest::newRow("between the final name and the staging one's removal")
             << "linked" << true << true;
+    QTest::newRow("without links, between the name's reservation and the rename")
+            << "reserved" << true << true;
+    QTest::newRow("without links, reserved for another copy")
+            << "reserved elsewhere" << true << true;
     QTest::newRow("while another running import still holds its copy") << "held" << false << false;
     QTest::newRow("between the copy's creation and its lock") << "fresh" << false << false;
 }
@@ -681,6 +717,23 @@ void TestAwgFiles::killDuringImport()
         QSettings list(listPath(), QSettings::IniFormat);
         list.setValue("awgDataFiles", QStringList {kept, final});
     }
+    if (instant.startsWith("reserved")) {
+        // The name reserved by an empty file, the list naming it with the copy's digest (or with
+        // another file's, when the leftover is not that import's copy).
+        const QByteArray named = instant == "reserved" ? content : QByteArray("t\n3\n4\n");
+        QSettings list(listPath(), QSettings::IniFormat);
+        const QStringList digests = list.value("awgDataSignatures").toStringList();
+        list.setValue("awgDataFiles", QStringList {kept, final});
+        list.setValue("awgDataSignatures",
+                      QStringList {digests.value(0),
+                                   QStringLiteral("%1;0;%2")
+                                           .arg(named.size())
+                                           .arg(QString(QCryptographicHash::hash(
+                                                                named, QCryptographicHash::Sha1)
+                                                                .toHex()))});
+        list.sync();
+        writeFile(final, {});
+    }
     if (instant == "linked")
         QCOMPARE(::link(QFile::encodeName(leftover).constData(),
                         QFile::encodeName(final).constData()),
@@ -697,7 +750,8 @@ void TestAwgFiles::killDuringImport()
     if (listed) {
         QFile file(final);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), content);
+        // Another's reservation is left as it is.
+        QCOMPARE(file.readAll(), instant == "reserved elsewhere" ? QByteArray() : content);
     }
     const std::vector<std::string> trace = simbench::traceLines();
     QCOMPARE(int(trace.size()), removed ? 1 : 0);
@@ -1043,6 +1097,20 @@ void TestAwgFiles::importStaysListed_data()
     QTest::newRow("list cut inside an entry") << "list cut";
     QTest::newRow("second list line") << "second list line";
     QTest::newRow("list save refused, then possible") << "save refused";
+    QTest::newRow("a stopped copy holds the merge lock") << "stopped holder";
+    QTest::newRow("merge lock held from outside, then freed") << "held, then freed";
+    QTest::newRow("a brief hold during an import") << "brief hold";
+    QTest::newRow("a long hold, then a third copy's brief merges") << "long, then brief";
+    QTest::newRow("list deleted during a run, then an import") << "deleted, import";
+    QTest::newRow("list deleted during a run, then a close") << "deleted, close";
+    QTest::newRow("list spoilt during a run, then an import") << "spoilt, import";
+    QTest::newRow("list spoilt during a run, then a close") << "spoilt, close";
+    QTest::newRow("data folder an empty mount point at a start") << "empty at start";
+    QTest::newRow("data folder emptied during a run") << "emptied in a run";
+    QTest::newRow("data folder not searchable") << "not searchable";
+    QTest::newRow("two copies importing past the limit") << "past the limit";
+    QTest::newRow("stale entry removed after another copy's re-import") << "stale remove";
+    QTest::newRow("kept aside, merged by another copy, then removed") << "kept, merged, removed";
 }
 
 // Every road on which an import that reported success dropped out of the list: after it the
@@ -1051,6 +1119,10 @@ void TestAwgFiles::importStaysListed()
 {
     QFETCH(QString, road);
     Home home;
+    // A lock another copy holds is tried without being waited for.
+    FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+    const auto noPause =
+            qScopeGuard([] { FunctionGeneratorAwgFilesCollection::setMergeLockPause({}); });
     const QString documents = home.path("home/Documents");
     QMap<QString, QByteArray> imports; // file name in the data folder: content
     const auto import = [&](FunctionGeneratorAwgFilesCollection &c, const QString &name,
@@ -1146,6 +1218,169 @@ void TestAwgFiles::importStaysListed()
         FunctionGeneratorAwgFilesCollection later;
         import(later, "f.csv", "8\n");
         later.store();
+    } else if (road == "stopped holder") {
+        // Another copy stopped (Ctrl+Z, a hung mount) while it holds the lock.
+        QVERIFY(QDir().mkpath(QFileInfo(listPath()).absolutePath()));
+        const QByteArray lock = QFile::encodeName(mergeLockPath());
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            const int fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0600);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                ::_exit(1);
+            ::raise(SIGSTOP);
+            ::_exit(0);
+        }
+        QVERIFY(holder > 0);
+        const auto end = qScopeGuard([holder] {
+            ::kill(holder, SIGKILL);
+            ::waitpid(holder, nullptr, 0);
+        });
+        int status = 0;
+        QCOMPARE(::waitpid(holder, &status, WUNTRACED), holder);
+        QVERIFY(WIFSTOPPED(status));
+        {
+            FunctionGeneratorAwgFilesCollection running;
+            import(running, "g.csv", "9\n");
+            QVERIFY(running.listStored());
+            QVERIFY(running.store()); // the close
+        }
+        // Listed while the holder is still stopped, too.
+        {
+            FunctionGeneratorAwgFilesCollection meanwhile;
+            QCOMPARE(meanwhile.count(), 4);
+            QVERIFY(meanwhile.store());
+        }
+        QVERIFY(!storedList().join(';').contains("g.csv")); // nobody merged meanwhile
+    } else if (road == "held, then freed" || road == "long, then brief") {
+        FunctionGeneratorAwgFilesCollection running;
+        int held = holdMergeLock();
+        import(running, "g.csv", "9\n");
+        QVERIFY(running.listStored());
+        QVERIFY(running.store());
+        // No merge while another holds the lock.
+        QVERIFY(!storedList().join(';').contains("g.csv"));
+        ::close(held);
+        if (road == "long, then brief") {
+            // Each hold ends at the first try of the lock: a merge taking its usual moment.
+            FunctionGeneratorAwgFilesCollection::setMergeLockPause([&held](int) {
+                if (held >= 0)
+                    ::close(held);
+                held = -1;
+            });
+            held = holdMergeLock();
+            import(running, "h.csv", "10\n");
+            QVERIFY(running.listStored());
+            if (held >= 0)
+                ::close(held);
+            FunctionGeneratorAwgFilesCollection third;
+            import(third, "i.csv", "11\n");
+            QVERIFY(third.store());
+            held = holdMergeLock();
+        }
+        QVERIFY(running.store()); // the close
+        if (held >= 0)
+            ::close(held);
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+    } else if (road == "brief hold") {
+        FunctionGeneratorAwgFilesCollection running;
+        int held = holdMergeLock();
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([&held](int) {
+            if (held >= 0)
+                ::close(held);
+            held = -1;
+        });
+        import(running, "g.csv", "9\n");
+        QCOMPARE(held, -1); // waited for
+        // Merged at once, as when nobody held it.
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+        QVERIFY(storedList().join(';').contains("g.csv"));
+        QVERIFY(journals().isEmpty());
+    } else if (road.startsWith("deleted") || road.startsWith("spoilt")) {
+        // A user resetting the settings, a clean-up or sync tool.
+        FunctionGeneratorAwgFilesCollection running;
+        QCOMPARE(running.count(), 3);
+        if (road.startsWith("deleted"))
+            QVERIFY(QFile::remove(listPath()));
+        else
+            writeFile(listPath(), "\x01\x02 not a list\n[[[\n");
+        if (road.endsWith("import"))
+            import(running, "g.csv", "9\n");
+        QVERIFY(running.store()); // the close
+    } else if (road == "empty at start" || road == "emptied in a run" || road == "not searchable") {
+        const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
+        const QString away = folder.chopped(1) + "-away";
+        std::unique_ptr<FunctionGeneratorAwgFilesCollection> running;
+        if (road == "emptied in a run")
+            running = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+        if (road == "not searchable") {
+            if (::geteuid() == 0)
+                QSKIP("permissions do not bind the superuser");
+            QVERIFY(QFile::setPermissions(folder, {}));
+        } else {
+            // The folder's drive unmounted: its mount point stays, empty.
+            QVERIFY(QDir().rename(folder, away));
+            QVERIFY(QDir().mkpath(folder));
+        }
+        if (!running)
+            running = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+        running->update(); // a file picked
+        QVERIFY(running->store());
+        running.reset();
+        if (road == "not searchable") {
+            QVERIFY(QFile::setPermissions(folder,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        } else {
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(QDir().rename(away, folder));
+        }
+    } else if (road == "past the limit") {
+        {
+            FunctionGeneratorAwgFilesCollection fill;
+            for (int i = 0; i < 15; ++i)
+                import(fill, QStringLiteral("f%1.csv").arg(i), QByteArray::number(i + 100) + "\n");
+            QVERIFY(fill.store());
+        }
+        FunctionGeneratorAwgFilesCollection one;
+        FunctionGeneratorAwgFilesCollection two;
+        QCOMPARE(one.count(), 18);
+        for (int i = 0; i < 5; ++i)
+            import(one, QStringLiteral("one%1.csv").arg(i), QByteArray::number(i + 200) + "\n");
+        QVERIFY(one.store());
+        for (int i = 0; i < 5; ++i)
+            import(two, QStringLiteral("two%1.csv").arg(i), QByteArray::number(i + 300) + "\n");
+        QVERIFY(two.store());
+        // What the imports evicted is gone with its file.
+        const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
+        for (const QString &name : imports.keys())
+            if (!QFileInfo::exists(folder + name))
+                imports.remove(name);
+        QVERIFY(imports.size() > FunctionGeneratorAwgFilesCollection::maxFiles);
+    } else if (road == "kept, merged, removed") {
+        FunctionGeneratorAwgFilesCollection running;
+        const int held = holdMergeLock();
+        import(running, "g.csv", "9\n");
+        ::close(held);
+        {
+            FunctionGeneratorAwgFilesCollection other; // merges what was kept aside
+            QCOMPARE(other.count(), 4);
+            QVERIFY(journals().isEmpty());
+        }
+        running.remove(running.indexOf(FunctionGeneratorAwgFilesCollection::dataPath() + "g.csv"));
+        imports.remove("g.csv");
+        QVERIFY(running.store());
+        QVERIFY(!storedList().join(';').contains("g.csv"));
+    } else if (road == "stale remove") {
+        const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
+        FunctionGeneratorAwgFilesCollection one;
+        FunctionGeneratorAwgFilesCollection two;
+        two.remove(two.indexOf(folder + "c.csv"));
+        imports.remove("c.csv");
+        import(two, "c.csv", "other\n12\n");
+        QVERIFY(two.store());
+        QVERIFY(imports.contains("c.csv"));
+        // The first copy still lists the old c.csv: its user removes it.
+        one.remove(one.indexOf(folder + "c.csv"));
+        QVERIFY(one.store());
     } else if (road == "save refused") {
         FunctionGeneratorAwgFilesCollection refused;
         QVERIFY(QFile::rename(listPath(), listPath() + ".kept"));
@@ -1166,9 +1401,13 @@ void TestAwgFiles::importStaysListed()
         listed << QFileInfo(next.file(i)).fileName();
     }
     listed.sort();
-    QCOMPARE(listed, imports.keys());
+    QStringList expected = imports.keys();
+    expected.sort();
+    QCOMPARE(listed, expected);
     for (auto it = imports.cbegin(); it != imports.cend(); ++it)
         QCOMPARE(contentAt(folder + it.key()), it.value());
+    // Whatever was kept aside for a later merge is merged now.
+    QCOMPARE(journals(), QStringList());
 }
 
 // The user's remove deletes the copy and its entry also while another copy of the program still
@@ -1187,6 +1426,8 @@ void TestAwgFiles::removeReachesEveryCopy()
     two.lock(0);
     QVERIFY(two.store());
     QVERIFY(one.store());
+    // Gone from the list itself, not only unlisted for want of its file.
+    QVERIFY(!storedList().contains(removed));
     FunctionGeneratorAwgFilesCollection next;
     QCOMPARE(next.count(), 2);
     QCOMPARE(next.indexOf(removed), -1);
@@ -1212,9 +1453,9 @@ void TestAwgFiles::mergeEvictsNothing()
     const QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
     QCOMPARE(int(folder.entryList(QDir::Files).size()), 24);
     FunctionGeneratorAwgFilesCollection next;
-    QCOMPARE(next.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
+    QCOMPARE(next.count(), 24);
     QVERIFY(next.addCopy(source("new.csv", "new\n1\n")) >= 0);
-    QCOMPARE(next.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
+    QCOMPARE(next.count(), 24);
     QCOMPARE(int(folder.entryList(QDir::Files).size()), 24);
     QCOMPARE(storedList().size(), 24);
 }
@@ -1240,6 +1481,8 @@ void TestAwgFiles::stagingNamesAreTheProgramsOwn_data()
     QTest::newRow("the program's own") << ".awgimport-Ab12Cd.partial" << false << true;
     QTest::newRow("the program's own, listed") << ".awgimport-Ab12Cd.partial" << true << true;
     QTest::newRow("a user's, longer") << ".awgimport-my notes.partial" << false << false;
+    QTest::newRow("a user's, longer, letters only")
+            << ".awgimport-Ab12Cd34.partial" << false << false;
     QTest::newRow("a user's, shorter") << ".awgimport-Ab1.partial" << false << false;
     QTest::newRow("a user's, other signs") << ".awgimport-Ab-2_d.partial" << false << false;
     QTest::newRow("a user's, listed") << ".awgimport-my notes.partial" << true << false;
@@ -1266,44 +1509,42 @@ void TestAwgFiles::stagingNamesAreTheProgramsOwn()
     QCOMPARE(start.indexOf(path) >= 0, inList && !staging);
 }
 
-void TestAwgFiles::staleSaveTemporariesAreRemoved_data()
+void TestAwgFiles::settingsFolderIsLeftAlone_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind"); // file, fresh, link, folder
-    QTest::addColumn<bool>("removed");
     const QString state = "KW7 Function Generator_0123456789abcdef0123456789abcdef.ini";
-    QTest::newRow("the list's") << "FunctionGeneratorAwgFilesCollection.ini.AbCdEf"
-                                << "file" << true;
-    QTest::newRow("a state file's") << state + ".x1Y2z3"
-                                    << "file" << true;
-    QTest::newRow("the common settings'") << "DigitalOscilloscopeCommonSettings.ini.qWeRtY"
-                                          << "file" << true;
+    QTest::newRow("a user's backup of the list") << "FunctionGeneratorAwgFilesCollection.ini.backup"
+                                                 << "file";
+    QTest::newRow("a user's copy of a state file") << state + ".before"
+                                                   << "file";
+    QTest::newRow("a user's copy of the common settings")
+            << "DigitalOscilloscopeCommonSettings.ini.saved1"
+            << "file";
+    QTest::newRow("a save temporary of the list")
+            << "FunctionGeneratorAwgFilesCollection.ini.AbCdEf"
+            << "file";
     QTest::newRow("another running copy's") << "FunctionGeneratorAwgFilesCollection.ini.AbCdEf"
-                                            << "fresh" << false;
+                                            << "fresh";
     QTest::newRow("a link") << state + ".x1Y2z3"
-                            << "link" << false;
+                            << "link";
     QTest::newRow("a folder") << state + ".x1Y2z3"
-                              << "folder" << false;
+                              << "folder";
     QTest::newRow("the list moved aside")
             << "FunctionGeneratorAwgFilesCollection.ini.corrupt-20260101-120000"
-            << "file" << false;
+            << "file";
     QTest::newRow("a user's backup") << state + ".bak"
-                                     << "file" << false;
-    QTest::newRow("a user's file named alike") << "foo.ini.backup"
-                                               << "file" << false;
-    QTest::newRow("a user's, named as no state is") << "KW7_1234.ini.x1Y2z3"
-                                                    << "file" << false;
+                                     << "file";
     QTest::newRow("no settings file's") << "notes.txt.AbCdEf"
-                                        << "file" << false;
+                                        << "file";
 }
 
-// A save killed while it wrote leaves Qt's temporary beside the settings file; a start removes
-// the program's own once they are old enough that no running save holds them.
-void TestAwgFiles::staleSaveTemporariesAreRemoved()
+// A name beside a settings file cannot tell a save that was killed from a user's copy: a start
+// deletes nothing in the settings folder, old or new.
+void TestAwgFiles::settingsFolderIsLeftAlone()
 {
     QFETCH(QString, name);
     QFETCH(QString, kind);
-    QFETCH(bool, removed);
     const QDir config(QFileInfo(listPath()).absolutePath());
     QVERIFY(config.mkpath("."));
     const QString path = config.filePath(name);
@@ -1318,9 +1559,17 @@ void TestAwgFiles::staleSaveTemporariesAreRemoved()
         if (kind != "fresh")
             ageAt(path);
     }
-    FunctionGeneratorAwgFilesCollection start;
+    {
+        FunctionGeneratorAwgFilesCollection start;
+        QVERIFY(start.addCopy(source("a.csv", "1\n")) >= 0);
+        QVERIFY(start.store());
+    }
+    FunctionGeneratorAwgFilesCollection next;
+    QCOMPARE(next.count(), 1);
     struct stat info;
-    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info) != 0, removed);
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info), 0);
+    if (kind == "file" || kind == "fresh")
+        QCOMPARE(contentAt(path), QByteArray("[General]\nawgDataFiles=\n"));
 }
 
 // A list naming one moved file many times reads that file once, not once per entry: measured in
@@ -1367,6 +1616,177 @@ void TestAwgFiles::movedFileIsHashedOncePerRestore()
     const qint64 read = bytesRead() - before;
     QCOMPARE(start.count(), 1);
     QVERIFY2(read < 2 * size, qPrintable(QString::number(read)));
+}
+
+// A home copied with more imports than the limit (two copies' merge): a start hashes no more
+// moved copies than the list may hold, drops none of the others, and the next start lists them.
+void TestAwgFiles::movedCopiesBeyondTheLimit()
+{
+    Home home;
+    const int size = 64 << 10;
+    const int many = FunctionGeneratorAwgFilesCollection::maxFiles + 10;
+    {
+        FunctionGeneratorAwgFilesCollection one;
+        FunctionGeneratorAwgFilesCollection two;
+        for (int i = 0; i < many; ++i) {
+            FunctionGeneratorAwgFilesCollection &c = i % 2 ? one : two;
+            const QByteArray number = QByteArray::number(i);
+            QVERIFY(c.addCopy(source(QStringLiteral("m%1.csv").arg(i),
+                                     QByteArray(size - number.size() - 2, '1') + "\n" + number
+                                             + "\n"))
+                    >= 0);
+        }
+        QVERIFY(one.store());
+        QVERIFY(two.store());
+    }
+    QCOMPARE(storedList().size(), many);
+    QVERIFY(QProcess::execute("cp", {"-r", home.path("home"), home.path("copy")}) == 0);
+    QVERIFY(QDir(home.path("home")).removeRecursively());
+    home.use("copy");
+    const auto bytesRead = [] {
+        QFile io("/proc/self/io");
+        io.open(QIODevice::ReadOnly);
+        for (const QByteArray &line : io.readAll().split('\n'))
+            if (line.startsWith("rchar:"))
+                return line.mid(6).trimmed().toLongLong();
+        return -1LL;
+    };
+    const qint64 before = bytesRead();
+    {
+        FunctionGeneratorAwgFilesCollection start;
+        const qint64 read = bytesRead() - before;
+        QCOMPARE(start.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
+        QVERIFY2(read < (FunctionGeneratorAwgFilesCollection::maxFiles + 2) * qint64(size),
+                 qPrintable(QString::number(read)));
+        QCOMPARE(storedList().size(), many);
+    }
+    FunctionGeneratorAwgFilesCollection next;
+    QCOMPARE(next.count(), many);
+}
+
+namespace {
+
+// "a1 b2": entries a and b with the stored digests 1 and 2 (another digit, another file); "a" has
+// none.
+AwgList awgList(const QString &text)
+{
+    AwgList list;
+    for (const QString &item : text.split(' ', Qt::SkipEmptyParts)) {
+        const QString digest = item.mid(1);
+        list.append({item.left(1), digest.isEmpty() ? QString() : "5;0;" + digest.repeated(40)});
+    }
+    return list;
+}
+
+QString awgText(const AwgList &list)
+{
+    QStringList items;
+    for (const AwgListEntry &entry : list)
+        items << entry.path + entry.signature.mid(4, 1);
+    return items.join(' ');
+}
+
+} // namespace
+
+void TestAwgFiles::mergeOfOneRun_data()
+{
+    QTest::addColumn<QString>("base"); // the list as the run last read or wrote it
+    QTest::addColumn<QString>("ours"); // the run's picture
+    QTest::addColumn<QString>("disk");
+    QTest::addColumn<QString>("missing"); // dropped at the run's start for want of a file
+    QTest::addColumn<QString>("inUse"); // names something lies at now
+    QTest::addColumn<QString>("merged");
+    QTest::newRow("an import of this run") << ""
+                                           << "a1"
+                                           << ""
+                                           << ""
+                                           << ""
+                                           << "a1";
+    QTest::newRow("another copy's import") << "a1"
+                                           << "a1"
+                                           << "a1 b2"
+                                           << ""
+                                           << ""
+                                           << "a1 b2";
+    QTest::newRow("removed by this run") << "a1 b2"
+                                         << "a1"
+                                         << "a1 b2"
+                                         << ""
+                                         << ""
+                                         << "a1";
+    QTest::newRow("removed by another copy") << "a1 b2"
+                                             << "a1 b2"
+                                             << "a1"
+                                             << ""
+                                             << ""
+                                             << "a1";
+    QTest::newRow("removed here, the name another copy's import since") << "a1 b2"
+                                                                        << "a1"
+                                                                        << "a1 b3"
+                                                                        << ""
+                                                                        << ""
+                                                                        << "a1 b3";
+    QTest::newRow("the copy changed in place") << "a1"
+                                               << "a4"
+                                               << "a1"
+                                               << ""
+                                               << ""
+                                               << "a4";
+    QTest::newRow("missing at the start, placed since") << "a1 b2"
+                                                        << "a1"
+                                                        << "a1 b2"
+                                                        << "b"
+                                                        << "b"
+                                                        << "a1 b2";
+    QTest::newRow("missing at the start and since") << "a1 b2"
+                                                    << "a1"
+                                                    << "a1 b2"
+                                                    << "b"
+                                                    << ""
+                                                    << "a1";
+    QTest::newRow("this run's use order first") << "a1 b2"
+                                                << "b2 a1"
+                                                << "c3 a1 b2"
+                                                << ""
+                                                << ""
+                                                << "b2 a1 c3";
+    QTest::newRow("an entry twice in the picture") << ""
+                                                   << "a1 a1"
+                                                   << ""
+                                                   << ""
+                                                   << ""
+                                                   << "a1";
+    QTest::newRow("removed, stored without a digest") << "a"
+                                                      << ""
+                                                      << "a5"
+                                                      << ""
+                                                      << ""
+                                                      << "";
+    // A list gone or spoilt: the store merges over what it last read.
+    QTest::newRow("over the list last read") << "a1 b2"
+                                             << "a1 b2 c3"
+                                             << "a1 b2"
+                                             << ""
+                                             << ""
+                                             << "a1 b2 c3";
+}
+
+// The merge a store writes, from what it knows alone.
+void TestAwgFiles::mergeOfOneRun()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, ours);
+    QFETCH(QString, disk);
+    QFETCH(QString, missing);
+    QFETCH(QString, inUse);
+    QFETCH(QString, merged);
+    const QStringList missingNames = missing.split(' ', Qt::SkipEmptyParts);
+    const QStringList used = inUse.split(' ', Qt::SkipEmptyParts);
+    const AwgList result =
+            mergedAwgList(awgList(base), awgList(ours), awgList(disk),
+                          QSet<QString>(missingNames.cbegin(), missingNames.cend()),
+                          [&used](const QString &path) { return used.contains(path); });
+    QCOMPARE(awgText(result), merged);
 }
 
 void TestAwgFiles::startDuringAnotherCopysImport_data()

@@ -93,6 +93,16 @@ bool FunctionGeneratorAwgDataListModel::listStored() const
     return files().listStored();
 }
 
+bool FunctionGeneratorAwgDataListModel::storeList()
+{
+    return files().store();
+}
+
+QStringList FunctionGeneratorAwgDataListModel::unstoredFiles() const
+{
+    return files().unstoredFiles();
+}
+
 QString FunctionGeneratorAwgDataListModel::filePath(int row) const
 {
     return files().file(row);

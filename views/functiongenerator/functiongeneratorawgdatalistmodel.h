@@ -32,6 +32,10 @@ public:
     int addCopy(const QString &path, double reach);
     // Whether the list of files was stored at its last change.
     bool listStored() const;
+    // Stores what is not stored yet; false when it still cannot be.
+    bool storeList();
+    // The files a start would not list, the list not being stored.
+    QStringList unstoredFiles() const;
     QString filePath(int row) const;
     int rowByContent(const QString &path) const;
     void lock(int row);

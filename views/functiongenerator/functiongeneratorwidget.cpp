@@ -109,6 +109,7 @@ FunctionGeneratorWidget::~FunctionGeneratorWidget()
 {
     silenceForTeardown(this);
     releaseWaveformPins();
+    storeWaveformList();
 }
 
 void FunctionGeneratorWidget::setUpModelsAndMappers()

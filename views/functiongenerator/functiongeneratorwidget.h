@@ -133,6 +133,7 @@ private:
     // waveform files
     void setUpWaveformFiles();
     void releaseWaveformPins();
+    void storeWaveformList();
     bool checkFile(const QString &path);
     bool checkAWGOptions(const FunctionGeneratorAWGOptions &options);
     void setAwgSignalNames(int row);

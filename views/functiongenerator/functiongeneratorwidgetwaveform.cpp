@@ -208,6 +208,20 @@ void FunctionGeneratorWidget::releaseWaveformPins()
         d->awgDataModel->unlock(d->awgDataModel->row(record.awgOptions.file));
 }
 
+// The close stores the list, as an import that could not store it promised: what it still
+// cannot list is said in the window, not only on standard error.
+void FunctionGeneratorWidget::storeWaveformList()
+{
+    if (d->awgDataModel->storeList())
+        return;
+    QStringList names;
+    for (const QString &path : d->awgDataModel->unstoredFiles())
+        names.append(fileName(path));
+    if (!names.isEmpty())
+        showError(tr("The list of imported files could not be saved: a start does not list %1")
+                          .arg(names.join(QStringLiteral(", "))));
+}
+
 int FunctionGeneratorWidget::selectorToRow(int index) const
 {
     const QModelIndex source =

@@ -135,6 +135,10 @@ private slots:
     {
         while (files().count() > 0)
             files().remove(0);
+        // A copy a test changed in place is no longer the one its entry names: its remove left it.
+        QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
+        for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+            folder.remove(name);
     }
 
     void namesAndOrder()
@@ -800,10 +804,11 @@ private slots:
             QFile::remove(list);
             QVERIFY(QDir().mkpath(list));
         }
-        FunctionGeneratorWidget panel;
+        ModalAnswers modal;
+        auto owned = std::make_unique<FunctionGeneratorWidget>();
+        FunctionGeneratorWidget &panel = *owned;
         panel.setMode(FunctionGeneratorMode::ArbitraryWaveform);
         QSignalSpy requests(&panel, &FunctionGeneratorWidget::awgOptionsChanged);
-        ModalAnswers modal;
         modal.answerFileDialog(source);
         if (answer)
             modal.answerMessageBox(QMessageBox::StandardButton(answer));
@@ -836,6 +841,14 @@ private slots:
         QCOMPARE(files().pinCount(files().indexOf(played)), 1);
         QCOMPARE(state(panel).lastAwgDirectory, source);
         QCOMPARE(fileSelector(panel)->currentText(), QFileInfo(played).completeBaseName());
+        // The close tries again, as the message said, and says in the window what it could not.
+        const int before = modal.messageBoxes().size();
+        owned.reset();
+        QCOMPARE(modal.messageBoxes().size(), before + (listSaved ? 0 : 1));
+        if (!listSaved)
+            QCOMPARE(modal.messageBoxes().last().text,
+                     QStringLiteral("The list of imported files could not be saved: a start "
+                                    "does not list source.csv"));
     }
 
     void reimportOfTheShownFileApplies()
