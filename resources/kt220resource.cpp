@@ -74,6 +74,11 @@ KT220Module *KT220Resource::boundModule() const
     return m_module;
 }
 
+KT220Module *KT220Resource::reachableModule() const
+{
+    return isError() ? nullptr : boundModule();
+}
+
 void KT220Resource::setOutputOptions(int, PowerSupplyOutputOptions const &options)
 {
     bool switchOn = false;
@@ -110,12 +115,17 @@ PowerSupplyOutputOptions KT220Resource::outputOptions(int) const
 int KT220Resource::output(int, double &voltage, double &current)
 {
     KT220Module *module = boundModule();
-    return module ? module->getOutput(voltage, current) : 0;
+    if (!module)
+        return 0;
+    // In error nothing is read: the failure that put it there is the answer.
+    if (isError())
+        return module->status();
+    return module->getOutput(voltage, current);
 }
 
 PowerSupplyModeType KT220Resource::mode(int)
 {
-    KT220Module *module = boundModule();
+    KT220Module *module = reachableModule();
     int state = 0;
     if (!module || module->getState(state) != 0)
         return PowerSupplyNoMode;
@@ -128,6 +138,9 @@ PowerSupplyModeType KT220Resource::mode(int)
 
 void KT220Resource::read()
 {
+    // Its readings end with its error: a reading not taken is not shown as one.
+    if (isError())
+        return;
     double voltage = 0.0;
     double current = 0.0;
     output(0, voltage, current);
@@ -148,7 +161,7 @@ bool KT220Resource::takePending(PowerSupplyOutputOptions &pending)
 
 void KT220Resource::write(const PowerSupplyOutputOptions &options)
 {
-    KT220Module *module = boundModule();
+    KT220Module *module = reachableModule();
     if (!module)
         return;
     module->configureOutput(options.voltage, options.current);

@@ -409,11 +409,12 @@ private slots:
             m_resource->setOutputOptions(0, m_resource->outputOptions(0));
             ++answered;
         });
+        // Read while it works: one in error is read no more.
+        m_resource->read();
         PowerSupplyOutputOptions options = m_resource->outputOptions(0);
         options.enabled = true;
         simbench::failCall("zqvolta_ConfigureOutputRange", 1, -1073807339);
         m_resource->setOutputOptions(0, options);
-        m_resource->read();
         QCOMPARE(answered, 2);
         QVERIFY(m_resource->isError());
     }
