@@ -1,21 +1,24 @@
 // Every road that could reach the driver of an instrument in error: the public calls of its
 // resource and a language or theme switch over its view. None of them reaches it but the
-// stops: the generator's stop (on a start request too), the multimeter's, the supply's output
-// switched off.
+// stops: the generator's stop (on a start request too), the multimeter's, the oscilloscope's,
+// the supply's output switched off.
 
 #include "app/options.h"
 #include "app/themestylesheet.h"
 #include "app/translationloader.h"
 #include "assets/assets.h"
+#include "hardware/modules/hx2/hx2module.h"
 #include "hardware/modules/kt220/kt220module.h"
 #include "hardware/modules/kw7/kw7module.h"
 #include "hardware/modules/rv31/rv31module.h"
 #include "resources/kt220resource.h"
 #include "resources/kw7functiongeneratorresource.h"
 #include "resources/resourcedependence.h"
+#include "resources/resourcehx2.h"
 #include "resources/resourcerv38.h"
 #include "views/functiongenerator/functiongeneratorview.h"
 #include "views/multimeter/digitalmultimeterview.h"
+#include "views/oscilloscope/digitaloscilloscopeview.h"
 #include "views/powersupply/powersupplyview.h"
 
 #include "simbench/simcontrol.h"
@@ -34,9 +37,10 @@ namespace {
 
 const char *const Carrier = "VXI0::3::INSTR";
 const char *const SupplyPath = "TCPIP0::192.168.1.20::INSTR";
-// A carrier with an RV31 in slot 1, and a supply of its own.
+// A carrier with an RV31 in slot 1 and an HX2 in slot 2, and a supply of its own.
 const std::string Bench = std::string("[") + Carrier
-        + "]\nmanufacturer = 0xE76\nmodel = 0x155\nslot = 3\nslot1 = 0x20\n\n[" + SupplyPath
+        + "]\nmanufacturer = 0xE76\nmodel = 0x155\nslot = 3\nslot1 = 0x20\nslot2 = 0x39\n\n["
+        + SupplyPath
         + "]\ninterface = TCPIP\nmanufacturer = 0xE76\nmodel = 0x10D\n"
           "idn = ZQVOLTA,KT220,00001,1.0\nlock = grant\nkind = powersupply\nload = 10\n";
 
@@ -46,6 +50,7 @@ constexpr int32_t connectionLost = int32_t(0xBFFF00A6u);
 const QString Generator = QStringLiteral("Function Generator");
 const QString Meter = QStringLiteral("Digital Multimeter");
 const QString Supply = QStringLiteral("Power Supply");
+const QString Scope = QStringLiteral("Digital Oscilloscope");
 
 // A driver call as the log has it: the function and its arguments after the session.
 QString described(const simbench::CallRecord &record)
@@ -126,6 +131,11 @@ private slots:
                     + switches,
             {});
         add(Meter, {"stop", "leaving"}, {"zqrv31_abor()"});
+        add(Scope,
+            QStringList {"start", "force trigger", "channel", "trigger", "time", "pending sent"}
+                    + switches,
+            {});
+        add(Scope, {"stop"}, {"zqhx2_stop()"});
         add(Supply,
             QStringList {"set points", "start", "read", "output", "mode", "pending sent"}
                     + switches,
@@ -144,6 +154,8 @@ private slots:
             failGenerator();
         else if (type == Meter)
             failMultimeter();
+        else if (type == Scope)
+            failOscilloscope();
         else
             failSupply();
         if (QTest::currentTestFailed())
@@ -167,7 +179,9 @@ private slots:
         // What waits for the next batch goes now, as the next tick would send it.
         m_resource->sendPending();
 
-        const char *prefix = type == Generator ? "zqkw7_" : type == Meter ? "zqrv31_" : "zqvolta_";
+        const std::map<QString, const char *> prefixes = {
+                {Generator, "zqkw7_"}, {Meter, "zqrv31_"}, {Scope, "zqhx2_"}, {Supply, "zqvolta_"}};
+        const char *prefix = prefixes.at(type);
         QStringList sent = instrumentCalls(prefix);
         // The stop still reaches it.
         for (const QString &stop : stops)
@@ -269,6 +283,46 @@ private:
                 {"force trigger", [=] { meter->forceTriggers(); }},
                 {"stop", [=] { meter->stop(); }},
                 {"leaving", [=] { meter->stopOutputs(); }},
+        };
+    }
+
+    // Running in the cyclic mode, then it cannot be armed for the next frame.
+    void failOscilloscope()
+    {
+        ViSession carrier = 0;
+        QCOMPARE(zqtavrin_init(Carrier, 1, 1, &carrier), VI_SUCCESS);
+        auto module = std::make_unique<HX2Module>();
+        module->setMainHandle(carrier);
+        module->setPath(QString::fromLatin1(Carrier));
+        module->setPosition(2);
+        QCOMPARE(module->init(), 0);
+        HX2Module *hx2 = module.get();
+        bind<HX2Module, ResourceHX2, DigitalOscilloscopeView>(std::move(module));
+        auto *scope = static_cast<ResourceHX2 *>(m_resource.get());
+        scope->start(DigitalOscilloscopeCyclic);
+        QVERIFY(scope->runningMode());
+        simbench::failCall("zqhx2_trigger", 1, connectionLost, simbench::Always);
+        for (int frame = 0; frame < 20 && !scope->isError(); ++frame)
+            hx2->dataReading();
+
+        DigitalOscilloscopeChannelParameters channel = scope->channelParameters().at(0);
+        channel.offset += 0.5;
+        DigitalOscilloscopeTriggerParameters trigger = scope->triggerParameters();
+        trigger.level1 += 0.1;
+        DigitalOscilloscopeTimeParameters time = scope->timeParameters();
+        time.time *= 2.0;
+        m_roads = {
+                {"start", [=] { scope->start(DigitalOscilloscopeAutomatic); }},
+                {"force trigger", [=] { scope->forceTrigger(); }},
+                {"channel", [=] { scope->configureChannelParameters(channel); }},
+                {"trigger", [=] { scope->configureTriggerParameters(trigger); }},
+                {"time", [=] { scope->configureTimeParameters(time); }},
+                {"pending sent",
+                 [=] {
+                     scope->configureChannelParameters(channel);
+                     scope->sendPending();
+                 }},
+                {"stop", [=] { scope->stop(); }},
         };
     }
 
