@@ -81,6 +81,10 @@ KT220Module *KT220Resource::reachableModule() const
 
 void KT220Resource::setOutputOptions(int, PowerSupplyOutputOptions const &options)
 {
+    // A supply in error takes its switch-off and nothing more: it keeps the set points it is
+    // known to have, and is not marked on when nothing can switch it on.
+    if (isError() && options.enabled)
+        return;
     bool switchOn = false;
     bool switchOff = false;
     {
@@ -177,6 +181,8 @@ void KT220Resource::apply()
 
 void KT220Resource::start()
 {
+    if (isError())
+        return;
     {
         QWriteLocker locker(&m_lock);
         m_stopped = false;
