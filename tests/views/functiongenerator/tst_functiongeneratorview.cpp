@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -484,12 +485,21 @@ private slots:
             QVERIFY2(!where.form->isEnabled(), where.name);
         }
 
-        // The preview draws what plays, 2.5 periods of 2000 Hz, in grey, made early or late.
-        for (ViewInterface *v : {view.get(), later.get()}) {
-            auto *plot = child<OrvexPlotWidget>(v->fullScreenUserInterface(), "plotWidget");
-            QCOMPARE(plot->axisScaleDiv(QwtPlot::xBottom).upperBound(), 2.5 / 2000.0);
-            for (int i = 0; i < plot->curveCount(); ++i)
-                QCOMPARE(plot->curve(i)->pen().color().hslSaturation(), 0);
+        // The preview draws what plays, 2.5 periods of 2000 Hz, in grey, made early or late,
+        // and stays grey in the other theme.
+        const int theme = load_from_cache().color_theme;
+        const auto restoreTheme = qScopeGuard([theme] { setTheme(theme); });
+        for (const int shownTheme : {theme, 1 - theme}) {
+            setTheme(shownTheme);
+            for (ViewInterface *v : {view.get(), later.get()}) {
+                QWidget *form = v->fullScreenUserInterface();
+                QEvent styleChange(QEvent::StyleChange);
+                QApplication::sendEvent(form, &styleChange);
+                auto *plot = child<OrvexPlotWidget>(form, "plotWidget");
+                QCOMPARE(plot->axisScaleDiv(QwtPlot::xBottom).upperBound(), 2.5 / 2000.0);
+                for (int i = 0; i < plot->curveCount(); ++i)
+                    QCOMPARE(plot->curve(i)->pen().color().hslSaturation(), 0);
+            }
         }
     }
 
