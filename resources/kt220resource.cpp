@@ -74,8 +74,17 @@ KT220Module *KT220Resource::boundModule() const
     return m_module;
 }
 
+KT220Module *KT220Resource::reachableModule() const
+{
+    return isError() ? nullptr : boundModule();
+}
+
 void KT220Resource::setOutputOptions(int, PowerSupplyOutputOptions const &options)
 {
+    // A supply in error takes its switch-off and nothing more: it keeps the set points it is
+    // known to have, and is not marked on when nothing can switch it on.
+    if (isError() && options.enabled)
+        return;
     bool switchOn = false;
     bool switchOff = false;
     {
@@ -110,12 +119,17 @@ PowerSupplyOutputOptions KT220Resource::outputOptions(int) const
 int KT220Resource::output(int, double &voltage, double &current)
 {
     KT220Module *module = boundModule();
-    return module ? module->getOutput(voltage, current) : 0;
+    if (!module)
+        return 0;
+    // In error nothing is read: the failure that put it there is the answer.
+    if (isError())
+        return module->status();
+    return module->getOutput(voltage, current);
 }
 
 PowerSupplyModeType KT220Resource::mode(int)
 {
-    KT220Module *module = boundModule();
+    KT220Module *module = reachableModule();
     int state = 0;
     if (!module || module->getState(state) != 0)
         return PowerSupplyNoMode;
@@ -128,6 +142,9 @@ PowerSupplyModeType KT220Resource::mode(int)
 
 void KT220Resource::read()
 {
+    // Its readings end with its error: a reading not taken is not shown as one.
+    if (isError())
+        return;
     double voltage = 0.0;
     double current = 0.0;
     output(0, voltage, current);
@@ -148,7 +165,7 @@ bool KT220Resource::takePending(PowerSupplyOutputOptions &pending)
 
 void KT220Resource::write(const PowerSupplyOutputOptions &options)
 {
-    KT220Module *module = boundModule();
+    KT220Module *module = reachableModule();
     if (!module)
         return;
     module->configureOutput(options.voltage, options.current);
@@ -164,6 +181,8 @@ void KT220Resource::apply()
 
 void KT220Resource::start()
 {
+    if (isError())
+        return;
     {
         QWriteLocker locker(&m_lock);
         m_stopped = false;

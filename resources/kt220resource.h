@@ -49,6 +49,9 @@ public slots:
 
 private:
     KT220Module *boundModule() const;
+    // The one gate of every road to the instrument but switching its output off: none while
+    // the resource is in error.
+    KT220Module *reachableModule() const;
     // Takes the pending set points, if any, so they are written once; false when none.
     bool takePending(PowerSupplyOutputOptions &pending);
     void write(const PowerSupplyOutputOptions &options);

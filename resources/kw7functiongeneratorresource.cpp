@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -101,6 +102,15 @@ struct KW7FunctionGeneratorResource::Internal
     FunctionGeneratorStartType state = FunctionGeneratorStartType::Stopped;
     KW7Module *module = nullptr;
     int pending = NothingPending;
+    // The settings the device last took whole: what it plays, as far as anyone knows. Empty
+    // until the first batch went through.
+    struct Settings
+    {
+        std::vector<FunctionGeneratorChannelOptions> channels;
+        FunctionGeneratorTriggerOptions trigger;
+        FunctionGeneratorMode mode;
+    };
+    std::optional<Settings> inForce;
     QTimer applyTimer;
     QReadWriteLock lock;
     unsigned int channelsCount = kChannelsCount;
@@ -178,6 +188,10 @@ bool KW7FunctionGeneratorResource::create()
         return false;
     activateApplyTimer();
     connect(m_d->module, &ModuleInterface::errorOccured, this, &ResourceInterface::setError);
+    // Connected before any view listens, so a view that hears of the error reads the settings
+    // in force, not the ones the device refused.
+    connect(this, &ResourceInterface::errorOccured, this,
+            &KW7FunctionGeneratorResource::returnToSettingsInForce);
     return true;
 }
 
@@ -196,9 +210,29 @@ unsigned int KW7FunctionGeneratorResource::channelsCount() const
     return m_d->channelsCount;
 }
 
+bool KW7FunctionGeneratorResource::reachable() const
+{
+    return m_d->module && !isError();
+}
+
+void KW7FunctionGeneratorResource::returnToSettingsInForce()
+{
+    // Nothing more reaches a generator in error, so nothing more is pending either.
+    m_d->pending = NothingPending;
+    if (!m_d->inForce)
+        return;
+    m_d->channels = m_d->inForce->channels;
+    m_d->trigger = m_d->inForce->trigger;
+    m_d->mode = m_d->inForce->mode;
+}
+
 template<typename Setter>
 void KW7FunctionGeneratorResource::change(int pending, Setter setter)
 {
+    // A generator in error keeps the settings it is known to play: a change would never reach
+    // it, and a view made later must not show it as in force.
+    if (isError())
+        return;
     // Without a bound module there is no mutex to take, but the change is still kept.
     std::unique_ptr<QMutexLocker> locker;
     if (m_d->module)
@@ -343,7 +377,7 @@ FunctionGeneratorStartType KW7FunctionGeneratorResource::state() const
 void KW7FunctionGeneratorResource::onApplyOptions()
 {
     m_d->touchLock();
-    if (m_d->pending == NothingPending || !m_d->module
+    if (m_d->pending == NothingPending || !reachable()
         || m_d->state == FunctionGeneratorStartType::Stopped)
         return;
     if (m_d->mode == FunctionGeneratorMode::ArbitraryWaveform || m_d->pending == RestartPending)
@@ -354,7 +388,7 @@ void KW7FunctionGeneratorResource::onApplyOptions()
 
 void KW7FunctionGeneratorResource::apply()
 {
-    if (m_d->pending == NothingPending || !m_d->module)
+    if (m_d->pending == NothingPending || !reachable())
         return;
     m_d->pending = NothingPending;
 
@@ -382,6 +416,7 @@ void KW7FunctionGeneratorResource::apply()
         if (!m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_config_mode(vi, 0); }))
             return;
         configAWGOptions();
+        noteSettingsInForce();
         return;
     }
     if (!m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_config_mode(vi, 1); }))
@@ -391,6 +426,13 @@ void KW7FunctionGeneratorResource::apply()
             break;
         configAFGOptions(ch);
     }
+    noteSettingsInForce();
+}
+
+void KW7FunctionGeneratorResource::noteSettingsInForce()
+{
+    if (!isError())
+        m_d->inForce = Internal::Settings {m_d->channels, m_d->trigger, m_d->mode};
 }
 
 void KW7FunctionGeneratorResource::configChan(unsigned int ch, unsigned long handle, bool enable)
@@ -503,15 +545,16 @@ void KW7FunctionGeneratorResource::start(FunctionGeneratorStartType startType)
     QMutexLocker locker(m_d->module->lockMutex());
     m_d->touchLock();
 
+    // A generator in error still gets its stop, and nothing more.
     if (m_d->state != FunctionGeneratorStartType::Stopped)
         stop();
-    if (isError())
+    if (!reachable())
         return;
 
     m_d->startType = startType;
     m_d->pending = OptionsPending;
     apply();
-    if (isError())
+    if (!reachable())
         return;
 
     if (int(m_d->module->state()) != kModuleStarted) {
@@ -535,7 +578,7 @@ void KW7FunctionGeneratorResource::stop()
 
 void KW7FunctionGeneratorResource::forceTrigger()
 {
-    if (!m_d->module)
+    if (!reachable())
         return;
     QMutexLocker locker(m_d->module->lockMutex());
     const ViSession vi = m_d->handle();

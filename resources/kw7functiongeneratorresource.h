@@ -55,6 +55,11 @@ private:
     friend class TestFunctionGenerator; // drives the apply tick without waiting for it
     struct Internal;
 
+    // The one gate of every road to the device but the stops: a generator in error gets
+    // nothing more from any of them.
+    bool reachable() const;
+    void returnToSettingsInForce();
+    void noteSettingsInForce();
     void onApplyOptions();
     void apply();
     void configChan(unsigned int ch, unsigned long handle, bool enable);

@@ -254,8 +254,17 @@ void ResourceRV38::stopData()
         module->stop();
 }
 
+bool ResourceRV38::reachable() const
+{
+    return m_d->module && !isError();
+}
+
 void ResourceRV38::restart()
 {
+    // Every road that programs the module comes through here or asks the same: a multimeter
+    // in error gets nothing more but its stop.
+    if (!reachable())
+        return;
     if (m_d->running.load())
         stopData();
     configure();
@@ -266,7 +275,7 @@ void ResourceRV38::restart()
 void ResourceRV38::start(MeasurementType mode)
 {
     QMutexLocker locker(&m_mutex);
-    if (!m_d->module || isError())
+    if (!reachable())
         return;
     // A trigger forced in an earlier run must not turn this one into the triggered mode.
     m_d->forced.exchange(false);
@@ -366,7 +375,7 @@ DigitalGeneratorUIParameters ResourceRV38::uiParameters() const
 void ResourceRV38::startAutoZero()
 {
     QMutexLocker locker(&m_mutex);
-    if (!m_d->module)
+    if (!reachable())
         return;
     if (m_d->running.load())
         stopData();
@@ -378,7 +387,7 @@ void ResourceRV38::startAutoZero()
 void ResourceRV38::forceTriggers()
 {
     QMutexLocker locker(&m_mutex);
-    if (!m_d->module || !m_d->running.load() || m_d->mode != MeasurementTriggered)
+    if (!reachable() || !m_d->running.load() || m_d->mode != MeasurementTriggered)
         return;
     m_d->forced.exchange(true);
     m_d->mode = MeasurementOnePackage;

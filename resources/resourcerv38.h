@@ -89,6 +89,8 @@ private:
     friend class TestMultimeterResource; // ticks the data timer without waiting for it
     struct Internal;
 
+    // The one gate of every road to the module but the stop.
+    bool reachable() const;
     int configure();
     void startData();
     void stopData();

@@ -283,9 +283,12 @@ void TestFunctionGenerator::failureLineNamesTheOperation_data()
 {
     QTest::addColumn<QString>("failing");
     QTest::addColumn<QString>("operation");
-    QTest::newRow("start, then a stop") << QStringLiteral("zqkw7_start") << QStringLiteral("start");
+    QTest::addColumn<int32_t>("status");
+    QTest::newRow("start, then a stop")
+            << QStringLiteral("zqkw7_start") << QStringLiteral("start") << int32_t(-1073807339);
+    // A warning, which leaves the generator out of error: one in error takes no trigger.
     QTest::newRow("stop, a trigger between two")
-            << QStringLiteral("zqkw7_stop") << QStringLiteral("stop");
+            << QStringLiteral("zqkw7_stop") << QStringLiteral("stop") << int32_t(0x3FFF0085);
 }
 
 // A failure's line names the operation that failed, and only a success of that operation ends
@@ -294,7 +297,7 @@ void TestFunctionGenerator::failureLineNamesTheOperation()
 {
     QFETCH(QString, failing);
     QFETCH(QString, operation);
-    const int32_t status = -1073807339;
+    QFETCH(int32_t, status);
     const bool stop = operation == QLatin1String("stop");
     if (stop)
         m_resource->start(S::Immediate);

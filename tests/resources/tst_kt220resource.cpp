@@ -389,6 +389,37 @@ private slots:
         QCOMPARE(int(errors.count('\n')), named ? 1 : 0);
     }
 
+    // A supply in error is not marked on when nothing can switch it on; switched off, it is.
+    void inErrorOnlyItsSwitchOffTakes_data()
+    {
+        QTest::addColumn<bool>("onBefore");
+        QTest::newRow("off, switched on") << false;
+        QTest::newRow("on, switched off") << true;
+    }
+
+    void inErrorOnlyItsSwitchOffTakes()
+    {
+        QFETCH(bool, onBefore);
+        PowerSupplyOutputOptions options = m_resource->outputOptions(0);
+        options.voltage = 5.0;
+        options.enabled = onBefore;
+        m_resource->setOutputOptions(0, options);
+        simbench::failCall("zqvolta_GetState", 1, -1073807339);
+        m_resource->mode(0);
+        QVERIFY(m_resource->isError());
+        simbench::clearCallLog();
+
+        options.voltage = 7.0;
+        options.enabled = !onBefore;
+        m_resource->setOutputOptions(0, options);
+        m_resource->start();
+        QCOMPARE(m_resource->outputOptions(0).enabled, false);
+        QCOMPARE(m_resource->outputOptions(0).voltage, onBefore ? 7.0 : 5.0);
+        QVERIFY(!timerOf(m_resource.get(), KT220Resource::ApplyIntervalMs)->isActive());
+        QCOMPARE(enableWrites(), onBefore ? QList<int> {0} : QList<int> {});
+        QVERIFY(rangeWrites().isEmpty());
+    }
+
     void viewsMayCallBackFromTheSignals()
     {
         // A view answers readings and errors by calling into the resource again, on the same
@@ -409,11 +440,12 @@ private slots:
             m_resource->setOutputOptions(0, m_resource->outputOptions(0));
             ++answered;
         });
+        // Read while it works: one in error is read no more.
+        m_resource->read();
         PowerSupplyOutputOptions options = m_resource->outputOptions(0);
         options.enabled = true;
         simbench::failCall("zqvolta_ConfigureOutputRange", 1, -1073807339);
         m_resource->setOutputOptions(0, options);
-        m_resource->read();
         QCOMPARE(answered, 2);
         QVERIFY(m_resource->isError());
     }

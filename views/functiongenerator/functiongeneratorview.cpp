@@ -207,6 +207,14 @@ QWidget *FunctionGeneratorView::pinnedUserInterface() const
     return d->pinnedWidget.get();
 }
 
+void FunctionGeneratorView::markStale()
+{
+    d->applyOptionsToFullScreenView();
+    d->applyOptionsToPinnedView();
+    if (d->fullScreenWidget)
+        d->fullScreenWidget->markStale();
+}
+
 QWidget *FunctionGeneratorView::settingsUserInterface() const
 {
     if (!d->settingsWidget) {

@@ -28,6 +28,11 @@ public:
 
     struct Internal;
 
+protected:
+    // Both widgets show again what the generator is known to play, not an edit it refused, and
+    // the preview is drawn stale.
+    void markStale() override;
+
 private:
     std::unique_ptr<Internal> d;
 };

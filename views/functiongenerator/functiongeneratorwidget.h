@@ -52,6 +52,9 @@ public:
     void setMode(FunctionGeneratorMode mode);
     void displayStartMode(FunctionGeneratorStartType startType);
     void displayStopMode();
+    // The instrument failed: the preview shows what it last knew, in grey from now on, in
+    // either theme.
+    void markStale();
 
 public slots:
     void setVisible(bool visible) override;

@@ -32,6 +32,8 @@ struct FunctionGeneratorWidget::Internal
     std::vector<QwtPlotCurve *> curves;
     // The preview span of every channel in seconds, empty until first computed.
     std::vector<double> channelTimes;
+    // The instrument failed: the curves are drawn in grey.
+    bool stale = false;
 
     QStandardItemModel *rangeModel = nullptr;
     QDataWidgetMapper *rangeMapper = nullptr;

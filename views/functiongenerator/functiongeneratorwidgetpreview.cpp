@@ -88,13 +88,22 @@ QVector<double> FunctionGeneratorWidget::modulateSineSignal(unsigned int channel
     return functionGeneratorModulate(d->channelOptions[channel], x, y0);
 }
 
+void FunctionGeneratorWidget::markStale()
+{
+    d->stale = true;
+    // Any table: a stale preview takes none of its colours.
+    setChannelColors(functionGeneratorChannelColorsLight);
+}
+
 void FunctionGeneratorWidget::setChannelColors(const std::vector<QColor> &colors)
 {
     if (colors.empty())
         return;
     for (int i = 0; i < ui->plotWidget->curveCount(); ++i) {
         // A channel beyond the table takes the table's last colour.
-        const QColor &color = colors[std::min<std::size_t>(std::size_t(i), colors.size() - 1)];
+        const QColor &color = d->stale
+                ? functionGeneratorStaleColor
+                : colors[std::min<std::size_t>(std::size_t(i), colors.size() - 1)];
         const QPen pen(QBrush(color), 3.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
         ui->plotWidget->curve(i)->setPen(pen);
     }

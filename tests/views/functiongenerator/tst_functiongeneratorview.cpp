@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -415,6 +416,91 @@ private slots:
         view.reset();
         while (files.count() > 0)
             files.remove(0);
+    }
+
+    // Playing 2000 Hz, the user types 1500 and Enter, in the panel or the miniature; the device
+    // refuses it and the generator goes into error. It still plays 2000 Hz, and that is what
+    // every widget shows, greyed: the one that saw the error and a view made over it later.
+    void refusedFrequencyIsNotShownAsSet_data()
+    {
+        QTest::addColumn<bool>("inPanel");
+        QTest::newRow("typed in the panel") << true;
+        QTest::newRow("typed in the miniature") << false;
+    }
+
+    void refusedFrequencyIsNotShownAsSet()
+    {
+        QFETCH(bool, inPanel);
+        auto view = makeView();
+        std::shared_ptr<ResourceInterface> resource = generator();
+        view->setResource(resource);
+        QWidget *panel = view->fullScreenUserInterface();
+        QWidget *pinned = view->pinnedUserInterface();
+        const auto frequencyBoxes = [](QWidget *form, bool isPanel) {
+            return std::make_pair(child<QDoubleSpinBox>(form,
+                                                        isPanel ? "frequencyDoubleSpinBox"
+                                                                : "frequencyChannel1DoubleSpinBox"),
+                                  child<QComboBox>(form,
+                                                   isPanel ? "frequencyUnitsComboBox"
+                                                           : "frequencyChannel1UnitsComboBox"));
+        };
+        for (const bool isPanel : {true, false})
+            frequencyBoxes(isPanel ? panel : pinned, isPanel).second->setCurrentIndex(0); // Hz
+        m_generator->start(FunctionGeneratorStartType::Immediate);
+        QCOMPARE(m_generator->state(), FunctionGeneratorStartType::Immediate);
+
+        simbench::failCall("zqkw7_config_afg", 1, -1073807339, simbench::Always);
+        QDoubleSpinBox *typedIn = frequencyBoxes(inPanel ? panel : pinned, inPanel).first;
+        QTest::keyClick(typedIn, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typedIn, QStringLiteral("1500"));
+        QTest::keyClick(typedIn, Qt::Key_Return);
+        m_generator->sendPending(); // the apply tick
+        const auto refused = simbench::callLog("zqkw7_config_afg");
+        QVERIFY(!refused.empty());
+        QCOMPARE(std::stod(refused.back().args.at(2)), 1500.0);
+        QVERIFY(view->isError());
+        QVERIFY(!panel->isEnabled());
+        QCOMPARE(m_generator->standardFunctionOptions(0).sineOptions.frequency, 2000.0);
+
+        auto later = makeView();
+        later->setResource(resource);
+        const struct
+        {
+            const char *name;
+            QWidget *form;
+            bool isPanel;
+        } shown[] = {
+                {"panel", panel, true},
+                {"miniature", pinned, false},
+                {"panel made later", later->fullScreenUserInterface(), true},
+                {"miniature made later", later->pinnedUserInterface(), false},
+        };
+        for (const auto &where : shown) {
+            const auto [box, units] = frequencyBoxes(where.form, where.isPanel);
+            const double hertz = box->value()
+                    * std::pow(1000.0, units->currentIndex() < 0 ? 0 : units->currentIndex());
+            QVERIFY2(std::abs(hertz - 2000.0) < 1e-6,
+                     qPrintable(QStringLiteral("%1: %2 %3")
+                                        .arg(where.name, box->text(), units->currentText())));
+            QVERIFY2(!where.form->isEnabled(), where.name);
+        }
+
+        // The preview draws what plays, 2.5 periods of 2000 Hz, in grey, made early or late,
+        // and stays grey in the other theme.
+        const int theme = load_from_cache().color_theme;
+        const auto restoreTheme = qScopeGuard([theme] { setTheme(theme); });
+        for (const int shownTheme : {theme, 1 - theme}) {
+            setTheme(shownTheme);
+            for (ViewInterface *v : {view.get(), later.get()}) {
+                QWidget *form = v->fullScreenUserInterface();
+                QEvent styleChange(QEvent::StyleChange);
+                QApplication::sendEvent(form, &styleChange);
+                auto *plot = child<OrvexPlotWidget>(form, "plotWidget");
+                QCOMPARE(plot->axisScaleDiv(QwtPlot::xBottom).upperBound(), 2.5 / 2000.0);
+                for (int i = 0; i < plot->curveCount(); ++i)
+                    QCOMPARE(plot->curve(i)->pen().color().hslSaturation(), 0);
+            }
+        }
     }
 
     // Not a check: the bound panel and miniature, an unbound miniature and the settings page
