@@ -3,6 +3,7 @@
 #   entryrows.sh CMAKE CTEST ENTRIES_SCRIPT RUNNER PROGRAM WORK_DIR
 # - every entry passes when each row it names runs, a row that skips with its reason too;
 # - an entry naming a row the test does not have when it runs fails, the others still pass;
+# - a row that the test has only where it runs fails the entry of the function's last row;
 # - a function split by rows with two rows of one tag fails the listing, by ROWS and by GROUPS.
 set -u
 cmake="$1"
@@ -62,6 +63,17 @@ if ENTRYROWS_LISTED_ONLY=1 list_entries missing ROWS rows=2; then
         || fail "an entry of rows that are there failed: $(cat "$work/missing.run")"
 else
     fail "the listing failed: $(cat "$work/missing.listing")"
+fi
+
+if list_entries extra ROWS rows=2; then
+    ENTRYROWS_AT_THE_RUN=1 run_entries extra 'entryrows_rows_2$' \
+        && fail "a row no entry names passed: $(cat "$work/extra.run")"
+    grep -q 'rows has 4 rows where it runs, 3 where the build listed them' "$work/extra.run" \
+        || fail "no word of the row no entry names: $(cat "$work/extra.run")"
+    ENTRYROWS_AT_THE_RUN=1 run_entries extra 'entryrows_(whole|rows_1|last)$' \
+        || fail "an entry of rows that are there failed: $(cat "$work/extra.run")"
+else
+    fail "the listing failed: $(cat "$work/extra.listing")"
 fi
 
 ENTRYROWS_TWICE=1 list_entries twice ROWS rows=2 \

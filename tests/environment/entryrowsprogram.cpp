@@ -1,7 +1,8 @@
 #include <QTest>
 
 // The Qt Test that entryrows.sh splits into entries of rows: a row that skips, and rows that
-// only its listing has, as a tag made by the environment would be, or that it has twice.
+// only its listing or only its run has, as tags made by the environment would be, or that it
+// has twice.
 class EntryRowsProgram : public QObject
 {
     Q_OBJECT
@@ -16,6 +17,8 @@ private slots:
         QTest::newRow("second") << false;
         if (qEnvironmentVariableIsSet("ENTRYROWS_LISTED_ONLY"))
             QTest::newRow("only at the listing") << false;
+        if (qEnvironmentVariableIsSet("ENTRYROWS_AT_THE_RUN"))
+            QTest::newRow("only where it runs") << false;
         if (qEnvironmentVariableIsSet("ENTRYROWS_TWICE"))
             QTest::newRow("second") << false;
     }
