@@ -5,10 +5,12 @@
 # the configuration folder and the Documents folder never touch the user's own.
 # SPLIT: a long executable runs as one CTest entry per test function, tst_x_<function>, each
 # with a home of its own, side by side; ROWS runs a function with long rows in entries of n
-# consecutive rows, tst_x_<function>_<k>. Under the sanitizers a whole executable of GUI tests
-# can take minutes; an entry should take well under one.
+# consecutive rows, tst_x_<function>_<k>, each failing unless all its rows ran (run-entry.sh).
+# Under the sanitizers a whole executable of GUI tests can take minutes; an entry should take
+# well under one.
 set(PRALUNE_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/run-test.sh")
 set(PRALUNE_TEST_ENTRIES "${CMAKE_CURRENT_LIST_DIR}/test-entries.cmake")
+set(PRALUNE_TEST_ROW_CHECK "${CMAKE_CURRENT_LIST_DIR}/run-entry.sh")
 set(PRALUNE_TEST_TIMEOUT 300)
 set(PRALUNE_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
 
@@ -70,6 +72,7 @@ set(ENTRY_ROWS [==[${E_ROWS}]==])
 set(ENTRY_GROUPS [==[${E_GROUPS}]==])
 set(ENTRY_RUNNER [==[${E_RUNNER}]==])
 set(ENTRY_LISTING_RUNNER [==[${PRALUNE_TEST_RUNNER}]==])
+set(ENTRY_ROW_CHECK [==[${PRALUNE_TEST_ROW_CHECK}]==])
 set(ENTRY_HOMES [==[${CMAKE_BINARY_DIR}/test-homes]==])
 set(ENTRY_PROPERTIES [===[${_values}]===])
 ")
@@ -78,6 +81,7 @@ set(ENTRY_PROPERTIES [===[${_values}]===])
                 -DEXECUTABLE=$<TARGET_FILE:${E_TARGET}> -DOUTPUT=${_entries}
                 -P "${PRALUNE_TEST_ENTRIES}"
         DEPENDS ${E_TARGET} "${_parameters}" "${PRALUNE_TEST_ENTRIES}" "${PRALUNE_TEST_RUNNER}"
+                "${PRALUNE_TEST_ROW_CHECK}"
         COMMENT "Listing the test functions of ${E_TARGET} for ${E_NAME}"
         VERBATIM)
     add_custom_target(${E_NAME}_entries ALL DEPENDS "${_entries}")

@@ -1,0 +1,89 @@
+#!/bin/sh
+# The entries of a split test (cmake/test-entries.cmake, cmake/run-entry.sh), on a small Qt Test:
+#   entryrows.sh CMAKE CTEST ENTRIES_SCRIPT RUNNER PROGRAM WORK_DIR
+# - every entry passes when each row it names runs, a row that skips with its reason too;
+# - an entry naming a row the test does not have when it runs fails, the others still pass;
+# - a row that the test has only where it runs fails the entry of the function's last row;
+# - a function split by rows with two rows of one tag fails the listing, by ROWS and by GROUPS.
+set -u
+cmake="$1"
+ctest="$2"
+entries_script="$3"
+runner="$4"
+program="$5"
+work="$6"
+rm -rf "$work"
+mkdir -p "$work"
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Lists the program's entries into $work/$1 with the split $2 (ROWS or GROUPS) and its value.
+list_entries() {
+    mkdir -p "$work/$1"
+    cat >"$work/$1/parameters.cmake" <<PARAMETERS
+set(ENTRY_NAME entryrows)
+set(ENTRY_EXCEPT "")
+set(ENTRY_ROWS "")
+set(ENTRY_GROUPS "")
+set(ENTRY_$2 [==[$3]==])
+set(ENTRY_RUNNER [==[$runner]==])
+set(ENTRY_LISTING_RUNNER [==[$runner]==])
+set(ENTRY_ROW_CHECK [==[$(dirname "$entries_script")/run-entry.sh]==])
+set(ENTRY_HOMES [==[$work/$1/homes]==])
+set(ENTRY_PROPERTIES [==[ TIMEOUT 60 ENVIRONMENT QT_QPA_PLATFORM=offscreen]==])
+PARAMETERS
+    echo 'include(entries.cmake)' >"$work/$1/CTestTestfile.cmake"
+    "$cmake" -DPARAMETERS="$work/$1/parameters.cmake" -DEXECUTABLE="$program" \
+        -DOUTPUT="$work/$1/entries.cmake" -P "$entries_script" >"$work/$1.listing" 2>&1
+}
+
+# Runs the entries of $work/$1 matching $2.
+run_entries() {
+    (cd "$work/$1" && "$ctest" --output-on-failure -R "$2") >"$work/$1.run" 2>&1
+}
+
+if list_entries whole ROWS rows=2; then
+    [ "$(grep -c '^add_test' "$work/whole/entries.cmake")" = 4 ] \
+        || fail "not four entries: $(cat "$work/whole/entries.cmake")"
+    run_entries whole . || fail "an entry failed: $(cat "$work/whole.run")"
+else
+    fail "the listing failed: $(cat "$work/whole.listing")"
+fi
+
+if ENTRYROWS_LISTED_ONLY=1 list_entries missing ROWS rows=2; then
+    run_entries missing 'entryrows_rows_2$' \
+        && fail "an entry naming a row the test lacks passed: $(cat "$work/missing.run")"
+    grep -q 'names a row its test does not have' "$work/missing.run" \
+        || fail "no word of the missing row: $(cat "$work/missing.run")"
+    run_entries missing 'entryrows_(whole|rows_1|last)$' \
+        || fail "an entry of rows that are there failed: $(cat "$work/missing.run")"
+else
+    fail "the listing failed: $(cat "$work/missing.listing")"
+fi
+
+if list_entries extra ROWS rows=2; then
+    ENTRYROWS_AT_THE_RUN=1 run_entries extra 'entryrows_rows_2$' \
+        && fail "a row no entry names passed: $(cat "$work/extra.run")"
+    grep -q 'rows has 4 rows where it runs, 3 where the build listed them' "$work/extra.run" \
+        || fail "no word of the row no entry names: $(cat "$work/extra.run")"
+    ENTRYROWS_AT_THE_RUN=1 run_entries extra 'entryrows_(whole|rows_1|last)$' \
+        || fail "an entry of rows that are there failed: $(cat "$work/extra.run")"
+else
+    fail "the listing failed: $(cat "$work/extra.listing")"
+fi
+
+ENTRYROWS_TWICE=1 list_entries twice ROWS rows=2 \
+    && fail "two rows of one tag passed the listing by ROWS"
+grep -q 'two rows tagged "second"' "$work/twice.listing" \
+    || fail "no word of the tag twice by ROWS: $(cat "$work/twice.listing")"
+ENTRYROWS_TWICE=1 list_entries grouped GROUPS 'rows=x' \
+    && fail "two rows of one tag passed the listing by GROUPS"
+grep -q 'two rows tagged "second"' "$work/grouped.listing" \
+    || fail "no word of the tag twice by GROUPS: $(cat "$work/grouped.listing")"
+
+[ "$failures" = 0 ] && rm -rf "$work"
+exit "$failures"
