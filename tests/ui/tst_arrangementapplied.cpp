@@ -18,6 +18,7 @@
 #include "views/oscilloscope/digitaloscilloscopepinnedwidget.h"
 #include "views/oscilloscope/digitaloscilloscopeview.h"
 #include "views/oscilloscope/digitaloscilloscopewidget.h"
+#include "views/oscilloscope/oscilloscopescales.h"
 
 #include "simbench/simcontrol.h"
 #include "support/mainwindowchecks.h"
@@ -25,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -212,6 +214,8 @@ private slots:
     void keptGoOnDroppedStop();
     void keptOscilloscopeGoesOn_data();
     void keptOscilloscopeGoesOn();
+    void keptRunningScopeDrawsThemeColours_data();
+    void keptRunningScopeDrawsThemeColours();
     void keptInErrorActsOnNothing_data();
     void keptInErrorActsOnNothing();
     void inErrorShowsLastState_data();
@@ -439,6 +443,110 @@ void TestArrangementApplied::keptOscilloscopeGoesOn()
     for (const char *name : {"startSingleModeButton", "startNormalModeButton", "stopModeButton"})
         QVERIFY2(!button(panel, name)->isChecked(), name);
     QCOMPARE(button(panel, "startAutoModeButton")->isChecked(), running);
+}
+
+void TestArrangementApplied::keptRunningScopeDrawsThemeColours_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<bool>("maximizedAgain"); // from its miniature, then pinned again
+    QTest::addColumn<int>("theme");
+    for (const char *instrument : {"HX2", "XH9"}) {
+        for (const bool again : {false, true}) {
+            for (const int theme : {0, 1})
+                QTest::addRow("%s in Auto, kept pinned%s, %s", instrument,
+                              again ? ", maximized and pinned again" : "",
+                              theme == 0 ? "dark" : "light")
+                        << QString::fromLatin1(instrument) << again << theme;
+        }
+    }
+}
+
+// An oscilloscope maximized in Auto; the arrangement keeps it running but pinned. Its panel is
+// made at once and stays unshown, and its miniature takes its marks' colours from it: both are
+// those of the theme in use, not the other theme's (whose red would read as an error).
+void TestArrangementApplied::keptRunningScopeDrawsThemeColours()
+{
+    QFETCH(QString, instrument);
+    QFETCH(bool, maximizedAgain);
+    QFETCH(int, theme);
+    const Failing what = failing(instrument);
+    const std::string polled = what.library + (what.occurrence == 0 ? "_readWaveform" : "_ready_Q");
+
+    const Look look(theme, 0, QStringLiteral("en"));
+    QVERIFY(look.applied);
+    useOptions(true);
+    qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
+    QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
+    PraluneWindow window;
+    window.resize(1280, 800);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window), reachTimeoutMs);
+    const auto scopeResource = resourceOf(what);
+    const auto supply = possibleByView().value(Supply).first();
+    QVERIFY(scopeResource && supply);
+    ArrangementState before;
+    before.addResourceInformation(scopeResource->type(), scopeResource->uniqueId(), true, Scope);
+    before.addResourceInformation(supply->type(), supply->uniqueId(), false, Supply);
+    ArrangementState applied;
+    applied.addResourceInformation(scopeResource->type(), scopeResource->uniqueId(), false, Scope);
+    applied.addResourceInformation(supply->type(), supply->uniqueId(), true, Supply);
+    get_cache()->arrangements->setCurrentArrangement(before);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(button(view(window, Scope)->fullScreenUserInterface(), what.start),
+                      Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(calls(polled) > 0, reachTimeoutMs);
+
+    get_cache()->arrangements->setCurrentArrangement(applied);
+    QCOMPARE(int(instruments(window)->activeViews()->size()), 2);
+    const auto scope = view(window, Scope);
+    QVERIFY(scope);
+    QCOMPARE(scope->resource()->uniqueId(), scopeResource->uniqueId());
+    if (maximizedAgain) {
+        // Maximized from its miniature, then pinned again as the supply is maximized from its.
+        QTest::mouseClick(frameOf(scope)->findChild<QAbstractButton *>("maximaizeButton"),
+                          Qt::LeftButton);
+        QCOMPARE(instruments(window)->activeViews()->getMaximizedView(), scope);
+        const auto supplyView = view(window, Supply);
+        QTest::mouseClick(frameOf(supplyView)->findChild<QAbstractButton *>("maximaizeButton"),
+                          Qt::LeftButton);
+        QCOMPARE(instruments(window)->activeViews()->getMaximizedView(), supplyView);
+    }
+    QWidget *miniature = scope->pinnedUserInterface();
+    QTRY_VERIFY_WITH_TIMEOUT(miniature->isVisible() && showsMeasuredValue(miniature),
+                             reachTimeoutMs);
+    // A miniature pinned by a swap grows into its place.
+    QTRY_VERIFY_WITH_TIMEOUT(!miniature->findChild<QPropertyAnimation *>(), reachTimeoutMs);
+    // Still running, and shown so.
+    QVERIFY(!scope->isError());
+    QVERIFY(button(scope->fullScreenUserInterface(), what.start)->isChecked());
+
+    const QString pictures = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");
+    if (!pictures.isEmpty())
+        window.grab().save(QStringLiteral("%1/arrangementapplied-%2-kept-running-%3%4.png")
+                                   .arg(pictures, instrument, theme == 0 ? "dark" : "light",
+                                        maximizedAgain ? "-again" : ""));
+    const auto dark = OscilloscopeScales::channelColorsDark();
+    const auto light = OscilloscopeScales::channelColorsLight();
+    const std::vector<QColor> own = theme == 0 ? std::vector<QColor>(dark.begin(), dark.end())
+                                               : std::vector<QColor>(light.begin(), light.end());
+    const std::vector<QColor> other = theme == 0 ? std::vector<QColor>(light.begin(), light.end())
+                                                 : std::vector<QColor>(dark.begin(), dark.end());
+
+    // Each input channel's mark is drawn in its colour; no mark in the other theme's.
+    for (std::size_t channel = 0; channel < 2; ++channel)
+        QVERIFY2(shareIn(miniature, {own[channel]}) > 0.0,
+                 qPrintable(QStringLiteral("channel %1 in %2 nowhere")
+                                    .arg(channel + 1)
+                                    .arg(own[channel].name())));
+    for (std::size_t channel = 0; channel < 2; ++channel)
+        QVERIFY2(shareIn(miniature, {other[channel]}) == 0.0,
+                 qPrintable(QStringLiteral("channel %1 drawn in %2")
+                                    .arg(channel + 1)
+                                    .arg(other[channel].name())));
+    // The panel, not shown yet, holds them already.
+    auto *panel = qobject_cast<DigitalOscilloscopeWidget *>(scope->fullScreenUserInterface());
+    QVERIFY(panel);
+    QCOMPARE(panel->channelColors(), own);
 }
 
 std::shared_ptr<ViewInterface>
