@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -202,6 +203,27 @@ bool showsMeasuredValue(QWidget *form)
     });
 }
 
+// What a form shows as measured: the oscilloscope's measurements, the supply's readings.
+QStringList measuredTexts(QWidget *form)
+{
+    QStringList texts;
+    for (MeasurementsButton *button : form->findChildren<MeasurementsButton *>()) {
+        if (button->isVisibleTo(form))
+            texts << button->valueText();
+    }
+    for (const char *name : {"voltageViewLabel", "currentViewLabel"}) {
+        if (auto *label = form->findChild<QLabel *>(QString::fromLatin1(name)))
+            texts << label->text();
+    }
+    // The regulation marks, whatever markup the form draws them in.
+    static const QRegularExpression mark(QStringLiteral("CC|CV|OVR"));
+    for (const char *name : {"overCurrentViewLabel", "overVoltageViewLabel"}) {
+        if (auto *label = form->findChild<QLabel *>(QString::fromLatin1(name)))
+            texts << mark.match(label->text()).captured();
+    }
+    return texts;
+}
+
 } // namespace
 
 class TestArrangementApplied : public QObject
@@ -220,16 +242,20 @@ private slots:
     void keptInErrorActsOnNothing();
     void inErrorShowsLastState_data();
     void inErrorShowsLastState();
+    void madeInErrorShowsLastReadings_data();
+    void madeInErrorShowsLastReadings();
     void keptInErrorStillStops_data();
     void keptInErrorStillStops();
 
 private:
     std::shared_ptr<ViewInterface> view(PraluneWindow &window, const QString &type) const;
     // Opens the instrument maximized with its companion and another instrument pinned, starts
-    // it and makes it fail; the arrangement that is to keep it is returned in applied.
+    // it and makes it fail (readFirst: once it has shown a reading); the arrangement that is to
+    // keep it is returned in applied.
     std::shared_ptr<ViewInterface> bringIntoError(std::unique_ptr<PraluneWindow> &window,
                                                   const Failing &instrument, bool maximized,
-                                                  ArrangementState &applied);
+                                                  ArrangementState &applied,
+                                                  bool readFirst = false);
     // The view made over the instrument in error is disabled and red wherever it shows, and
     // no press on its controls reaches the instrument or changes what they show.
     void checkActsOnNothing(PraluneWindow &window, const std::shared_ptr<ViewInterface> &kept,
@@ -552,7 +578,7 @@ void TestArrangementApplied::keptRunningScopeDrawsThemeColours()
 std::shared_ptr<ViewInterface>
 TestArrangementApplied::bringIntoError(std::unique_ptr<PraluneWindow> &shell,
                                        const Failing &instrument, bool maximized,
-                                       ArrangementState &applied)
+                                       ArrangementState &applied, bool readFirst)
 {
     useOptions(true);
     qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
@@ -599,6 +625,14 @@ TestArrangementApplied::bringIntoError(std::unique_ptr<PraluneWindow> &shell,
     if (!QTest::qWaitFor([&] { return start->isChecked(); }, reachTimeoutMs)) {
         qWarning("%s does not light", instrument.start);
         return nullptr;
+    }
+    if (readFirst) {
+        QWidget *panel = shown->fullScreenUserInterface();
+        const QStringList unread = measuredTexts(panel);
+        if (!QTest::qWaitFor([&] { return measuredTexts(panel) != unread; }, reachTimeoutMs)) {
+            qWarning("%s shows no reading", qPrintable(instrument.view));
+            return nullptr;
+        }
     }
     simbench::failCall(instrument.failing, 1, connectionLost, simbench::Always);
     if (instrument.provoke)
@@ -787,6 +821,62 @@ void TestArrangementApplied::inErrorShowsLastState()
     QVERIFY(pinnedPower->isChecked());
     QTRY_VERIFY2_WITH_TIMEOUT(litShare(pinnedPower) > 0.3,
                               qPrintable(QString::number(litShare(pinnedPower))), reachTimeoutMs);
+}
+
+void TestArrangementApplied::madeInErrorShowsLastReadings_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<bool>("maximized"); // by the arrangement that keeps it
+    for (const char *instrument : {"HX2", "XH9", "supply"}) {
+        for (const bool maximized : {false, true})
+            QTest::addRow("%s in error, kept %s", instrument, maximized ? "maximized" : "pinned")
+                    << QString::fromLatin1(instrument) << maximized;
+    }
+}
+
+// A view made over an instrument already in error shows, greyed, what the view that saw the
+// error shows: the measurements of the last frame, the last readings; no zero it never read
+// and no set point where a reading stands.
+void TestArrangementApplied::madeInErrorShowsLastReadings()
+{
+    QFETCH(QString, instrument);
+    QFETCH(bool, maximized);
+    const Failing what = failing(instrument);
+    const bool scope = what.view == Scope;
+
+    std::unique_ptr<PraluneWindow> shell;
+    ArrangementState applied;
+    // Failed while read: the oscilloscope's frames and the supply's readings came before.
+    const auto failed = bringIntoError(shell, what, true, applied, true);
+    QVERIFY(failed);
+    PraluneWindow &window = *shell;
+    QWidget *sawPanel = failed->fullScreenUserInterface();
+    const QStringList saw = measuredTexts(scope ? failed->pinnedUserInterface() : sawPanel);
+    QVERIFY2(!saw.isEmpty(), qPrintable(saw.join(" | ")));
+    // A frame measured, not only the zeros of a view that read none (the supply reads 0 V at
+    // its 0 A limit, in the readings' format, not the set points').
+    if (scope)
+        QVERIFY2(!saw.filter(QRegularExpression("[1-9]")).isEmpty(), qPrintable(saw.join(" | ")));
+
+    get_cache()->arrangements->setCurrentArrangement(applied);
+    QCOMPARE(int(instruments(window)->activeViews()->size()), 2);
+    QCoreApplication::processEvents();
+    const auto made = view(window, what.view);
+    QVERIFY(made && made != failed && made->isError());
+    QWidget *shown = maximized ? made->fullScreenUserInterface() : made->pinnedUserInterface();
+    QVERIFY(!shown->isEnabled());
+    // The oscilloscope's measurements stand on its miniature and in the panel's strip alike.
+    QCOMPARE(measuredTexts(scope ? made->pinnedUserInterface() : shown), saw);
+    if (scope) {
+        auto *before = qobject_cast<DigitalOscilloscopeView *>(failed.get());
+        auto *after = qobject_cast<DigitalOscilloscopeView *>(made.get());
+        QVERIFY(before && after);
+        QCOMPARE(after->evaluationValues(), before->evaluationValues());
+    } else {
+        // Neither widget reads a set point as its measurement.
+        for (QWidget *form : {made->fullScreenUserInterface(), made->pinnedUserInterface()})
+            QCOMPARE(measuredTexts(form), saw);
+    }
 }
 
 void TestArrangementApplied::keptInErrorStillStops_data()
