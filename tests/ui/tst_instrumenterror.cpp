@@ -32,6 +32,7 @@
 #include <QFontInfo>
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -806,6 +807,21 @@ void TestInstrumentError::cardOfACandidateInError()
         // Red only where a channel's colour is.
         QVERIFY2(redShare(beside) < 0.05, qPrintable(QString::number(redShare(beside))));
         QVERIFY(beside->toolTip().isEmpty());
+    }
+
+    // Opened, its view is of the instrument in error: greyed, reading what it last read or
+    // nothing, never its set points where the readings stand.
+    QTest::mouseClick(supply, Qt::LeftButton);
+    const auto opened = view(Supply);
+    QVERIFY(opened);
+    QVERIFY(opened->isError());
+    static const QRegularExpression readingFormat(QStringLiteral("^(\\d+\\.\\d\\d)?$"));
+    for (QWidget *form : {opened->fullScreenUserInterface(), opened->pinnedUserInterface()}) {
+        QVERIFY(!form->isEnabled());
+        for (const char *name : {"voltageViewLabel", "currentViewLabel"}) {
+            const QString shown = form->findChild<QLabel *>(QString::fromLatin1(name))->text();
+            QVERIFY2(readingFormat.match(shown).hasMatch(), qPrintable(name + (": " + shown)));
+        }
     }
 }
 
