@@ -5,6 +5,7 @@
 
 #include "app/arrangementscollection.h"
 #include "app/arrangementstate.h"
+#include "app/themestylesheet.h"
 #include "resources/functiongeneratorresource.h"
 #include "resources/kt220resource.h"
 #include "resources/mezzanineoscilloscoperesource.h"
@@ -474,15 +475,14 @@ void TestArrangementApplied::keptOscilloscopeGoesOn()
 void TestArrangementApplied::keptRunningScopeDrawsThemeColours_data()
 {
     QTest::addColumn<QString>("instrument");
-    QTest::addColumn<bool>("maximizedAgain"); // from its miniature, then pinned again
-    QTest::addColumn<int>("theme");
+    QTest::addColumn<QString>("after"); // what a person does once the arrangement kept it
+    QTest::addColumn<int>("theme"); // the one it ends in
     for (const char *instrument : {"HX2", "XH9"}) {
-        for (const bool again : {false, true}) {
+        for (const char *after : {"nothing", "maximized and pinned again", "the theme switched"}) {
             for (const int theme : {0, 1})
-                QTest::addRow("%s in Auto, kept pinned%s, %s", instrument,
-                              again ? ", maximized and pinned again" : "",
+                QTest::addRow("%s in Auto, kept pinned, %s, %s", instrument, after,
                               theme == 0 ? "dark" : "light")
-                        << QString::fromLatin1(instrument) << again << theme;
+                        << QString::fromLatin1(instrument) << QString::fromLatin1(after) << theme;
         }
     }
 }
@@ -493,12 +493,14 @@ void TestArrangementApplied::keptRunningScopeDrawsThemeColours_data()
 void TestArrangementApplied::keptRunningScopeDrawsThemeColours()
 {
     QFETCH(QString, instrument);
-    QFETCH(bool, maximizedAgain);
+    QFETCH(QString, after);
     QFETCH(int, theme);
+    const bool maximizedAgain = after == QLatin1String("maximized and pinned again");
+    const bool themeSwitched = after == QLatin1String("the theme switched");
     const Failing what = failing(instrument);
     const std::string polled = what.library + (what.occurrence == 0 ? "_readWaveform" : "_ready_Q");
 
-    const Look look(theme, 0, QStringLiteral("en"));
+    const Look look(themeSwitched ? 1 - theme : theme, 0, QStringLiteral("en"));
     QVERIFY(look.applied);
     useOptions(true);
     qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
@@ -537,6 +539,13 @@ void TestArrangementApplied::keptRunningScopeDrawsThemeColours()
                           Qt::LeftButton);
         QCOMPARE(instruments(window)->activeViews()->getMaximizedView(), supplyView);
     }
+    if (themeSwitched) {
+        // As the settings page switches it: the stored choice, then the sheet.
+        Options options = load_from_cache();
+        options.color_theme = theme;
+        save_to_cache(options);
+        QVERIFY(applyThemeStyleSheet(theme, 0));
+    }
     QWidget *miniature = scope->pinnedUserInterface();
     QTRY_VERIFY_WITH_TIMEOUT(miniature->isVisible() && showsMeasuredValue(miniature),
                              reachTimeoutMs);
@@ -550,7 +559,9 @@ void TestArrangementApplied::keptRunningScopeDrawsThemeColours()
     if (!pictures.isEmpty())
         window.grab().save(QStringLiteral("%1/arrangementapplied-%2-kept-running-%3%4.png")
                                    .arg(pictures, instrument, theme == 0 ? "dark" : "light",
-                                        maximizedAgain ? "-again" : ""));
+                                        maximizedAgain          ? "-again"
+                                                : themeSwitched ? "-switched"
+                                                                : ""));
     const auto dark = OscilloscopeScales::channelColorsDark();
     const auto light = OscilloscopeScales::channelColorsLight();
     const std::vector<QColor> own = theme == 0 ? std::vector<QColor>(dark.begin(), dark.end())

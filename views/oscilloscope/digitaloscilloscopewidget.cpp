@@ -121,6 +121,9 @@ DigitalOscilloscopeWidget::DigitalOscilloscopeWidget(QWidget *parent)
 
     ui->prehistorySpinBox->setType(VekDimensionSpinBox::Time);
     ui->triggerSourceDoubleSwitch->setLabelPadding(sourceNamePadding);
+    // The sheet tells a theme switch only to the widgets it has styled: a panel made for a
+    // running oscilloscope may stay unshown, its miniature drawing with its colours.
+    ensurePolished();
 }
 
 DigitalOscilloscopeWidget::~DigitalOscilloscopeWidget()
