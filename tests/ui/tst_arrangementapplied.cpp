@@ -16,6 +16,7 @@
 #include "ui/pralunewindow.h"
 #include "ui/viewbase/measurementsbutton.h"
 #include "ui/viewbase/viewinterface.h"
+#include "views/oscilloscope/customplot.h"
 #include "views/oscilloscope/digitaloscilloscopepinnedwidget.h"
 #include "views/oscilloscope/digitaloscilloscopeview.h"
 #include "views/oscilloscope/digitaloscilloscopewidget.h"
@@ -858,7 +859,7 @@ void TestArrangementApplied::madeInErrorShowsLastReadings()
     std::unique_ptr<PraluneWindow> shell;
     ArrangementState applied;
     // Failed while read: the oscilloscope's frames and the supply's readings came before.
-    const auto failed = bringIntoError(shell, what, true, applied, true);
+    const auto failed = bringIntoError(shell, what, maximized, applied, true);
     QVERIFY(failed);
     PraluneWindow &window = *shell;
     QWidget *sawPanel = failed->fullScreenUserInterface();
@@ -875,6 +876,10 @@ void TestArrangementApplied::madeInErrorShowsLastReadings()
     const auto made = view(window, what.view);
     QVERIFY(made && made != failed && made->isError());
     QWidget *shown = maximized ? made->fullScreenUserInterface() : made->pinnedUserInterface();
+    const QString pictures = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");
+    if (!pictures.isEmpty())
+        window.grab().save(QStringLiteral("%1/arrangementapplied-%2-made-in-error-%3.png")
+                                   .arg(pictures, instrument, maximized ? "maximized" : "pinned"));
     QVERIFY(!shown->isEnabled());
     // The oscilloscope's measurements stand on its miniature and in the panel's strip alike.
     QCOMPARE(measuredTexts(scope ? made->pinnedUserInterface() : shown), saw);
@@ -883,6 +888,11 @@ void TestArrangementApplied::madeInErrorShowsLastReadings()
         auto *after = qobject_cast<DigitalOscilloscopeView *>(made.get());
         QVERIFY(before && after);
         QCOMPARE(after->evaluationValues(), before->evaluationValues());
+        // And its plot holds the frame they were measured on, not an empty plot.
+        auto *panel = qobject_cast<DigitalOscilloscopeWidget *>(made->fullScreenUserInterface());
+        auto *sawPlot = qobject_cast<DigitalOscilloscopeWidget *>(sawPanel)->plot();
+        QVERIFY(!sawPlot->isDataEmpty());
+        QCOMPARE(panel->plot()->getRawData(), sawPlot->getRawData());
     } else {
         // Neither widget reads a set point as its measurement.
         for (QWidget *form : {made->fullScreenUserInterface(), made->pinnedUserInterface()})
