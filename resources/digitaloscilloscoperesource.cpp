@@ -2,7 +2,14 @@
 
 DigitalOscilloscopeResource::DigitalOscilloscopeResource(QObject *parent)
     : ResourceInterface(parent)
-{ }
+{
+    // Copied before a receiver can change the rows it is lent; shared, so the copy is cheap.
+    connect(this, &DigitalOscilloscopeResource::dataChanged, this,
+            [this](double timeStart, QVector<QVector<double>> &data) {
+                if (!isError())
+                    m_lastFrame = Frame {timeStart, data};
+            });
+}
 
 DigitalOscilloscopeResource::~DigitalOscilloscopeResource() = default;
 

@@ -40,6 +40,14 @@ public:
     // The start type acquisition runs with; empty while stopped. A new view over a running
     // oscilloscope shows it running.
     virtual std::optional<DigitalOscilloscopeStartType> runningMode() const;
+    // The last frame read before any error and its start time: a view made later over an
+    // oscilloscope in error shows it as the view that saw the error does. Empty before a frame.
+    struct Frame
+    {
+        double timeStart = 0.0;
+        QVector<QVector<double>> rows;
+    };
+    const std::optional<Frame> &lastFrame() const { return m_lastFrame; }
     virtual void configureChannelParameters(DigitalOscilloscopeChannelParameters parameters) = 0;
     virtual std::vector<DigitalOscilloscopeChannelParameters> channelParameters() const = 0;
     virtual void
@@ -63,4 +71,7 @@ signals:
     // Rows: channel 1, channel 2, math channel; lent for the signal's duration only.
     void dataChanged(double timeStart, QVector<QVector<double>> &data);
     void overDriveWarning();
+
+private:
+    std::optional<Frame> m_lastFrame;
 };

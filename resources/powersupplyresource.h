@@ -3,6 +3,11 @@
 #include "resources/powersupplyoutputoptions.h"
 #include "resources/resourceinterface.h"
 
+#include <QMap>
+
+#include <optional>
+#include <utility>
+
 // A power supply with one or more output channels: set points per channel, and the measured
 // output and regulation state reported through signals.
 class PowerSupplyResource : public ResourceInterface
@@ -21,6 +26,10 @@ public:
     virtual PowerSupplyModeType mode(int channel) = 0;
 
     int channelsCount() const { return m_channelsCount; }
+    // What the channel was last read at, before any error: a view made later over a supply in
+    // error shows these, never a set point in their place. Empty when nothing was read.
+    std::optional<std::pair<double, double>> lastOutput(int channel) const;
+    std::optional<PowerSupplyModeType> lastMode(int channel) const;
 
 signals:
     void outputChanged(int channel, double voltage, double current);
@@ -28,4 +37,8 @@ signals:
 
 protected:
     int m_channelsCount = 0;
+
+private:
+    QMap<int, std::pair<double, double>> m_lastOutputs;
+    QMap<int, PowerSupplyModeType> m_lastModes;
 };

@@ -187,6 +187,9 @@ void InstrumentsContentWidget::takeFullScreen(const std::shared_ptr<ViewInterfac
     if (full && full->parentWidget() == m_ui->fullScreenContent) {
         m_ui->fullScreenLayout->removeWidget(full);
         full->setParent(nullptr);
+        // Hidden by intent, not only by losing the page: the layout it was put in this turn
+        // has a show posted for it, which would bring it up as a window of its own.
+        full->hide();
     }
 }
 

@@ -100,8 +100,10 @@ PinnedCollectionWidget::~PinnedCollectionWidget()
 {
     // The views own their pinned widgets; the frames must not take them along.
     for (const auto &view : m_views) {
-        if (QWidget *pinned = view->pinnedUserInterface())
+        if (QWidget *pinned = view->pinnedUserInterface()) {
             pinned->setParent(nullptr);
+            pinned->hide();
+        }
     }
     delete m_ui;
 }
@@ -200,9 +202,12 @@ void PinnedCollectionWidget::takeFrame(int index)
     m_ui->contentWidget->layout()->removeWidget(frame);
 
     const std::shared_ptr<ViewInterface> view = m_views[static_cast<unsigned>(index)];
-    // The view keeps its pinned widget: take it out before the frame is deleted.
-    if (QWidget *pinned = view->pinnedUserInterface())
+    // The view keeps its pinned widget: take it out before the frame is deleted, hidden by
+    // intent, so that a show its frame's layout posted cannot make a window of it.
+    if (QWidget *pinned = view->pinnedUserInterface()) {
         pinned->setParent(nullptr);
+        pinned->hide();
+    }
     disconnect(view.get(), &ViewInterface::errorOccured, frame, nullptr);
     frame->hide();
     frame->deleteLater();

@@ -13,6 +13,8 @@ namespace {
 constexpr int textFlags = Qt::AlignTop | Qt::AlignHCenter | Qt::TextWrapAnywhere;
 constexpr int itemSpacing = 4;
 const QColor outlineColor(QStringLiteral("#b0b0c0"));
+// The colour a pinned frame takes when its instrument is in error.
+const QColor errorColor(QStringLiteral("#F44336"));
 } // namespace
 
 PinnedViewMiniatureButton::PinnedViewMiniatureButton(const std::shared_ptr<ViewInterface> &view,
@@ -46,9 +48,22 @@ void PinnedViewMiniatureButton::dropSizeHint()
     updateGeometry();
 }
 
+void PinnedViewMiniatureButton::setErrorState(const QString &reason)
+{
+    m_error = true;
+    m_errorReason = reason;
+    setToolTip(ViewInterface::errorNotice(m_errorReason));
+    // Greyed as a view's miniature is when its instrument fails.
+    if (QWidget *pinned = m_view ? m_view->pinnedUserInterface() : nullptr)
+        pinned->setEnabled(false);
+    update();
+}
+
 void PinnedViewMiniatureButton::changeEvent(QEvent *event)
 {
     QToolButton::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_error)
+        setToolTip(ViewInterface::errorNotice(m_errorReason));
     // The texts and the picture of the pinned widget take other sizes.
     switch (event->type()) {
     case QEvent::FontChange:
@@ -108,6 +123,10 @@ QSize PinnedViewMiniatureButton::sizeHint() const
 
 void PinnedViewMiniatureButton::paintEvent(QPaintEvent *event)
 {
+    if (m_error) {
+        QPainter background(this);
+        background.fillRect(rect(), errorColor);
+    }
     QToolButton::paintEvent(event);
     if (!m_view)
         return;

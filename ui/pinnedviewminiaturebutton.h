@@ -25,6 +25,12 @@ public:
     // Kept until the pixmap height, the font, the style or the language changes.
     QSize sizeHint() const override;
 
+    // The candidate's instrument failed (a supply is read before anyone opens it): the card is
+    // drawn as the miniature of an instrument in error is, red with its picture greyed, and
+    // its tip says why. It stays so.
+    void setErrorState(const QString &reason);
+    bool isErrorState() const { return m_error; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -40,4 +46,6 @@ private:
     mutable int m_hintWidth = -1;
     mutable int m_hintHeight = -1;
     int m_pixmapHeight = 0;
+    bool m_error = false;
+    QString m_errorReason;
 };

@@ -11,7 +11,9 @@
 #include "ui/settingscontentwidget.h"
 #include "ui/settingstoolbarwidget.h"
 #include "ui/windowplacement.h"
+#include "vekwidgets/vekdoublespinbox.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QEasingCurve>
@@ -505,6 +507,15 @@ void PraluneWindow::changeEvent(QEvent *event)
 
 void PraluneWindow::closeEvent(QCloseEvent *event)
 {
+    // The program ends with this window: one of its own windows left open (a channel's
+    // settings) would keep it running, unseen and with its state not stored. Their open
+    // edits go as those of the views they belong to.
+    for (QWidget *other : QApplication::topLevelWidgets()) {
+        if (other == this || !other->isVisible())
+            continue;
+        VekDoubleSpinBox::dropEditsIn(other);
+        other->hide();
+    }
     // The views first: an edit open in one is dropped before the focus leaves the window.
     m_instrumentsContent->stop();
     storeOptions();

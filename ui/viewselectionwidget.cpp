@@ -133,6 +133,13 @@ void ViewSelectionWidget::addViewToLayout(unsigned index)
 {
     const QString caption = m_resources[static_cast<int>(index)]->description();
     auto *button = new PinnedViewMiniatureButton(m_views[index], caption, this);
+    // A candidate may be read before anyone opens it, and fail then.
+    const std::shared_ptr<ResourceInterface> &resource = m_resources[static_cast<int>(index)];
+    if (resource->isError())
+        button->setErrorState(resource->errorText());
+    ResourceInterface *candidate = resource.get();
+    connect(candidate, &ResourceInterface::errorOccured, button,
+            [button, candidate] { button->setErrorState(candidate->errorText()); });
     button->setAutoRaise(true);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(button, &PinnedViewMiniatureButton::clicked, m_mapper,

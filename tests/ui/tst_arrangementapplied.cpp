@@ -5,6 +5,7 @@
 
 #include "app/arrangementscollection.h"
 #include "app/arrangementstate.h"
+#include "app/themestylesheet.h"
 #include "resources/functiongeneratorresource.h"
 #include "resources/kt220resource.h"
 #include "resources/mezzanineoscilloscoperesource.h"
@@ -15,9 +16,11 @@
 #include "ui/pralunewindow.h"
 #include "ui/viewbase/measurementsbutton.h"
 #include "ui/viewbase/viewinterface.h"
+#include "views/oscilloscope/customplot.h"
 #include "views/oscilloscope/digitaloscilloscopepinnedwidget.h"
 #include "views/oscilloscope/digitaloscilloscopeview.h"
 #include "views/oscilloscope/digitaloscilloscopewidget.h"
+#include "views/oscilloscope/oscilloscopescales.h"
 
 #include "simbench/simcontrol.h"
 #include "support/mainwindowchecks.h"
@@ -25,6 +28,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -200,6 +205,27 @@ bool showsMeasuredValue(QWidget *form)
     });
 }
 
+// What a form shows as measured: the oscilloscope's measurements, the supply's readings.
+QStringList measuredTexts(QWidget *form)
+{
+    QStringList texts;
+    for (MeasurementsButton *button : form->findChildren<MeasurementsButton *>()) {
+        if (button->isVisibleTo(form))
+            texts << button->valueText();
+    }
+    for (const char *name : {"voltageViewLabel", "currentViewLabel"}) {
+        if (auto *label = form->findChild<QLabel *>(QString::fromLatin1(name)))
+            texts << label->text();
+    }
+    // The regulation marks, whatever markup the form draws them in.
+    static const QRegularExpression mark(QStringLiteral("CC|CV|OVR"));
+    for (const char *name : {"overCurrentViewLabel", "overVoltageViewLabel"}) {
+        if (auto *label = form->findChild<QLabel *>(QString::fromLatin1(name)))
+            texts << mark.match(label->text()).captured();
+    }
+    return texts;
+}
+
 } // namespace
 
 class TestArrangementApplied : public QObject
@@ -212,20 +238,26 @@ private slots:
     void keptGoOnDroppedStop();
     void keptOscilloscopeGoesOn_data();
     void keptOscilloscopeGoesOn();
+    void keptRunningScopeDrawsThemeColours_data();
+    void keptRunningScopeDrawsThemeColours();
     void keptInErrorActsOnNothing_data();
     void keptInErrorActsOnNothing();
     void inErrorShowsLastState_data();
     void inErrorShowsLastState();
+    void madeInErrorShowsLastReadings_data();
+    void madeInErrorShowsLastReadings();
     void keptInErrorStillStops_data();
     void keptInErrorStillStops();
 
 private:
     std::shared_ptr<ViewInterface> view(PraluneWindow &window, const QString &type) const;
     // Opens the instrument maximized with its companion and another instrument pinned, starts
-    // it and makes it fail; the arrangement that is to keep it is returned in applied.
+    // it and makes it fail (readFirst: once it has shown a reading); the arrangement that is to
+    // keep it is returned in applied.
     std::shared_ptr<ViewInterface> bringIntoError(std::unique_ptr<PraluneWindow> &window,
                                                   const Failing &instrument, bool maximized,
-                                                  ArrangementState &applied);
+                                                  ArrangementState &applied,
+                                                  bool readFirst = false);
     // The view made over the instrument in error is disabled and red wherever it shows, and
     // no press on its controls reaches the instrument or changes what they show.
     void checkActsOnNothing(PraluneWindow &window, const std::shared_ptr<ViewInterface> &kept,
@@ -441,10 +473,124 @@ void TestArrangementApplied::keptOscilloscopeGoesOn()
     QCOMPARE(button(panel, "startAutoModeButton")->isChecked(), running);
 }
 
+void TestArrangementApplied::keptRunningScopeDrawsThemeColours_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<QString>("after"); // what a person does once the arrangement kept it
+    QTest::addColumn<int>("theme"); // the one it ends in
+    for (const char *instrument : {"HX2", "XH9"}) {
+        for (const char *after : {"nothing", "maximized and pinned again", "the theme switched"}) {
+            for (const int theme : {0, 1})
+                QTest::addRow("%s in Auto, kept pinned, %s, %s", instrument, after,
+                              theme == 0 ? "dark" : "light")
+                        << QString::fromLatin1(instrument) << QString::fromLatin1(after) << theme;
+        }
+    }
+}
+
+// An oscilloscope maximized in Auto; the arrangement keeps it running but pinned. Its panel is
+// made at once and stays unshown, and its miniature takes its marks' colours from it: both are
+// those of the theme in use, not the other theme's (whose red would read as an error).
+void TestArrangementApplied::keptRunningScopeDrawsThemeColours()
+{
+    QFETCH(QString, instrument);
+    QFETCH(QString, after);
+    QFETCH(int, theme);
+    const bool maximizedAgain = after == QLatin1String("maximized and pinned again");
+    const bool themeSwitched = after == QLatin1String("the theme switched");
+    const Failing what = failing(instrument);
+    const std::string polled = what.library + (what.occurrence == 0 ? "_readWaveform" : "_ready_Q");
+
+    const Look look(themeSwitched ? 1 - theme : theme, 0, QStringLiteral("en"));
+    QVERIFY(look.applied);
+    useOptions(true);
+    qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
+    QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
+    PraluneWindow window;
+    window.resize(1280, 800);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(shows<InstrumentsContentWidget>(window), reachTimeoutMs);
+    const auto scopeResource = resourceOf(what);
+    const auto supply = possibleByView().value(Supply).first();
+    QVERIFY(scopeResource && supply);
+    ArrangementState before;
+    before.addResourceInformation(scopeResource->type(), scopeResource->uniqueId(), true, Scope);
+    before.addResourceInformation(supply->type(), supply->uniqueId(), false, Supply);
+    ArrangementState applied;
+    applied.addResourceInformation(scopeResource->type(), scopeResource->uniqueId(), false, Scope);
+    applied.addResourceInformation(supply->type(), supply->uniqueId(), true, Supply);
+    get_cache()->arrangements->setCurrentArrangement(before);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(button(view(window, Scope)->fullScreenUserInterface(), what.start),
+                      Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(calls(polled) > 0, reachTimeoutMs);
+
+    get_cache()->arrangements->setCurrentArrangement(applied);
+    QCOMPARE(int(instruments(window)->activeViews()->size()), 2);
+    const auto scope = view(window, Scope);
+    QVERIFY(scope);
+    QCOMPARE(scope->resource()->uniqueId(), scopeResource->uniqueId());
+    if (maximizedAgain) {
+        // Maximized from its miniature, then pinned again as the supply is maximized from its.
+        QTest::mouseClick(frameOf(scope)->findChild<QAbstractButton *>("maximaizeButton"),
+                          Qt::LeftButton);
+        QCOMPARE(instruments(window)->activeViews()->getMaximizedView(), scope);
+        const auto supplyView = view(window, Supply);
+        QTest::mouseClick(frameOf(supplyView)->findChild<QAbstractButton *>("maximaizeButton"),
+                          Qt::LeftButton);
+        QCOMPARE(instruments(window)->activeViews()->getMaximizedView(), supplyView);
+    }
+    if (themeSwitched) {
+        // As the settings page switches it: the stored choice, then the sheet.
+        Options options = load_from_cache();
+        options.color_theme = theme;
+        save_to_cache(options);
+        QVERIFY(applyThemeStyleSheet(theme, 0));
+    }
+    QWidget *miniature = scope->pinnedUserInterface();
+    QTRY_VERIFY_WITH_TIMEOUT(miniature->isVisible() && showsMeasuredValue(miniature),
+                             reachTimeoutMs);
+    // A miniature pinned by a swap grows into its place.
+    QTRY_VERIFY_WITH_TIMEOUT(!miniature->findChild<QPropertyAnimation *>(), reachTimeoutMs);
+    // Still running, and shown so.
+    QVERIFY(!scope->isError());
+    QVERIFY(button(scope->fullScreenUserInterface(), what.start)->isChecked());
+
+    const QString pictures = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");
+    if (!pictures.isEmpty())
+        window.grab().save(QStringLiteral("%1/arrangementapplied-%2-kept-running-%3%4.png")
+                                   .arg(pictures, instrument, theme == 0 ? "dark" : "light",
+                                        maximizedAgain          ? "-again"
+                                                : themeSwitched ? "-switched"
+                                                                : ""));
+    const auto dark = OscilloscopeScales::channelColorsDark();
+    const auto light = OscilloscopeScales::channelColorsLight();
+    const std::vector<QColor> own = theme == 0 ? std::vector<QColor>(dark.begin(), dark.end())
+                                               : std::vector<QColor>(light.begin(), light.end());
+    const std::vector<QColor> other = theme == 0 ? std::vector<QColor>(light.begin(), light.end())
+                                                 : std::vector<QColor>(dark.begin(), dark.end());
+
+    // Each input channel's mark is drawn in its colour; no mark in the other theme's.
+    for (std::size_t channel = 0; channel < 2; ++channel)
+        QVERIFY2(shareIn(miniature, {own[channel]}) > 0.0,
+                 qPrintable(QStringLiteral("channel %1 in %2 nowhere")
+                                    .arg(channel + 1)
+                                    .arg(own[channel].name())));
+    for (std::size_t channel = 0; channel < 2; ++channel)
+        QVERIFY2(shareIn(miniature, {other[channel]}) == 0.0,
+                 qPrintable(QStringLiteral("channel %1 drawn in %2")
+                                    .arg(channel + 1)
+                                    .arg(other[channel].name())));
+    // The panel, not shown yet, holds them already.
+    auto *panel = qobject_cast<DigitalOscilloscopeWidget *>(scope->fullScreenUserInterface());
+    QVERIFY(panel);
+    QCOMPARE(panel->channelColors(), own);
+}
+
 std::shared_ptr<ViewInterface>
 TestArrangementApplied::bringIntoError(std::unique_ptr<PraluneWindow> &shell,
                                        const Failing &instrument, bool maximized,
-                                       ArrangementState &applied)
+                                       ArrangementState &applied, bool readFirst)
 {
     useOptions(true);
     qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
@@ -491,6 +637,14 @@ TestArrangementApplied::bringIntoError(std::unique_ptr<PraluneWindow> &shell,
     if (!QTest::qWaitFor([&] { return start->isChecked(); }, reachTimeoutMs)) {
         qWarning("%s does not light", instrument.start);
         return nullptr;
+    }
+    if (readFirst) {
+        QWidget *panel = shown->fullScreenUserInterface();
+        const QStringList unread = measuredTexts(panel);
+        if (!QTest::qWaitFor([&] { return measuredTexts(panel) != unread; }, reachTimeoutMs)) {
+            qWarning("%s shows no reading", qPrintable(instrument.view));
+            return nullptr;
+        }
     }
     simbench::failCall(instrument.failing, 1, connectionLost, simbench::Always);
     if (instrument.provoke)
@@ -679,6 +833,71 @@ void TestArrangementApplied::inErrorShowsLastState()
     QVERIFY(pinnedPower->isChecked());
     QTRY_VERIFY2_WITH_TIMEOUT(litShare(pinnedPower) > 0.3,
                               qPrintable(QString::number(litShare(pinnedPower))), reachTimeoutMs);
+}
+
+void TestArrangementApplied::madeInErrorShowsLastReadings_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<bool>("maximized"); // by the arrangement that keeps it
+    for (const char *instrument : {"HX2", "XH9", "supply"}) {
+        for (const bool maximized : {false, true})
+            QTest::addRow("%s in error, kept %s", instrument, maximized ? "maximized" : "pinned")
+                    << QString::fromLatin1(instrument) << maximized;
+    }
+}
+
+// A view made over an instrument already in error shows, greyed, what the view that saw the
+// error shows: the measurements of the last frame, the last readings; no zero it never read
+// and no set point where a reading stands.
+void TestArrangementApplied::madeInErrorShowsLastReadings()
+{
+    QFETCH(QString, instrument);
+    QFETCH(bool, maximized);
+    const Failing what = failing(instrument);
+    const bool scope = what.view == Scope;
+
+    std::unique_ptr<PraluneWindow> shell;
+    ArrangementState applied;
+    // Failed while read: the oscilloscope's frames and the supply's readings came before.
+    const auto failed = bringIntoError(shell, what, maximized, applied, true);
+    QVERIFY(failed);
+    PraluneWindow &window = *shell;
+    QWidget *sawPanel = failed->fullScreenUserInterface();
+    const QStringList saw = measuredTexts(scope ? failed->pinnedUserInterface() : sawPanel);
+    QVERIFY2(!saw.isEmpty(), qPrintable(saw.join(" | ")));
+    // A frame measured, not only the zeros of a view that read none (the supply reads 0 V at
+    // its 0 A limit, in the readings' format, not the set points').
+    if (scope)
+        QVERIFY2(!saw.filter(QRegularExpression("[1-9]")).isEmpty(), qPrintable(saw.join(" | ")));
+
+    get_cache()->arrangements->setCurrentArrangement(applied);
+    QCOMPARE(int(instruments(window)->activeViews()->size()), 2);
+    QCoreApplication::processEvents();
+    const auto made = view(window, what.view);
+    QVERIFY(made && made != failed && made->isError());
+    QWidget *shown = maximized ? made->fullScreenUserInterface() : made->pinnedUserInterface();
+    const QString pictures = qEnvironmentVariable("PRALUNE_SCREENSHOT_DIR");
+    if (!pictures.isEmpty())
+        window.grab().save(QStringLiteral("%1/arrangementapplied-%2-made-in-error-%3.png")
+                                   .arg(pictures, instrument, maximized ? "maximized" : "pinned"));
+    QVERIFY(!shown->isEnabled());
+    // The oscilloscope's measurements stand on its miniature and in the panel's strip alike.
+    QCOMPARE(measuredTexts(scope ? made->pinnedUserInterface() : shown), saw);
+    if (scope) {
+        auto *before = qobject_cast<DigitalOscilloscopeView *>(failed.get());
+        auto *after = qobject_cast<DigitalOscilloscopeView *>(made.get());
+        QVERIFY(before && after);
+        QCOMPARE(after->evaluationValues(), before->evaluationValues());
+        // And its plot holds the frame they were measured on, not an empty plot.
+        auto *panel = qobject_cast<DigitalOscilloscopeWidget *>(made->fullScreenUserInterface());
+        auto *sawPlot = qobject_cast<DigitalOscilloscopeWidget *>(sawPanel)->plot();
+        QVERIFY(!sawPlot->isDataEmpty());
+        QCOMPARE(panel->plot()->getRawData(), sawPlot->getRawData());
+    } else {
+        // Neither widget reads a set point as its measurement.
+        for (QWidget *form : {made->fullScreenUserInterface(), made->pinnedUserInterface()})
+            QCOMPARE(measuredTexts(form), saw);
+    }
 }
 
 void TestArrangementApplied::keptInErrorStillStops_data()

@@ -32,7 +32,9 @@
 #include <QFontInfo>
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -251,6 +253,8 @@ private slots:
     void noticeFontAfterALiveFontSwitch();
     void noticeFontAfterALiveThemeSwitch_data();
     void noticeFontAfterALiveThemeSwitch();
+    void cardOfACandidateInError_data();
+    void cardOfACandidateInError();
 
 private:
     PraluneWindow &window() { return *m_window; }
@@ -259,6 +263,8 @@ private:
     std::shared_ptr<ViewInterface> view(const QString &type);
     // occurrence: which card of the type, from 0.
     std::shared_ptr<ViewInterface> open(const QString &type, int occurrence = 0);
+    // The card the selection page offers for the instrument, nullptr when it offers none.
+    PinnedViewMiniatureButton *card(const QString &type);
     void fail(const QString &type, int times = simbench::Always);
     void provoke(const QString &type, bool pinned);
     void picture(const QString &name);
@@ -342,6 +348,25 @@ std::shared_ptr<ViewInterface> TestInstrumentError::open(const QString &type, in
     const auto maximized = content->activeViews()->getMaximizedView();
     QCoreApplication::processEvents();
     return maximized && maximized->type() == type ? maximized : nullptr;
+}
+
+PinnedViewMiniatureButton *TestInstrumentError::card(const QString &type)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The cards stand in the order of the resources the free modules offer.
+    ResourceCreator creator;
+    QStringList offered;
+    for (const QString &resourceType : creator.availableTypes()) {
+        for (const auto &resource : creator.create(resourceType)) {
+            if (ResourceManager::instance()->canOccupy(resource))
+                offered << resource->viewType();
+        }
+    }
+    QLayout *cards = window().findChild<ViewSelectionWidget *>()->layout();
+    const int index = offered.indexOf(type);
+    if (index < 0 || index >= cards->count())
+        return nullptr;
+    return qobject_cast<PinnedViewMiniatureButton *>(cards->itemAt(index)->widget());
 }
 
 void TestInstrumentError::fail(const QString &type, int times)
@@ -737,6 +762,67 @@ void TestInstrumentError::noticeFontAfterALiveThemeSwitch()
     QVERIFY(strip->isVisible());
     picture(QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(described(strip->font()), started);
+}
+
+void TestInstrumentError::cardOfACandidateInError_data()
+{
+    QTest::addColumn<bool>("pageShown"); // while the supply fails
+    QTest::newRow("supply fails with its card shown") << true;
+    QTest::newRow("supply fails behind the multimeter maximized, then the page shown") << false;
+}
+
+// The supply is read from the moment the selection page offers it, before anyone opens it, and
+// may fail there: its card is drawn as its miniature in error is, red with its picture greyed
+// and a tip that says why; the other cards are not.
+void TestInstrumentError::cardOfACandidateInError()
+{
+    QFETCH(bool, pageShown);
+    start();
+    if (QTest::currentTestFailed())
+        return;
+    if (!pageShown)
+        QVERIFY(open(Meter));
+    // Taken while the supply is offered: a failed module is offered no more once the page is
+    // built again.
+    const QPointer<PinnedViewMiniatureButton> supply = card(Supply);
+    QVERIFY(supply);
+    QList<PinnedViewMiniatureButton *> others;
+    for (const QString &other : {Scope, Generator})
+        others << card(other);
+    QVERIFY(!others.contains(nullptr));
+    const QString reading = QStringLiteral("zqvolta_GetTelemetry");
+    simbench::failCall(reading.toStdString(), 1, connectionLost, simbench::Always);
+    QVERIFY(eventually([&] { return !simbench::callLog(reading.toStdString()).empty(); },
+                       reachTimeoutMs));
+    if (!pageShown)
+        QTest::mouseClick(window().findChild<QPushButton *>("pinButton"), Qt::LeftButton);
+    QVERIFY(supply);
+    QVERIFY(supply->isVisible());
+    QVERIFY2(eventually([&] { return redShare(supply) > 0.3; }, reachTimeoutMs),
+             qPrintable(QString::number(redShare(supply))));
+    QVERIFY(!supply->toolTip().isEmpty());
+    picture(QTest::currentDataTag());
+    // Only the one that failed.
+    for (PinnedViewMiniatureButton *beside : others) {
+        // Red only where a channel's colour is.
+        QVERIFY2(redShare(beside) < 0.05, qPrintable(QString::number(redShare(beside))));
+        QVERIFY(beside->toolTip().isEmpty());
+    }
+
+    // Opened, its view is of the instrument in error: greyed, reading what it last read or
+    // nothing, never its set points where the readings stand.
+    QTest::mouseClick(supply, Qt::LeftButton);
+    const auto opened = view(Supply);
+    QVERIFY(opened);
+    QVERIFY(opened->isError());
+    static const QRegularExpression readingFormat(QStringLiteral("^(\\d+\\.\\d\\d)?$"));
+    for (QWidget *form : {opened->fullScreenUserInterface(), opened->pinnedUserInterface()}) {
+        QVERIFY(!form->isEnabled());
+        for (const char *name : {"voltageViewLabel", "currentViewLabel"}) {
+            const QString shown = form->findChild<QLabel *>(QString::fromLatin1(name))->text();
+            QVERIFY2(readingFormat.match(shown).hasMatch(), qPrintable(name + (": " + shown)));
+        }
+    }
 }
 
 QTEST_MAIN(TestInstrumentError)

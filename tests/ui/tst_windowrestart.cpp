@@ -87,6 +87,8 @@ private slots:
     void viewGoingAwayDropsItsOpenEdit();
     void destroyedWhileAnInstrumentFails_data();
     void destroyedWhileAnInstrumentFails();
+    void swapsLeaveNoWindowOfTheirOwn_data();
+    void swapsLeaveNoWindowOfTheirOwn();
 };
 
 void TestWindowRestart::initTestCase()
@@ -369,6 +371,19 @@ PinnedWrapFrame *frameOf(PraluneWindow &window, QWidget *miniature)
     return nullptr;
 }
 
+// The windows a person sees besides the main one: a view's panel or miniature taken out of
+// the page and shown on its own would be one.
+QStringList strayWindows(const QWidget *main)
+{
+    QStringList stray;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = widget->windowType();
+        if (widget != main && widget->isVisible() && type != Qt::Popup && type != Qt::ToolTip)
+            stray << QString::fromLatin1(widget->metaObject()->className());
+    }
+    return stray;
+}
+
 } // namespace
 
 void TestWindowRestart::viewGoingAwayDropsItsOpenEdit_data()
@@ -549,6 +564,113 @@ void TestWindowRestart::destroyedWhileAnInstrumentFails()
     window.reset();
     QVERIFY(failures > 0);
     QCOMPARE(failuresAfterAPartWent, 0);
+}
+
+void TestWindowRestart::swapsLeaveNoWindowOfTheirOwn_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("oneTurn"); // the steps come before the event loop runs again
+    QTest::addColumn<bool>("editOpen"); // in the oscilloscope's prehistory box
+    const QStringList twoMaximizes {"maximize supply", "maximize generator"};
+    const QStringList maximizeAndPin {"maximize supply", "pin"};
+    const QStringList maximizeAndArrangement {"maximize supply", "arrangement"};
+    const QStringList maximizeAndClose {"maximize supply", "close window"};
+    const QStringList backAndForth {"maximize supply", "maximize oscilloscope"};
+    const QStringList settingsOpenAndClose {"open channel settings", "close window"};
+    for (const bool oneTurn : {true, false}) {
+        const char *when = oneTurn ? "in one turn" : "one after another";
+        QTest::addRow("two miniatures maximized %s", when) << twoMaximizes << oneTurn << false;
+        QTest::addRow("maximized, then pinned, %s", when) << maximizeAndPin << oneTurn << false;
+        QTest::addRow("maximized, then an arrangement applied, %s", when)
+                << maximizeAndArrangement << oneTurn << false;
+        QTest::addRow("maximized and back, %s", when) << backAndForth << oneTurn << false;
+        QTest::addRow("maximized with an edit open, then the window closed, %s", when)
+                << maximizeAndClose << oneTurn << true;
+        QTest::addRow("a channel's settings window open, then the window closed, %s", when)
+                << settingsOpenAndClose << oneTurn << false;
+    }
+}
+
+// The oscilloscope maximized with the supply, the multimeter and the generator pinned; views
+// swap, the quicker ones before the event loop comes round again (as input queued on a busy
+// machine arrives). No panel or miniature ever shows as a window of its own, and the main
+// window closed leaves no window behind, a channel's settings window neither: the program
+// ends with it.
+void TestWindowRestart::swapsLeaveNoWindowOfTheirOwn()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, oneTurn);
+    QFETCH(bool, editOpen);
+    const QString scopeType = QStringLiteral("Digital Oscilloscope");
+    auto window = startOnTheBench(scopeType);
+    if (QTest::currentTestFailed())
+        return;
+    get_cache()->arrangements->setCurrentArrangement(
+            arrangementOf({scopeType + QLatin1Char('*'), "Power Supply", "Digital Multimeter",
+                           "Function Generator"}));
+    QCOMPARE(int(instruments(*window)->activeViews()->size()), 4);
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY2(strayWindows(window.get()).isEmpty(),
+             qPrintable(strayWindows(window.get()).join(", ")));
+    const auto viewOf = [&](const QString &type) { return openView(*window, type); };
+    const std::shared_ptr<ViewInterface> scope = viewOf(scopeType);
+    QVERIFY(scope);
+
+    if (editOpen) {
+        QDoubleSpinBox *prehistory = spinIn(scope->fullScreenUserInterface(), "prehistorySpinBox");
+        QVERIFY(prehistory);
+        prehistory->setFocus();
+        QTRY_VERIFY(prehistory->hasFocus());
+        QTest::keyClick(prehistory, Qt::Key_Up);
+        QTest::keyClicks(prehistory, QStringLiteral("7"));
+    }
+    const QMap<QString, QString> types {{"supply", "Power Supply"},
+                                        {"generator", "Function Generator"},
+                                        {"oscilloscope", scopeType}};
+    bool closed = false;
+    for (const QString &step : steps) {
+        if (step.startsWith(QLatin1String("maximize "))) {
+            const auto view = viewOf(types.value(step.mid(9)));
+            QVERIFY2(view, qPrintable(step));
+            PinnedWrapFrame *frame = frameOf(*window, view->pinnedUserInterface());
+            QVERIFY2(frame, qPrintable(step));
+            QTest::mouseClick(frame->findChild<QPushButton *>("maximaizeButton"), Qt::LeftButton);
+            QCOMPARE(instruments(*window)->activeViews()->getMaximizedView(), view);
+        } else if (step == QLatin1String("open channel settings")) {
+            // A window of its own, beside the main one.
+            QTest::mouseClick(scope->fullScreenUserInterface()->findChild<QAbstractButton *>(
+                                      "channel2SettingsButton"),
+                              Qt::LeftButton);
+            continue;
+        } else if (step == QLatin1String("pin")) {
+            QTest::mouseClick(window->findChild<QPushButton *>("pinButton"), Qt::LeftButton);
+        } else if (step == QLatin1String("arrangement")) {
+            get_cache()->arrangements->setCurrentArrangement(
+                    arrangementOf({"Digital Multimeter*", scopeType}));
+        } else if (step == QLatin1String("close window")) {
+            QVERIFY(window->close());
+            closed = true;
+        }
+        if (!oneTurn) {
+            QCoreApplication::processEvents();
+            QVERIFY2(strayWindows(window.get()).isEmpty(),
+                     qPrintable(strayWindows(window.get()).join(", ")));
+        }
+    }
+    // What the steps left for the event loop.
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    QVERIFY2(strayWindows(window.get()).isEmpty(),
+             qPrintable(strayWindows(window.get()).join(", ")));
+    if (closed) {
+        // Nothing keeps the program from ending.
+        QVERIFY(!window->isVisible());
+        Startup::writeOptionsBack();
+        window.reset();
+        QCoreApplication::processEvents();
+        QVERIFY2(strayWindows(nullptr).isEmpty(), qPrintable(strayWindows(nullptr).join(", ")));
+    }
 }
 
 QTEST_MAIN(TestWindowRestart)

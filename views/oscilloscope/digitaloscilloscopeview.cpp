@@ -202,7 +202,23 @@ bool DigitalOscilloscopeView::resourceApplied(std::shared_ptr<ResourceInterface>
     connect(oscilloscope, &ResourceInterface::errorOccured, this, &ViewInterface::proccessError,
             Qt::UniqueConnection);
     showRunState();
+    showLastFrame();
     return true;
+}
+
+// A view made over an oscilloscope already in error draws the last frame it read and measures
+// it, as the view that saw the error still does; the miniature's measurements come from the
+// panel, so the panel is made for it, shown or not.
+void DigitalOscilloscopeView::showLastFrame() const
+{
+    if (!oscilloscopeResource || !oscilloscopeResource->isError())
+        return;
+    const auto &frame = oscilloscopeResource->lastFrame();
+    if (!frame)
+        return;
+    fullScreenUserInterface();
+    QVector<QVector<double>> rows = frame->rows;
+    fullScreenWidget->setOscilloscopeData(frame->timeStart, rows);
 }
 
 // A view made anew over an oscilloscope already acquiring (an arrangement that kept it) shows

@@ -73,6 +73,7 @@ private:
     // Greys the panel's trace and measurements and lights no mode once the resource has failed.
     void markPanelStale() const;
     void showRunState() const;
+    void showLastFrame() const;
     // The rows of the panel that name the resource; nothing until both exist.
     void connectPanelToResource() const;
     // What the panel corrected while it was filled, sent once it reaches the resource.

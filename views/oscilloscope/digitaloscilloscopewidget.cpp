@@ -51,6 +51,17 @@ std::vector<QColor> toVector(const std::array<QColor, N> &colors)
     return std::vector<QColor>(colors.begin(), colors.end());
 }
 
+bool darkTheme()
+{
+    return load_from_cache().color_theme == 0;
+}
+
+std::vector<QColor> themeChannelColors()
+{
+    return toVector(darkTheme() ? OscilloscopeScales::channelColorsDark()
+                                : OscilloscopeScales::channelColorsLight());
+}
+
 } // namespace
 
 DigitalOscilloscopeWidget::DigitalOscilloscopeWidget(QWidget *parent)
@@ -66,7 +77,9 @@ DigitalOscilloscopeWidget::DigitalOscilloscopeWidget(QWidget *parent)
 
     m_channelParameters = {defaultChannelRecord(0), defaultChannelRecord(1)};
     ui = std::make_unique<Ui::DigitalOscilloscopeWidget>();
-    m_channelColors = toVector(OscilloscopeScales::channelColorsLight());
+    // A panel made for a running oscilloscope may stay unshown while its miniature takes its
+    // colours: it holds the theme's from the start, not only once a style reaches it.
+    m_channelColors = themeChannelColors();
     m_evaluationTypes.resize(std::size_t(channelCount));
     m_measurementButtons.resize(std::size_t(channelCount));
     m_exportFolder = QDir(QDir::homePath()).absolutePath();
@@ -108,6 +121,9 @@ DigitalOscilloscopeWidget::DigitalOscilloscopeWidget(QWidget *parent)
 
     ui->prehistorySpinBox->setType(VekDimensionSpinBox::Time);
     ui->triggerSourceDoubleSwitch->setLabelPadding(sourceNamePadding);
+    // The sheet tells a theme switch only to the widgets it has styled: a panel made for a
+    // running oscilloscope may stay unshown, its miniature drawing with its colours.
+    ensurePolished();
 }
 
 DigitalOscilloscopeWidget::~DigitalOscilloscopeWidget()
@@ -284,14 +300,13 @@ void DigitalOscilloscopeWidget::retitleSettingsWindows()
 
 void DigitalOscilloscopeWidget::applyTheme()
 {
-    const bool dark = load_from_cache().color_theme == 0;
+    const bool dark = darkTheme();
     const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
     if (m_plot) {
         m_plot->setBackgroundColor(QColor(dark ? "#000000" : "#ffffff"));
         m_plot->setMarkersColor(QColor(dark ? "#ffffff" : "#000000"));
     }
-    setChannelColors(toVector(dark ? OscilloscopeScales::channelColorsDark()
-                                   : OscilloscopeScales::channelColorsLight()));
+    setChannelColors(themeChannelColors());
 
     const QList<QPair<QToolButton *, const char *>> icons = {
             {ui->startSingleModeButton, "control/single_start_mode.svg"},

@@ -186,6 +186,14 @@ void PowerSupplyPinnedWidget::setCurrentValues(int channel, double voltage, doub
     m_ui->currentViewLabel->setText(QString::number(current, 'f', 2));
 }
 
+void PowerSupplyPinnedWidget::clearCurrentValues(int channel)
+{
+    if (channel != m_currentChannel)
+        return;
+    m_ui->voltageViewLabel->clear();
+    m_ui->currentViewLabel->clear();
+}
+
 void PowerSupplyPinnedWidget::setCurrentChannel(int channel)
 {
     if (channel >= 0 && channel < m_channelsCount)

@@ -37,6 +37,8 @@ public slots:
     void setEnable(bool enable);
     void setOverMode(int channel, PowerSupplyModeType mode);
     void setCurrentValues(int channel, double voltage, double current);
+    // No measured value: nothing was read before the supply failed.
+    void clearCurrentValues(int channel);
     // A channel outside the count keeps the shown one.
     void setCurrentChannel(int channel);
     void setSynchronizeOption(int channel, PowerSupplyOutputOptions parameters);

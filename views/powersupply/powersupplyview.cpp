@@ -16,6 +16,8 @@ public:
     void activateFullScreenView();
     void activatePinnedView();
     void activateViewsSynchronization();
+    template<typename Widget>
+    void showLastReadings(Widget *widget);
 
     std::shared_ptr<PowerSupplyResource> resource;
     std::shared_ptr<PowerSupplyWidget> fullScreen;
@@ -55,6 +57,20 @@ void PowerSupplyView::Internal::activate(Widget *widget)
                      &Widget::setCurrentValues, Qt::UniqueConnection);
     QObject::connect(resource.get(), &PowerSupplyResource::modeChanged, widget,
                      &Widget::setOverMode, Qt::UniqueConnection);
+}
+
+template<typename Widget>
+void PowerSupplyView::Internal::showLastReadings(Widget *widget)
+{
+    if (!widget || !resource)
+        return;
+    for (int channel = 0; channel < resource->channelsCount(); ++channel) {
+        if (const auto output = resource->lastOutput(channel))
+            widget->setCurrentValues(channel, output->first, output->second);
+        else
+            widget->clearCurrentValues(channel);
+        widget->setOverMode(channel, resource->lastMode(channel).value_or(PowerSupplyNoMode));
+    }
 }
 
 void PowerSupplyView::Internal::applyOptionsToFullScreenView()
@@ -163,4 +179,10 @@ bool PowerSupplyView::resourceApplied(std::shared_ptr<ResourceInterface> &resour
     connect(resource.get(), &ResourceInterface::errorOccured, this, &ViewInterface::proccessError,
             Qt::UniqueConnection);
     return true;
+}
+
+void PowerSupplyView::markStale()
+{
+    d->showLastReadings(d->fullScreen.get());
+    d->showLastReadings(d->pinned.get());
 }

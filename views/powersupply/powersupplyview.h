@@ -33,6 +33,11 @@ public:
     // Binds only a power-supply resource of this view's type; anything else is ignored.
     bool resourceApplied(std::shared_ptr<ResourceInterface> &resource) override;
 
+protected:
+    // A widget made over a supply in error shows the readings it last had, or none, where it
+    // would show its set points until a reading came.
+    void markStale() override;
+
 private:
     class Internal;
     const std::unique_ptr<Internal> d;

@@ -220,6 +220,15 @@ void PowerSupplyWidget::setCurrentValues(int channel, double voltage, double cur
     form.currentViewLabel->setText(QString::number(current, 'f', 2));
 }
 
+void PowerSupplyWidget::clearCurrentValues(int channel)
+{
+    if (!hasChannel(channel))
+        return;
+    const Ui::PowerSupplyChannelWidget &form = *m_channelForms[static_cast<size_t>(channel)];
+    form.voltageViewLabel->clear();
+    form.currentViewLabel->clear();
+}
+
 void PowerSupplyWidget::setOverMode(int channel, PowerSupplyModeType mode)
 {
     if (!hasChannel(channel))

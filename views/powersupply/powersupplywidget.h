@@ -45,6 +45,8 @@ public slots:
     void setCurrent(unsigned char channel, double current);
     void setEnable(unsigned char channel, bool enable);
     void setCurrentValues(int channel, double voltage, double current);
+    // No measured value: nothing was read before the supply failed.
+    void clearCurrentValues(int channel);
     void setOverMode(int channel, PowerSupplyModeType mode);
 
 protected slots:
