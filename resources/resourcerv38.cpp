@@ -163,6 +163,8 @@ struct ResourceRV38::Internal
     std::atomic<bool> running {false};
     std::atomic<bool> forced {false};
     MeasurementType mode = MeasurementOnePackage;
+    std::optional<Package> lastPackage;
+    std::optional<OverRange> lastOverRange;
 };
 
 ResourceRV38::ResourceRV38(QObject *parent)
@@ -324,6 +326,10 @@ void ResourceRV38::configureMainParameters(const DigitalGeneratorMainParameters 
     // and the measurement goes on uninterrupted.
     if (main == m_d->main)
         return;
+    if (main.function != m_d->main.function) {
+        m_d->lastPackage.reset();
+        m_d->lastOverRange.reset();
+    }
     m_d->main = main;
     m_dataTimer.setInterval(dataInterval(m_d->main));
     if (m_d->running.load())
@@ -396,14 +402,30 @@ void ResourceRV38::forceTriggers()
 
 void ResourceRV38::changeData(double timeStart, QVector<double> values)
 {
+    if (!isError()) {
+        m_d->lastPackage = Package {timeStart, values};
+        m_d->lastOverRange.reset();
+    }
     emit dataChanged(timeStart, values);
     finishPackage();
 }
 
 void ResourceRV38::overMeasurementData(double timeStart, int pointCount)
 {
+    if (!isError())
+        m_d->lastOverRange = OverRange {timeStart, pointCount};
     emit overMeasurement(timeStart, pointCount);
     finishPackage();
+}
+
+const std::optional<ResourceRV38::Package> &ResourceRV38::lastPackage() const
+{
+    return m_d->lastPackage;
+}
+
+const std::optional<ResourceRV38::OverRange> &ResourceRV38::lastOverRange() const
+{
+    return m_d->lastOverRange;
 }
 
 void ResourceRV38::finishPackage()
