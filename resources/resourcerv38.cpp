@@ -320,6 +320,10 @@ void ResourceRV38::stopOutputs()
 void ResourceRV38::configureMainParameters(const DigitalGeneratorMainParameters &parameters)
 {
     QMutexLocker locker(&m_mutex);
+    // A multimeter in error keeps the settings it is known to have: a change would never reach
+    // it, and a view made later must not show it as in force.
+    if (isError())
+        return;
     DigitalGeneratorMainParameters main = parameters;
     main.point_count = std::max(0, parameters.point_count);
     // A view made anew over a running multimeter sends the record it read: nothing changed,
@@ -340,7 +344,7 @@ void ResourceRV38::configureAdditionalParameters(
         const DigitalGeneratorAdditionalParameters &parameters)
 {
     QMutexLocker locker(&m_mutex);
-    if (parameters == m_d->additional)
+    if (isError() || parameters == m_d->additional)
         return;
     m_d->additional = parameters;
     if (m_d->running.load())

@@ -59,6 +59,7 @@ public:
     std::optional<MeasurementType> runningMode() const;
     // Acquisition stops with the view: a multimeter nobody sees does not go on measuring.
     void stopOutputs() override;
+    // In error the records stay as they were: nothing more reaches the module to take them.
     void configureMainParameters(const DigitalGeneratorMainParameters &parameters);
     void configureAdditionalParameters(const DigitalGeneratorAdditionalParameters &parameters);
     void configureUIParameters(const DigitalGeneratorUIParameters &parameters);
