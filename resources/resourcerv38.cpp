@@ -163,6 +163,8 @@ struct ResourceRV38::Internal
     std::atomic<bool> running {false};
     std::atomic<bool> forced {false};
     MeasurementType mode = MeasurementOnePackage;
+    std::optional<Package> lastPackage;
+    std::optional<OverRange> lastOverRange;
 };
 
 ResourceRV38::ResourceRV38(QObject *parent)
@@ -318,12 +320,20 @@ void ResourceRV38::stopOutputs()
 void ResourceRV38::configureMainParameters(const DigitalGeneratorMainParameters &parameters)
 {
     QMutexLocker locker(&m_mutex);
+    // A multimeter in error keeps the settings it is known to have: a change would never reach
+    // it, and a view made later must not show it as in force.
+    if (isError())
+        return;
     DigitalGeneratorMainParameters main = parameters;
     main.point_count = std::max(0, parameters.point_count);
     // A view made anew over a running multimeter sends the record it read: nothing changed,
     // and the measurement goes on uninterrupted.
     if (main == m_d->main)
         return;
+    if (main.function != m_d->main.function) {
+        m_d->lastPackage.reset();
+        m_d->lastOverRange.reset();
+    }
     m_d->main = main;
     m_dataTimer.setInterval(dataInterval(m_d->main));
     if (m_d->running.load())
@@ -334,7 +344,7 @@ void ResourceRV38::configureAdditionalParameters(
         const DigitalGeneratorAdditionalParameters &parameters)
 {
     QMutexLocker locker(&m_mutex);
-    if (parameters == m_d->additional)
+    if (isError() || parameters == m_d->additional)
         return;
     m_d->additional = parameters;
     if (m_d->running.load())
@@ -396,14 +406,30 @@ void ResourceRV38::forceTriggers()
 
 void ResourceRV38::changeData(double timeStart, QVector<double> values)
 {
+    if (!isError()) {
+        m_d->lastPackage = Package {timeStart, values};
+        m_d->lastOverRange.reset();
+    }
     emit dataChanged(timeStart, values);
     finishPackage();
 }
 
 void ResourceRV38::overMeasurementData(double timeStart, int pointCount)
 {
+    if (!isError())
+        m_d->lastOverRange = OverRange {timeStart, pointCount};
     emit overMeasurement(timeStart, pointCount);
     finishPackage();
+}
+
+const std::optional<ResourceRV38::Package> &ResourceRV38::lastPackage() const
+{
+    return m_d->lastPackage;
+}
+
+const std::optional<ResourceRV38::OverRange> &ResourceRV38::lastOverRange() const
+{
+    return m_d->lastOverRange;
 }
 
 void ResourceRV38::finishPackage()

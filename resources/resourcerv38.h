@@ -59,6 +59,7 @@ public:
     std::optional<MeasurementType> runningMode() const;
     // Acquisition stops with the view: a multimeter nobody sees does not go on measuring.
     void stopOutputs() override;
+    // In error the records stay as they were: nothing more reaches the module to take them.
     void configureMainParameters(const DigitalGeneratorMainParameters &parameters);
     void configureAdditionalParameters(const DigitalGeneratorAdditionalParameters &parameters);
     void configureUIParameters(const DigitalGeneratorUIParameters &parameters);
@@ -67,6 +68,22 @@ public:
     DigitalGeneratorMainParameters mainParameters() const;
     DigitalGeneratorAdditionalParameters additionalParameters() const;
     DigitalGeneratorUIParameters uiParameters() const;
+
+    // The last package read before any error, and the over-range report read after it, if
+    // that was the last word: a view made later over a multimeter in error shows them as the
+    // view that saw the error does. A package of another function is no reading of this one.
+    struct Package
+    {
+        double timeStart = 0.0;
+        QVector<double> values;
+    };
+    struct OverRange
+    {
+        double timeStart = 0.0;
+        int pointCount = 0;
+    };
+    const std::optional<Package> &lastPackage() const;
+    const std::optional<OverRange> &lastOverRange() const;
 
     // Runs the zero calibration and acquires afterwards, even if acquisition was stopped.
     void startAutoZero();

@@ -205,7 +205,8 @@ bool showsMeasuredValue(QWidget *form)
     });
 }
 
-// What a form shows as measured: the oscilloscope's measurements, the supply's readings.
+// What a form shows as measured: the oscilloscope's measurements, the supply's readings, the
+// multimeter's reading and its measurements.
 QStringList measuredTexts(QWidget *form)
 {
     QStringList texts;
@@ -213,7 +214,9 @@ QStringList measuredTexts(QWidget *form)
         if (button->isVisibleTo(form))
             texts << button->valueText();
     }
-    for (const char *name : {"voltageViewLabel", "currentViewLabel"}) {
+    for (const char *name :
+         {"voltageViewLabel", "currentViewLabel", "currentValueCentralViewLabel",
+          "dimentionsCentralViewLabel", "currentValueViewLabel", "dimensionViewLabel"}) {
         if (auto *label = form->findChild<QLabel *>(QString::fromLatin1(name)))
             texts << label->text();
     }
@@ -839,7 +842,7 @@ void TestArrangementApplied::madeInErrorShowsLastReadings_data()
 {
     QTest::addColumn<QString>("instrument");
     QTest::addColumn<bool>("maximized"); // by the arrangement that keeps it
-    for (const char *instrument : {"HX2", "XH9", "supply"}) {
+    for (const char *instrument : {"HX2", "XH9", "supply", "multimeter"}) {
         for (const bool maximized : {false, true})
             QTest::addRow("%s in error, kept %s", instrument, maximized ? "maximized" : "pinned")
                     << QString::fromLatin1(instrument) << maximized;
@@ -855,10 +858,12 @@ void TestArrangementApplied::madeInErrorShowsLastReadings()
     QFETCH(bool, maximized);
     const Failing what = failing(instrument);
     const bool scope = what.view == Scope;
+    const bool meter = what.view == Meter;
 
     std::unique_ptr<PraluneWindow> shell;
     ArrangementState applied;
-    // Failed while read: the oscilloscope's frames and the supply's readings came before.
+    // Failed while read: the oscilloscope's frames, the supply's and the multimeter's readings
+    // came before.
     const auto failed = bringIntoError(shell, what, maximized, applied, true);
     QVERIFY(failed);
     PraluneWindow &window = *shell;
@@ -867,8 +872,13 @@ void TestArrangementApplied::madeInErrorShowsLastReadings()
     QVERIFY2(!saw.isEmpty(), qPrintable(saw.join(" | ")));
     // A frame measured, not only the zeros of a view that read none (the supply reads 0 V at
     // its 0 A limit, in the readings' format, not the set points').
-    if (scope)
+    if (scope || meter)
         QVERIFY2(!saw.filter(QRegularExpression("[1-9]")).isEmpty(), qPrintable(saw.join(" | ")));
+    // The multimeter's miniature shows its reading alone, not the panel's measurements.
+    const QStringList sawPinned = measuredTexts(failed->pinnedUserInterface());
+    if (meter)
+        QVERIFY2(!sawPinned.filter(QRegularExpression("[1-9]")).isEmpty(),
+                 qPrintable(sawPinned.join(" | ")));
 
     get_cache()->arrangements->setCurrentArrangement(applied);
     QCOMPARE(int(instruments(window)->activeViews()->size()), 2);
@@ -882,7 +892,8 @@ void TestArrangementApplied::madeInErrorShowsLastReadings()
                                    .arg(pictures, instrument, maximized ? "maximized" : "pinned"));
     QVERIFY(!shown->isEnabled());
     // The oscilloscope's measurements stand on its miniature and in the panel's strip alike.
-    QCOMPARE(measuredTexts(scope ? made->pinnedUserInterface() : shown), saw);
+    QCOMPARE(measuredTexts(scope ? made->pinnedUserInterface() : shown),
+             meter && !maximized ? sawPinned : saw);
     if (scope) {
         auto *before = qobject_cast<DigitalOscilloscopeView *>(failed.get());
         auto *after = qobject_cast<DigitalOscilloscopeView *>(made.get());
@@ -893,6 +904,10 @@ void TestArrangementApplied::madeInErrorShowsLastReadings()
         auto *sawPlot = qobject_cast<DigitalOscilloscopeWidget *>(sawPanel)->plot();
         QVERIFY(!sawPlot->isDataEmpty());
         QCOMPARE(panel->plot()->getRawData(), sawPlot->getRawData());
+    } else if (meter) {
+        // Neither widget shows the placeholder, or a reading other than the last one shown.
+        QCOMPARE(measuredTexts(made->fullScreenUserInterface()), saw);
+        QCOMPARE(measuredTexts(made->pinnedUserInterface()), sawPinned);
     } else {
         // Neither widget reads a set point as its measurement.
         for (QWidget *form : {made->fullScreenUserInterface(), made->pinnedUserInterface()})

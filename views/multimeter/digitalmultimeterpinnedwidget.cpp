@@ -69,11 +69,15 @@ void DigitalMultimeterPinnedWidget::setDigitalMultimeterData(double time, QVecto
     QMutexLocker locker(mutex.get());
     overRange = false;
     lastValue = data.isEmpty() ? 0.0 : data.last();
+    valueRead = valueRead || !data.isEmpty();
 }
 
 void DigitalMultimeterPinnedWidget::setMainParameters(
         const DigitalGeneratorMainParameters &mainParameters)
 {
+    // A reading of another function is none of this one.
+    if (mainParameters.function != functionMode)
+        valueRead = false;
     functionMode = mainParameters.function;
     // The miniature's own signals, not the combo box's: the handler runs, its request stays here.
     const QSignalBlocker blocker(this);
@@ -137,9 +141,21 @@ void DigitalMultimeterPinnedWidget::stopMeasurments()
     displayTimerId = 0;
 }
 
+void DigitalMultimeterPinnedWidget::showLastReading()
+{
+    QMutexLocker locker(mutex.get());
+    if (valueRead)
+        drawReading();
+}
+
 void DigitalMultimeterPinnedWidget::timerEvent(QTimerEvent *event)
 {
     Q_UNUSED(event)
+    drawReading();
+}
+
+void DigitalMultimeterPinnedWidget::drawReading()
+{
     QMutexLocker locker(mutex.get());
     if (overRange)
         return;

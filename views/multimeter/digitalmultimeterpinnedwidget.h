@@ -34,6 +34,9 @@ public slots:
     void setOverData();
     void startMeasurments();
     void stopMeasurments();
+    // The last reading on the display now, not at the next tick of a measurement that runs no
+    // more; nothing before the first reading.
+    void showLastReading();
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -50,6 +53,7 @@ private:
     // ranges, the over-range word, the function's unit with the prefix of any of its ranges)
     // in the current language, so a new reading never moves the row around it.
     void reserveReadingRoom();
+    void drawReading();
 
     Ui::DigitalMultimeterPinnedWidget *ui;
     FunctionsMode functionMode = FunctionDcVoltage;
@@ -68,4 +72,6 @@ private:
     std::unique_ptr<QRecursiveMutex> mutex;
     int displayTimerId = 0;
     double lastValue = 0.0;
+    // lastValue came from a package, not from the form's start.
+    bool valueRead = false;
 };

@@ -111,13 +111,30 @@ void DigitalMultimeterView::showRunState()
         pinnedWidget->startMeasurments();
 }
 
-// The last values stay on both widgets, greyed with them; nothing refreshes them any more.
+// The last values stay on both widgets, greyed with them; nothing refreshes them any more. A
+// widget made after the error shows what the one that saw it shows: the last reading the
+// multimeter took, or no reading where it took none.
 void DigitalMultimeterView::markStale()
 {
     if (fullScreenWidget)
         fullScreenWidget->showStopped();
     if (pinnedWidget)
         pinnedWidget->stopMeasurments();
+    if (!multimeterResource || !fullScreenWidget || !pinnedWidget)
+        return;
+    // Given again to widgets that had it, it changes nothing: the form's history takes only
+    // readings later than its newest, and the evaluations come out as they did.
+    if (const auto &package = multimeterResource->lastPackage()) {
+        setDigitalMultimeterData(package->timeStart, package->values);
+        fullScreenWidget->setDigitalMultimeterData(package->timeStart, package->values);
+        pinnedWidget->setDigitalMultimeterData(package->timeStart, package->values);
+    }
+    if (const auto &over = multimeterResource->lastOverRange()) {
+        fullScreenWidget->setOverData(over->timeStart, over->pointCount);
+        pinnedWidget->setOverData();
+    }
+    fullScreenWidget->showLastReading();
+    pinnedWidget->showLastReading();
 }
 
 QWidget *DigitalMultimeterView::settingsUserInterface() const

@@ -70,6 +70,9 @@ public slots:
     // The buttons and display of no measurement, without stopping anything: a multimeter in
     // error runs in no mode, whatever was pressed last. The values shown stay.
     void showStopped();
+    // The newest reading of the history on the display now, not at the next tick of a
+    // measurement that runs no more; nothing without one.
+    void showLastReading();
     void setDigitalMultimeterData(double time, QVector<double> data);
     void setMainParameters(const DigitalGeneratorMainParameters &mainParameters);
     void setAdditionalParameters(const DigitalGeneratorAdditionalParameters &additionalParameters);

@@ -406,6 +406,11 @@ void DigitalMultimeterWidget::showStopped()
     displayStopMode();
 }
 
+void DigitalMultimeterWidget::showLastReading()
+{
+    displayDataInViewLabel();
+}
+
 void DigitalMultimeterWidget::stopModeHandler()
 {
     showStopped();

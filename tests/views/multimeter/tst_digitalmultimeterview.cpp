@@ -791,6 +791,76 @@ private slots:
         QVERIFY(!view.pinnedUserInterface()->isEnabled());
     }
 
+    void inErrorKeepsItsSettings_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("main record") << "main record";
+        QTest::newRow("additional record") << "additional record";
+        QTest::newRow("state restored") << "state restored";
+    }
+
+    // Nothing reaches a multimeter in error, so a setting made then never takes: it keeps the
+    // settings it is known to have, and the view that saw the error and one made later both
+    // show them.
+    void inErrorKeepsItsSettings()
+    {
+        QFETCH(QString, road);
+        auto resource = bound();
+        Record known = resource->mainParameters();
+        known.function = FunctionDcVoltage;
+        known.ranges = voltageRanges;
+        known.range = 10.0;
+        known.point_count = 256;
+        resource->configureMainParameters(known);
+        resource->configureAdditionalParameters({0});
+        DigitalMultimeterView saw;
+        std::shared_ptr<ResourceInterface> any = resource;
+        saw.setResource(any);
+        saw.fullScreenUserInterface();
+        saw.pinnedUserInterface();
+        resource->setError();
+        QVERIFY(saw.isError());
+
+        Record other = known;
+        other.function = FunctionAcCurrent;
+        other.ranges = alternatingCurrentRanges;
+        other.range = 3.0;
+        other.point_count = 512;
+        if (road == QLatin1String("main record")) {
+            resource->configureMainParameters(other);
+        } else if (road == QLatin1String("additional record")) {
+            resource->configureAdditionalParameters({2});
+        } else {
+            ResourceState state = resource->storeState();
+            state[QStringLiteral("function")] = int(other.function);
+            state[QStringLiteral("range")] = other.range;
+            state[QStringLiteral("point_count")] = other.point_count;
+            state[QStringLiteral("auto_zero")] = 2;
+            resource->restoreState(state);
+        }
+        QCOMPARE(resource->mainParameters(), known);
+        QCOMPARE(resource->additionalParameters().auto_zero, 0);
+
+        DigitalMultimeterView later;
+        later.setResource(any);
+        QVERIFY(later.isError());
+        for (DigitalMultimeterView *view : {&saw, &later}) {
+            const char *name = view == &saw ? "the view that saw the error" : "a view made later";
+            QWidget *form = view->fullScreenUserInterface();
+            QWidget *pinned = view->pinnedUserInterface();
+            QVERIFY2(!form->isEnabled() && !pinned->isEnabled(), name);
+            // Auto, then 0.1, 1 and 10 V.
+            for (QWidget *where : {form, pinned}) {
+                auto *ranges = child<QComboBox>(
+                        where, where == form ? "rangeFuctionsComboBox" : "rangeComboBox");
+                QVERIFY2(ranges->count() == voltageRanges.size() + 1, name);
+                QVERIFY2(ranges->currentIndex() == 3, name);
+            }
+            QCOMPARE(text(form, "countViewAcquisitionLabel"), QStringLiteral("256 samples"));
+            QVERIFY2(child<QComboBox>(form, "autoZeroComboBox")->currentIndex() == 0, name);
+        }
+    }
+
     // The hosts give the widgets back before they die; the view then frees them.
     void hostsGoFirst()
     {
