@@ -1034,6 +1034,10 @@ Add file %2?</source>
         <source>File %1 is imported, but the list of imported files could not be saved: it is saved again at the next import or removal and at the close; a start before that does not list the file</source>
         <translation>Файл %1 добавлен, но список добавленных файлов не удалось сохранить: он будет сохранён снова при следующем добавлении или удалении файла и при закрытии; запуск до этого не покажет файл в списке</translation>
     </message>
+    <message>
+        <source>The list of imported files could not be saved: a start does not list %1</source>
+        <translation>Список добавленных файлов не удалось сохранить: при запуске в списке не будет %1</translation>
+    </message>
 </context>
 <context>
     <name>HX2Module</name>
