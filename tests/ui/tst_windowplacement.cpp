@@ -393,6 +393,12 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry_data()
     QTest::newRow("maximized and back, sized by the user") << "maximized" << true << false;
     QTest::newRow("full screen and back, first start's size") << "full screen" << false << false;
     QTest::newRow("full screen and back, sized by the user") << "full screen" << true << false;
+    // Brought back and made large again before the normal geometry came back: the window was
+    // never normal meanwhile, and the geometry it is given back at last is the one it had.
+    QTest::newRow("maximized, back and maximized again at once, sized by the user")
+            << "maximized again at once" << true << false;
+    QTest::newRow("full screen, back and full screen again at once, sized by the user")
+            << "full screen again at once" << true << false;
     // Closed maximized: the next start opens maximized from the stored geometry.
     QTest::newRow("started maximized and back, sized by the user")
             << "started maximized" << true << false;
@@ -424,7 +430,8 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry()
     // The multimeter and the generator pinned, the oscilloscope's page maximized.
     const QStringList tall = {"Digital Multimeter", "Function Generator", "Digital Oscilloscope*"};
     const bool started = road.startsWith(QLatin1String("started"));
-    const bool fullScreen = road.endsWith(QLatin1String("full screen"));
+    const bool largeAgain = road.endsWith(QLatin1String("again at once"));
+    const bool fullScreen = road.contains(QLatin1String("full screen"));
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     // As the user sizes it: 900 x 600 on a screen of 1024 x 768, framed whole inside it.
     const QRect userSized(available.topLeft() + QPoint(40, 60), available.size() - QSize(124, 168));
@@ -497,17 +504,33 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry()
                 QTRY_COMPARE(window.geometry(), userSized);
             }
             normal = window.geometry();
-            if (road == QLatin1String("maximized"))
+            if (!fullScreen)
                 window.showMaximized();
         }
         auto *screenMode = window.findChild<QPushButton *>(QStringLiteral("screenModeButton"));
-        if (road == QLatin1String("full screen"))
+        if (fullScreen && !started)
             QTest::mouseClick(screenMode, Qt::LeftButton);
-        if (fullScreen)
-            QTRY_COMPARE(window.geometry(), window.screen()->geometry());
-        else
-            QTRY_VERIFY(isMaximizedOnTheScreen(window));
-        const QSize large = window.size();
+        const auto reachLarge = [&] {
+            if (fullScreen)
+                QTRY_COMPARE(window.geometry(), window.screen()->geometry());
+            else
+                QTRY_VERIFY(isMaximizedOnTheScreen(window));
+        };
+        reachLarge();
+        if (largeAgain) {
+            // Two presses in a row, the window manager still showing the window large.
+            if (fullScreen) {
+                QTest::mouseClick(screenMode, Qt::LeftButton);
+                QTest::mouseClick(screenMode, Qt::LeftButton);
+            } else {
+                window.showNormal();
+                window.showMaximized();
+            }
+            reachLarge();
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const QSize largeSize = window.size();
         // Every size the window is given from now on: the large one it still shows, then the
         // normal one.
         QList<QSize> given;
@@ -532,7 +555,7 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry()
         QTRY_VERIFY2(available.contains(window.frameGeometry()),
                      qPrintable(outside(window.frameGeometry(), available)));
         for (const QSize &size : qAsConst(given))
-            QVERIFY2(!hadNormal || size == large || size == normal.size(),
+            QVERIFY2(!hadNormal || size == largeSize || size == normal.size(),
                      qPrintable(QStringLiteral("given %1 x %2 on its way back to %3 x %4")
                                         .arg(size.width())
                                         .arg(size.height())
