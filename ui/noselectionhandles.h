@@ -9,8 +9,8 @@ class QWidget;
 // them to the window that had the focus when the keyboard first came up, for as long as the
 // program runs. Once that window has gone (a view's settings window with its closed view, a
 // dialog that ended, a file dialog), a click on a handle reached a window no longer there and
-// ended the program. A widget asks when it is first shown and again when it takes the focus,
-// the latter before the input method hears of the new focus, so no handle is ever shown.
+// ended the program. A widget asks when it is first shown, before the input method can hear of
+// it, so no handle is ever shown; one shown before this asks when it takes the focus.
 class NoSelectionHandles : public QObject
 {
     Q_OBJECT

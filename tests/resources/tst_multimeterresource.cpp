@@ -719,6 +719,8 @@ void TestMultimeterResource::stopOutputsEndsTheMeasurement()
         tick();
         QVERIFY(m_resource->isError());
         QVERIFY(!running());
+        // No mode for a view made over it now, though the module measures until told to stop.
+        QCOMPARE(m_resource->runningMode(), std::nullopt);
     }
     if (moduleClosed)
         QCOMPARE(m_module->close(), 0);

@@ -102,6 +102,7 @@ private slots:
     void saveButtonsFollowTheMaximizedView();
     void settingsWindowsOpenOverTheWindow_data();
     void settingsWindowsOpenOverTheWindow();
+    void textBoxesAskForNoSelectionHandles();
     void programSettingsInsideASmallWindow_data();
     void programSettingsInsideASmallWindow();
     void screenshots();
@@ -401,6 +402,59 @@ void TestPraluneWindow::settingsWindowsOpenOverTheWindow()
                              available.top(), available.bottom()),
                  qPrintable(where));
     }
+}
+
+namespace {
+
+// The text boxes shown in the window that ask the input method for selection handles.
+QStringList askingForHandles(const QWidget &window, int *textBoxes)
+{
+    QStringList asking;
+    for (QWidget *widget : window.findChildren<QWidget *>()) {
+        if (!widget->isVisible() || !widget->testAttribute(Qt::WA_InputMethodEnabled))
+            continue;
+        ++*textBoxes;
+        const auto hints = Qt::InputMethodHints(widget->inputMethodQuery(Qt::ImHints).toInt());
+        if (!hints.testFlag(Qt::ImhNoTextHandles))
+            asking << QStringLiteral("%1 %2").arg(widget->metaObject()->className(),
+                                                  widget->objectName());
+    }
+    return asking;
+}
+
+} // namespace
+
+// The on-screen keyboard shows no selection handles for any text box of the program: those of
+// the main window and those of a settings window opened over it.
+void TestPraluneWindow::textBoxesAskForNoSelectionHandles()
+{
+    useOptions(true);
+    PraluneWindow window;
+    window.resize(1024, 632);
+    openWorkspace(window, {"Digital Oscilloscope*"});
+    if (QTest::currentTestFailed())
+        return;
+    int textBoxes = 0;
+    QCOMPARE(askingForHandles(window, &textBoxes), QStringList());
+    QVERIFY(textBoxes > 0);
+
+    int settingsTextBoxes = 0;
+    QStringList settingsAsking;
+    bool looked = false;
+    QTimer::singleShot(0, &window, [&] {
+        for (QWidget *other : QApplication::topLevelWidgets()) {
+            if (other != &window && other->isVisible() && other->isWindow()
+                && (other->windowType() == Qt::Window || other->windowType() == Qt::Dialog)) {
+                settingsAsking << askingForHandles(*other, &settingsTextBoxes);
+                looked = true;
+            }
+        }
+        closeOtherWindow(window);
+    });
+    QTest::mouseClick(window.findChild<QToolButton *>("triggerToolBarButton"), Qt::LeftButton);
+    QTRY_VERIFY(looked);
+    QCOMPARE(settingsAsking, QStringList());
+    QVERIFY(settingsTextBoxes > 0);
 }
 
 void TestPraluneWindow::programSettingsInsideASmallWindow_data()

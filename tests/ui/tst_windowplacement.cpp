@@ -10,10 +10,19 @@
 #include <QApplication>
 #include <QLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
+
+#ifdef PRALUNE_TEST_XCB
+#include <QAbstractNativeEventFilter>
+
+#include <xcb/xcb.h>
+#endif
+
+Q_DECLARE_METATYPE(QMargins)
 
 namespace {
 // Records the size of every resize a window is given.
@@ -54,6 +63,50 @@ bool isMaximizedOnTheScreen(const QWidget &window)
             && shown.bottom() == area.bottom();
 }
 
+#ifdef PRALUNE_TEST_XCB
+// What the program has heard from the X server about one window, as it hears it: where the
+// window manager said the window is, and whether a property changed to mark a point in time
+// has come.
+class XEventsSeen : public QAbstractNativeEventFilter
+{
+public:
+    XEventsSeen(xcb_window_t window, xcb_atom_t mark)
+        : m_window(window)
+        , m_mark(mark)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~XEventsSeen() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, long *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        // Sent by the window manager itself: the window's place on the screen, not in its frame.
+        if (kind == XCB_CONFIGURE_NOTIFY && (event->response_type & 0x80)) {
+            const auto *configure = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
+            if (configure->window == m_window)
+                toldAt << QPoint(configure->x, configure->y);
+        }
+        if (kind == XCB_PROPERTY_NOTIFY) {
+            const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+            if (property->window == m_window && property->atom == m_mark)
+                settled = true;
+        }
+        return false;
+    }
+
+    QList<QPoint> toldAt;
+    bool settled = false;
+
+private:
+    xcb_window_t m_window;
+    xcb_atom_t m_mark;
+};
+#endif
+
 // What a failed check says of a frame outside the available area.
 QString outside(const QRect &frame, const QRect &available)
 {
@@ -89,6 +142,8 @@ private slots:
     void maximizedWindowKeepsToTheScreen();
     void resizedWindowIsNotPulledBack_data();
     void resizedWindowIsNotPulledBack();
+    void frameSetLateKeepsTheWindowInside_data();
+    void frameSetLateKeepsTheWindowInside();
 };
 
 void TestWindowPlacement::initTestCase()
@@ -338,6 +393,12 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry_data()
     QTest::newRow("maximized and back, sized by the user") << "maximized" << true << false;
     QTest::newRow("full screen and back, first start's size") << "full screen" << false << false;
     QTest::newRow("full screen and back, sized by the user") << "full screen" << true << false;
+    // Brought back and made large again before the normal geometry came back: the window was
+    // never normal meanwhile, and the geometry it is given back at last is the one it had.
+    QTest::newRow("maximized, back and maximized again at once, sized by the user")
+            << "maximized again at once" << true << false;
+    QTest::newRow("full screen, back and full screen again at once, sized by the user")
+            << "full screen again at once" << true << false;
     // Closed maximized: the next start opens maximized from the stored geometry.
     QTest::newRow("started maximized and back, sized by the user")
             << "started maximized" << true << false;
@@ -369,7 +430,8 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry()
     // The multimeter and the generator pinned, the oscilloscope's page maximized.
     const QStringList tall = {"Digital Multimeter", "Function Generator", "Digital Oscilloscope*"};
     const bool started = road.startsWith(QLatin1String("started"));
-    const bool fullScreen = road.endsWith(QLatin1String("full screen"));
+    const bool largeAgain = road.endsWith(QLatin1String("again at once"));
+    const bool fullScreen = road.contains(QLatin1String("full screen"));
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     // As the user sizes it: 900 x 600 on a screen of 1024 x 768, framed whole inside it.
     const QRect userSized(available.topLeft() + QPoint(40, 60), available.size() - QSize(124, 168));
@@ -442,17 +504,33 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry()
                 QTRY_COMPARE(window.geometry(), userSized);
             }
             normal = window.geometry();
-            if (road == QLatin1String("maximized"))
+            if (!fullScreen)
                 window.showMaximized();
         }
         auto *screenMode = window.findChild<QPushButton *>(QStringLiteral("screenModeButton"));
-        if (road == QLatin1String("full screen"))
+        if (fullScreen && !started)
             QTest::mouseClick(screenMode, Qt::LeftButton);
-        if (fullScreen)
-            QTRY_COMPARE(window.geometry(), window.screen()->geometry());
-        else
-            QTRY_VERIFY(isMaximizedOnTheScreen(window));
-        const QSize large = window.size();
+        const auto reachLarge = [&] {
+            if (fullScreen)
+                QTRY_COMPARE(window.geometry(), window.screen()->geometry());
+            else
+                QTRY_VERIFY(isMaximizedOnTheScreen(window));
+        };
+        reachLarge();
+        if (largeAgain) {
+            // Two presses in a row, the window manager still showing the window large.
+            if (fullScreen) {
+                QTest::mouseClick(screenMode, Qt::LeftButton);
+                QTest::mouseClick(screenMode, Qt::LeftButton);
+            } else {
+                window.showNormal();
+                window.showMaximized();
+            }
+            reachLarge();
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const QSize largeSize = window.size();
         // Every size the window is given from now on: the large one it still shows, then the
         // normal one.
         QList<QSize> given;
@@ -477,7 +555,7 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry()
         QTRY_VERIFY2(available.contains(window.frameGeometry()),
                      qPrintable(outside(window.frameGeometry(), available)));
         for (const QSize &size : qAsConst(given))
-            QVERIFY2(!hadNormal || size == large || size == normal.size(),
+            QVERIFY2(!hadNormal || size == largeSize || size == normal.size(),
                      qPrintable(QStringLiteral("given %1 x %2 on its way back to %3 x %4")
                                         .arg(size.width())
                                         .arg(size.height())
@@ -540,6 +618,85 @@ void TestWindowPlacement::resizedWindowIsNotPulledBack()
         QCOMPARE(window.frameGeometry() == window.geometry(), frameless);
         QCOMPARE(window.geometry(), put);
     }
+}
+
+void TestWindowPlacement::frameSetLateKeepsTheWindowInside_data()
+{
+    QTest::addColumn<QMargins>("wider");
+    QTest::newRow("wider at the foot") << QMargins(0, 0, 0, 40);
+    QTest::newRow("wider at the side") << QMargins(0, 0, 40, 0);
+    QTest::newRow("wider all round") << QMargins(12, 30, 12, 30);
+}
+
+// A window manager may set the frame it puts around the window, a property of the window, after
+// it has told of the move that framed it, and no move follows: the window framed wider than it
+// knew, against the screen's foot and side, is still moved back inside. The frame comes late
+// here on purpose, from another client of the X server, rather than whenever the race gives it.
+void TestWindowPlacement::frameSetLateKeepsTheWindowInside()
+{
+#ifndef PRALUNE_TEST_XCB
+    QSKIP("built without the X protocol's library");
+#else
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("the frame is the X window manager's");
+    QFETCH(QMargins, wider);
+    useOptions(false);
+    PraluneWindow window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.frameGeometry() != window.geometry());
+    const QRect available = window.screen()->availableGeometry();
+    const QMargins frame = window.windowHandle()->frameMargins();
+    const QMargins late = frame + wider;
+    window.resize(window.minimumSize().expandedTo(QSize(640, 400)));
+    QTRY_VERIFY(window.width() >= 640 && window.height() >= 400);
+    const QSize inner = window.size();
+    QVERIFY(inner.width() + late.left() + late.right() <= available.width());
+    QVERIFY(inner.height() + late.top() + late.bottom() <= available.height());
+
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    QVERIFY(connection && !xcb_connection_has_error(connection));
+    const auto closeConnection = qScopeGuard([connection] { xcb_disconnect(connection); });
+    const auto atom = [connection](const QByteArray &name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()),
+                nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return found;
+    };
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    const xcb_atom_t settled = atom("PRALUNE_TEST_SETTLED");
+    QVERIFY(extents != XCB_ATOM_NONE && settled != XCB_ATOM_NONE);
+    const auto id = xcb_window_t(window.winId());
+    XEventsSeen seen(id, settled);
+
+    // Framed whole inside, against the foot and the side, once the window manager has told of
+    // the move there and the window has heard all it was told before.
+    const QPoint corner = available.bottomRight()
+            - QPoint(frame.right() + inner.width() - 1, frame.bottom() + inner.height() - 1);
+    window.setGeometry(QRect(corner, inner));
+    QTRY_VERIFY(seen.toldAt.contains(corner));
+    const uint8_t mark = 1;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, settled, XCB_ATOM_CARDINAL, 8, 1,
+                        &mark);
+    QVERIFY(xcb_flush(connection) > 0);
+    QTRY_VERIFY(seen.settled);
+    QCOMPARE(window.geometry(), QRect(corner, inner));
+    QVERIFY2(available.contains(window.frameGeometry()),
+             qPrintable(outside(window.frameGeometry(), available)));
+
+    // The window manager's own property, as it sets it: left, right, top, bottom.
+    const uint32_t values[4] = {uint32_t(late.left()), uint32_t(late.right()), uint32_t(late.top()),
+                                uint32_t(late.bottom())};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, extents, XCB_ATOM_CARDINAL, 32, 4,
+                        values);
+    QVERIFY(xcb_flush(connection) > 0);
+
+    QTRY_COMPARE(window.windowHandle()->frameMargins(), late);
+    const auto framed = [&] { return window.geometry().marginsAdded(late); };
+    QTRY_VERIFY2(available.contains(framed()), qPrintable(outside(framed(), available)));
+    QCOMPARE(window.size(), inner);
+#endif
 }
 
 QTEST_MAIN(TestWindowPlacement)

@@ -163,6 +163,38 @@ public:
         }
     }
 
+    // What the walk does at a size after its roads: with every view open the language switched
+    // and back; every measurement chosen and the font switched and back, as the Settings page
+    // puts another font on the running window; the multimeter's every function's ranges. Not
+    // looking, it leaves the window as the walk leaves it for the next size.
+    void switchAndBack(bool looking)
+    {
+        const auto lookOrSettle = [&](const QString &state) {
+            if (looking)
+                look(state);
+            else
+                settle();
+        };
+        arrange(QStringList {m_kind + "*"} + others);
+        TranslationLoader::instance()->load(m_language == "en" ? "ru" : "en");
+        lookOrSettle(QStringLiteral("after a language change"));
+        TranslationLoader::instance()->load(m_language);
+        settle();
+        if (measures()) {
+            chooseEveryMeasurement();
+            if (looking)
+                look(QStringLiteral("every measurement chosen"));
+            applyThemeStyleSheet(m_theme, 1 - m_font);
+            settle();
+            applyThemeStyleSheet(m_theme, m_font);
+            lookOrSettle(QStringLiteral("after a font change and back"));
+        }
+        if (m_kind == kinds.at(1)) {
+            arrange({m_kind + "*", others.at(0)});
+            lookAtEachFunctionsRanges();
+        }
+    }
+
     // One line each: a long message would be cut.
     void report() const
     {
@@ -393,18 +425,18 @@ void TestWhatAUserSees::whatAUserSees()
     if (QTest::currentTestFailed())
         return;
     PraluneWindow &window = survey.window();
-    // Past the first size, the window comes from the size before, its views as the sizes before
-    // leave them: every measurement chosen, the multimeter on the last function whose ranges were
-    // looked at. So each size is still reached by shrinking a window in use.
-    window.resize(sizes.at(size > 0 ? size - 1 : 0));
-    if (size > 0 && survey.measures()) {
-        survey.arrange({kind + "*"});
-        survey.chooseEveryMeasurement();
+    // Each size is reached as one walk through the sizes reaches it: by shrinking the window in
+    // use from size to size, as the walk at the size before leaves it, its live language and font
+    // switches and back included. What those switches leave of the sizes before it, they would
+    // leave again.
+    for (int before = 0; before < size; ++before) {
+        window.resize(sizes.at(before));
+        settle();
     }
-    if (size > 0 && kind == kinds.at(1)) {
-        survey.arrange({kind + "*", survey.others.at(0)});
-        survey.lookAtEachFunctionsRanges();
-    }
+    if (size > 0)
+        survey.switchAndBack(false);
+    if (QTest::currentTestFailed())
+        return;
     window.resize(sizes.at(size));
     survey.arrange({kind + "*"});
     survey.look(QStringLiteral("maximized"));
@@ -419,25 +451,7 @@ void TestWhatAUserSees::whatAUserSees()
     QVERIFY(survey.viewOf(kind) && survey.viewOf(kind) != survey.views().getMaximizedView());
     survey.look(QStringLiteral("pinned by maximizing another miniature"));
 
-    survey.arrange(QStringList {kind + "*"} + survey.others);
-    TranslationLoader::instance()->load(language == "en" ? "ru" : "en");
-    survey.look(QStringLiteral("after a language change"));
-    TranslationLoader::instance()->load(language);
-    settle();
-
-    if (survey.measures()) {
-        survey.chooseEveryMeasurement();
-        survey.look(QStringLiteral("every measurement chosen"));
-        // The Settings page puts another font on the running window, and back.
-        applyThemeStyleSheet(theme, 1 - font);
-        settle();
-        applyThemeStyleSheet(theme, font);
-        survey.look(QStringLiteral("after a font change and back"));
-    }
-    if (kind == kinds.at(1)) {
-        survey.arrange({kind + "*", survey.others.at(0)});
-        survey.lookAtEachFunctionsRanges();
-    }
+    survey.switchAndBack(true);
     if (QTest::currentTestFailed())
         return;
     survey.report();
