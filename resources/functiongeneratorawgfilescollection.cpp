@@ -369,17 +369,28 @@ private:
 // while it imported. A leftover younger than the age may have been created by an import that
 // has not locked it yet. Nothing else is touched: not a link, nor a folder, nor a file of
 // another name.
-void removeStagingLeftovers(const QString &folder)
+// The staging copies in folder old enough to be a run's leftover: regular files under the exact
+// staging name, no link, untouched for the staging age.
+QFileInfoList agedStagingCopies(const QString &folder)
 {
     const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(
             -FunctionGeneratorAwgFilesCollection::stagingAgeSeconds);
+    QFileInfoList aged;
     const QFileInfoList entries = QDir(folder).entryInfoList(
             {QLatin1String(FunctionGeneratorAwgFilesCollection::stagingPrefix) + QLatin1Char('*')},
             QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
-        if (!FunctionGeneratorAwgFilesCollection::isStagingName(entry.fileName())
-            || entry.isSymLink() || !entry.isFile() || entry.lastModified() > oldest)
-            continue;
+        if (FunctionGeneratorAwgFilesCollection::isStagingName(entry.fileName())
+            && !entry.isSymLink() && entry.isFile() && entry.lastModified() <= oldest)
+            aged.append(entry);
+    }
+    return aged;
+}
+
+void removeStagingLeftovers(const QString &folder)
+{
+    const QFileInfoList entries = agedStagingCopies(folder);
+    for (const QFileInfo &entry : entries) {
         const QByteArray name = QFile::encodeName(entry.absoluteFilePath());
         const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
@@ -685,17 +696,10 @@ void finishReservedPlacements(const QString &folder, const StoredList &list)
     }
     if (awaiting.isEmpty())
         return;
-    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(
-            -FunctionGeneratorAwgFilesCollection::stagingAgeSeconds);
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-            {QLatin1String(FunctionGeneratorAwgFilesCollection::stagingPrefix) + QLatin1Char('*')},
-            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QFileInfoList entries = agedStagingCopies(folder);
     for (const QFileInfo &entry : entries) {
         if (awaiting.isEmpty())
             break;
-        if (!FunctionGeneratorAwgFilesCollection::isStagingName(entry.fileName())
-            || entry.isSymLink() || !entry.isFile() || entry.lastModified() > oldest)
-            continue;
         const auto sized = [&entry](const QPair<QString, KeptSignature> &awaited) {
             return awaited.second.size == entry.size();
         };

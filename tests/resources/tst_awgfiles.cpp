@@ -28,6 +28,19 @@
 namespace {
 // A string list claiming 2^31 - 1 entries, 35 bytes as Qt's store writes it.
 const QByteArray poisonedValue = QByteArrayLiteral("@Variant(\\0\\0\\0\\xb\\x7f\\xff\\xff\\xff)");
+
+// What this process has read so far, from any file: a start's hashing shows in it.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
 } // namespace
 
 // Each case gets a fresh collection over emptied data and configuration folders.
@@ -1603,14 +1616,6 @@ void TestAwgFiles::movedFileIsHashedOncePerRestore()
     QVERIFY(QProcess::execute("cp", {"-r", home.path("home"), home.path("copy")}) == 0);
     QVERIFY(QDir(home.path("home")).removeRecursively());
     home.use("copy");
-    const auto bytesRead = [] {
-        QFile io("/proc/self/io");
-        io.open(QIODevice::ReadOnly);
-        for (const QByteArray &line : io.readAll().split('\n'))
-            if (line.startsWith("rchar:"))
-                return line.mid(6).trimmed().toLongLong();
-        return -1LL;
-    };
     const qint64 before = bytesRead();
     FunctionGeneratorAwgFilesCollection start;
     const qint64 read = bytesRead() - before;
@@ -1643,14 +1648,6 @@ void TestAwgFiles::movedCopiesBeyondTheLimit()
     QVERIFY(QProcess::execute("cp", {"-r", home.path("home"), home.path("copy")}) == 0);
     QVERIFY(QDir(home.path("home")).removeRecursively());
     home.use("copy");
-    const auto bytesRead = [] {
-        QFile io("/proc/self/io");
-        io.open(QIODevice::ReadOnly);
-        for (const QByteArray &line : io.readAll().split('\n'))
-            if (line.startsWith("rchar:"))
-                return line.mid(6).trimmed().toLongLong();
-        return -1LL;
-    };
     const qint64 before = bytesRead();
     {
         FunctionGeneratorAwgFilesCollection start;
