@@ -76,13 +76,18 @@ else
     fail "the listing failed: $(cat "$work/extra.listing")"
 fi
 
+# CMake wraps its error's lines at a width, so where the words break depends on the build's path.
+said() {
+    tr -s ' \n' '  ' <"$2" | grep -qF "$1"
+}
+
 ENTRYROWS_TWICE=1 list_entries twice ROWS rows=2 \
     && fail "two rows of one tag passed the listing by ROWS"
-grep -q 'two rows tagged "second"' "$work/twice.listing" \
+said 'two rows tagged "second"' "$work/twice.listing" \
     || fail "no word of the tag twice by ROWS: $(cat "$work/twice.listing")"
 ENTRYROWS_TWICE=1 list_entries grouped GROUPS 'rows=x' \
     && fail "two rows of one tag passed the listing by GROUPS"
-grep -q 'two rows tagged "second"' "$work/grouped.listing" \
+said 'two rows tagged "second"' "$work/grouped.listing" \
     || fail "no word of the tag twice by GROUPS: $(cat "$work/grouped.listing")"
 
 [ "$failures" = 0 ] && rm -rf "$work"
