@@ -4,7 +4,8 @@
 # - every entry passes when each row it names runs, a row that skips with its reason too;
 # - an entry naming a row the test does not have when it runs fails, the others still pass;
 # - a row that the test has only where it runs fails the entry of the function's last row;
-# - a function split by rows with two rows of one tag fails the listing, by ROWS and by GROUPS.
+# - a function split by rows with two rows of one tag fails the listing, by ROWS and by GROUPS;
+# - an entry's count is that of the test it ran, whose totals come after another test's.
 set -u
 cmake="$1"
 ctest="$2"
@@ -89,6 +90,22 @@ ENTRYROWS_TWICE=1 list_entries grouped GROUPS 'rows=x' \
     && fail "two rows of one tag passed the listing by GROUPS"
 said 'two rows tagged "second"' "$work/grouped.listing" \
     || fail "no word of the tag twice by GROUPS: $(cat "$work/grouped.listing")"
+
+# Before the entry's test, its command runs a run of five into the same output: the entry
+# counts its own test's totals, the last, whatever another's were.
+cat >"$work/first.sh" <<'FIRST'
+"$1" whole rows:first last
+exec "$@"
+FIRST
+run_after_another() {
+    sh "$(dirname "$entries_script")/run-entry.sh" "$1" -- "$runner" "$work/first-home" \
+        sh "$work/first.sh" "$program" rows:first rows:second >"$work/first.run" 2>&1
+}
+run_after_another 3 \
+    && fail "an entry passed with 4 of its 5 run after 5 of another: $(cat "$work/first.run")"
+grep -q '4 of the 5 test functions and rows' "$work/first.run" \
+    || fail "no word of the rows that did not run: $(cat "$work/first.run")"
+run_after_another 2 || fail "an entry failed after another's totals: $(cat "$work/first.run")"
 
 [ "$failures" = 0 ] && rm -rf "$work"
 exit "$failures"
