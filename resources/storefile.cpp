@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QStringList>
@@ -383,17 +382,6 @@ bool writeStore(QSettings &settings)
     }
     syncFolderOf(settings.fileName());
     return true;
-}
-
-bool isProgramSettingsFileName(const QString &fileName)
-{
-    // A resource's state is "<type>_<digest of its modules>.ini" (ResourceCollection), for each
-    // type the resource factory makes.
-    static const QRegularExpression own(QStringLiteral(
-            "^(FunctionGeneratorAwgFilesCollection|FunctionGeneratorCommonSettings"
-            "|DigitalOscilloscopeCommonSettings"
-            "|(HX2|HX9|KT220 Power Supply|KW7 Function Generator|RV31)_[0-9a-f]{32})\\.ini$"));
-    return own.match(fileName).hasMatch();
 }
 
 void reportStoreProblem(const QString &line)

@@ -62,9 +62,5 @@ QString corruptStoreFileName(const QString &path, const QDateTime &when);
 // read-only folder, a file where its folder should be). True when it was written.
 bool writeStore(QSettings &settings);
 
-// Whether fileName is one of the settings files the program keeps in its settings folder: the
-// waveform list, the generator's and the oscilloscope's common settings, a resource's state.
-bool isProgramSettingsFileName(const QString &fileName);
-
 // One line on standard error and in the trace.
 void reportStoreProblem(const QString &line);

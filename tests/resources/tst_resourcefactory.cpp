@@ -1,14 +1,10 @@
-#include "resources/resourcecollection.h"
 #include "resources/resourcedependence.h"
 #include "resources/resourcefactory.h"
 #include "resources/resourceinterface.h"
-#include "resources/storefile.h"
 #include "support/frameworktestmodule.h"
 #include "support/frameworktestresource.h"
 
-#include <QFileInfo>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -36,23 +32,6 @@ private slots:
             QVERIFY(tree->first());
             QCOMPARE(tree->module(), nullptr);
             QVERIFY(tree->requirements());
-        }
-    }
-
-    // A save temporary beside a state file is removed at a start only when the state file's
-    // name is known as the program's own; a new resource type must be known there too.
-    void everyTypesStateFileIsKnownAsTheProgramsOwn()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        ResourceFactory factory;
-        for (const QString &type : factory.availiableTypes()) {
-            const std::shared_ptr<ResourceInterface> resource(
-                    qobject_cast<ResourceInterface *>(factory.create(type)));
-            QVERIFY(resource);
-            const QString name =
-                    QFileInfo(ResourceCollection::instance()->resourceStateFileName(resource))
-                            .fileName();
-            QVERIFY2(isProgramSettingsFileName(name), qPrintable(name));
         }
     }
 
