@@ -7,6 +7,7 @@
 
 #include "ui/pinnedcollectionwidget.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QLayout>
 #include <QPushButton>
@@ -16,11 +17,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#ifdef PRALUNE_TEST_XCB
-#include <QAbstractNativeEventFilter>
-
 #include <xcb/xcb.h>
-#endif
 
 Q_DECLARE_METATYPE(QMargins)
 
@@ -63,7 +60,6 @@ bool isMaximizedOnTheScreen(const QWidget &window)
             && shown.bottom() == area.bottom();
 }
 
-#ifdef PRALUNE_TEST_XCB
 // What the program has heard from the X server about one window, as it hears it: where the
 // window manager said the window is, and whether a property changed to mark a point in time
 // has come.
@@ -105,7 +101,6 @@ private:
     xcb_window_t m_window;
     xcb_atom_t m_mark;
 };
-#endif
 
 // What a failed check says of a frame outside the available area.
 QString outside(const QRect &frame, const QRect &available)
@@ -634,9 +629,6 @@ void TestWindowPlacement::frameSetLateKeepsTheWindowInside_data()
 // here on purpose, from another client of the X server, rather than whenever the race gives it.
 void TestWindowPlacement::frameSetLateKeepsTheWindowInside()
 {
-#ifndef PRALUNE_TEST_XCB
-    QSKIP("built without the X protocol's library");
-#else
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("the frame is the X window manager's");
     QFETCH(QMargins, wider);
@@ -696,7 +688,6 @@ void TestWindowPlacement::frameSetLateKeepsTheWindowInside()
     const auto framed = [&] { return window.geometry().marginsAdded(late); };
     QTRY_VERIFY2(available.contains(framed()), qPrintable(outside(framed(), available)));
     QCOMPARE(window.size(), inner);
-#endif
 }
 
 QTEST_MAIN(TestWindowPlacement)
