@@ -59,6 +59,23 @@ bool nameInUse(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
+// The one naming rule of the program's own temporary files (an import's staging copy, a
+// journal and the name it is written under): prefix, six letters or digits as QTemporaryFile
+// fills them, suffix. A user's file that merely looks alike is never taken for one.
+bool isTemporaryName(const QString &fileName, const QString &prefix, const QString &suffix)
+{
+    constexpr int places = 6;
+    if (fileName.size() != prefix.size() + places + suffix.size() || !fileName.startsWith(prefix)
+        || !fileName.endsWith(suffix))
+        return false;
+    const QStringRef token = fileName.midRef(prefix.size(), places);
+    return std::all_of(token.cbegin(), token.cend(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    });
+}
+
 // The first free name in the data folder: the source's own name, then base_1.suffix, base_2...,
 // passing over the names in taken (named by the list meanwhile). A source named like a staging
 // file (in the broad form, so that no older program takes it for one either) loses its leading
@@ -637,20 +654,10 @@ StoredList entriesFromJson(const QJsonArray &array)
     return list;
 }
 
-// Whether fileName is a journal's name, or the name it is written under, as this program gives
-// them: the prefix, six letters or digits, the suffix.
+// Whether fileName is a journal's name, or the name it is written under (suffix).
 bool isJournalName(const QString &fileName, const QString &suffix)
 {
-    constexpr int places = 6;
-    if (fileName.size() != kJournalPrefix.size() + places + suffix.size()
-        || !fileName.startsWith(kJournalPrefix) || !fileName.endsWith(suffix))
-        return false;
-    const QStringRef token = fileName.midRef(kJournalPrefix.size(), places);
-    return std::all_of(token.cbegin(), token.cend(), [](QChar c) {
-        return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-    });
+    return isTemporaryName(fileName, kJournalPrefix, suffix);
 }
 
 QStringList journalPaths(const QString &folder)
@@ -1120,20 +1127,7 @@ AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &d
 
 bool FunctionGeneratorAwgFilesCollection::isStagingName(const QString &fileName)
 {
-    // QTemporaryFile fills the six places with letters and digits.
-    constexpr int places = 6;
-    const int prefix = int(sizeof stagingPrefix) - 1;
-    const int suffix = int(sizeof stagingSuffix) - 1;
-    if (fileName.size() != prefix + places + suffix
-        || !fileName.startsWith(QLatin1String(stagingPrefix))
-        || !fileName.endsWith(QLatin1String(stagingSuffix)))
-        return false;
-    const QStringRef token = fileName.midRef(prefix, places);
-    return std::all_of(token.cbegin(), token.cend(), [](QChar c) {
-        return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-    });
+    return isTemporaryName(fileName, QLatin1String(stagingPrefix), QLatin1String(stagingSuffix));
 }
 
 void FunctionGeneratorAwgFilesCollection::setPlacementSeam(PlacementSeam seam)

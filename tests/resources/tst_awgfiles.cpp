@@ -1161,6 +1161,7 @@ void TestAwgFiles::importStaysListed_data()
             << "no digest";
     QTest::newRow("data folder lists but cannot be searched") << "lists, not searchable";
     QTest::newRow("nothing to write while the lock is held from outside") << "idle, held";
+    QTest::newRow("a folder at the merge lock's name") << "lock a folder";
 }
 
 // Every road on which an import that reported success dropped out of the list: after it the
@@ -1568,6 +1569,29 @@ void TestAwgFiles::importStaysListed()
         }
         ::close(held);
         FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+    } else if (road == "lock a folder") {
+        QVERIFY(QFile::remove(mergeLockPath()));
+        QVERIFY(QDir().mkpath(mergeLockPath()));
+        simbench::clearTraceLines();
+        {
+            FunctionGeneratorAwgFilesCollection running;
+            import(running, "g.csv", "9\n");
+            QVERIFY(running.store());
+        }
+        QCOMPARE(journals().size(), 1);
+        {
+            // A run that changes nothing writes nothing.
+            FunctionGeneratorAwgFilesCollection idle;
+            QCOMPARE(idle.count(), 4);
+            QVERIFY(idle.store());
+        }
+        QCOMPARE(journals().size(), 1);
+        QString said;
+        for (const std::string &line : simbench::traceLines())
+            said += QString::fromStdString(line) + "\n";
+        QVERIFY2(said.contains("cannot be used as the list's merge lock"), qPrintable(said));
+        QVERIFY2(!said.contains("another process"), qPrintable(said));
+        QVERIFY(QDir().rmdir(mergeLockPath()));
     } else if (road == "save refused") {
         FunctionGeneratorAwgFilesCollection refused;
         QVERIFY(QFile::rename(listPath(), listPath() + ".kept"));
