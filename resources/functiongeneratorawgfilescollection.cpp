@@ -1,10 +1,12 @@
 #include "resources/functiongeneratorawgfilescollection.h"
 
-// One file on purpose: the import's staging copy, its placement under the final name, the
-// start's clean-up and the merge of the stored list share one naming rule and two promises, that
-// nothing but a staging leftover is ever removed and that no name the list gives is ever taken
-// twice or dropped by another copy's close; kept together, both are read and changed in one place.
+// The import's staging copy, its placement under the final name, the start's clean-up and the
+// merge of the stored list are kept together here: nothing but a staging leftover is ever
+// removed, and no name the list gives is ever taken twice or dropped by another copy's close.
+// What keeps the list whole between copies (the merge lock, the journals and the naming rule of
+// the program's own temporary files) is awglistjournal.h.
 
+#include "resources/awglistjournal.h"
 #include "resources/channeldatafile.h"
 #include "resources/resourcestate.h"
 #include "resources/signalcollection.h"
@@ -13,24 +15,18 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <map>
 
 #include <fcntl.h>
@@ -59,23 +55,6 @@ bool nameInUse(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-// The one naming rule of the program's own temporary files (an import's staging copy, a
-// journal and the name it is written under): prefix, six letters or digits as QTemporaryFile
-// fills them, suffix. A user's file that merely looks alike is never taken for one.
-bool isTemporaryName(const QString &fileName, const QString &prefix, const QString &suffix)
-{
-    constexpr int places = 6;
-    if (fileName.size() != prefix.size() + places + suffix.size() || !fileName.startsWith(prefix)
-        || !fileName.endsWith(suffix))
-        return false;
-    const QStringRef token = fileName.midRef(prefix.size(), places);
-    return std::all_of(token.cbegin(), token.cend(), [](QChar c) {
-        return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-    });
-}
-
 // The first free name in the data folder: the source's own name, then base_1.suffix, base_2...,
 // passing over the names in taken (named by the list meanwhile). A source named like a staging
 // file (in the broad form, so that no older program takes it for one either) loses its leading
@@ -95,17 +74,6 @@ QString freeCandidate(const QDir &folder, QString sourceName, const QSet<QString
         candidate = base + QStringLiteral("_%1").arg(counter) + QLatin1Char('.')
                 + QFileInfo(candidate).completeSuffix();
     return candidate;
-}
-
-// A rename lives in its folder, which a power cut may otherwise bring back without it.
-void syncFolder(const QString &folder)
-{
-    const int fd =
-            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 FunctionGeneratorAwgFilesCollection::PlacementSeam &placementSeam()
@@ -514,232 +482,6 @@ bool differs(const StoredList &base, const StoredList &ours)
     return ourOrder != baseOrder;
 }
 
-std::function<void(int ms)> &mergeLockPause()
-{
-    static std::function<void(int ms)> pause;
-    return pause;
-}
-
-// How long a store waits for another copy's merge: an ordinary merge takes milliseconds, and
-// the store runs on the window's thread.
-constexpr int mergeLockWaitMs = 150;
-
-const QString kMergeLockName = QStringLiteral("FunctionGeneratorAwgFilesCollection.merge.lock");
-
-// Held while a store reads the list, merges and writes it back, so that two copies of the
-// program never merge at once. A lock of its own: Qt's lock beside the list is taken by the
-// write inside. Released with the descriptor, so a run that ends leaves nothing held. Waited for
-// a moment at most: a copy stopped while it holds it (a terminal's Ctrl+Z, a hung mount) may hold
-// it for ever, and a store that cannot have it keeps its changes in a journal instead. One that
-// cannot be opened or locked at all (a folder at its name, a file this user may not open, a file
-// system without locks) is reported as such, once per try.
-class ListMergeLock
-{
-public:
-    ListMergeLock(const QString &listPath, int patienceMs)
-    {
-        const QString path = QFileInfo(listPath).absolutePath() + QLatin1Char('/') + kMergeLockName;
-        const QByteArray name = QFile::encodeName(path);
-        m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                      0600);
-        struct stat info;
-        if (m_fd < 0 || ::fstat(m_fd, &info) != 0) {
-            unusable(path, QString::fromLocal8Bit(std::strerror(errno)));
-            return;
-        }
-        if (!S_ISREG(info.st_mode)) {
-            unusable(path, QStringLiteral("not a regular file"));
-            return;
-        }
-        constexpr int stepMs = 10;
-        for (int waited = 0;; waited += stepMs) {
-            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
-                m_held = true;
-                return;
-            }
-            if (errno != EWOULDBLOCK) {
-                unusable(path, QString::fromLocal8Bit(std::strerror(errno)));
-                return;
-            }
-            if (waited >= patienceMs)
-                return;
-            if (const std::function<void(int ms)> &pause = mergeLockPause())
-                pause(stepMs);
-            else
-                QThread::msleep(ulong(stepMs));
-        }
-    }
-    ~ListMergeLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ListMergeLock(const ListMergeLock &) = delete;
-    ListMergeLock &operator=(const ListMergeLock &) = delete;
-
-    bool held() const { return m_held; }
-    // Not held because it cannot be had at all, rather than held by another copy.
-    bool isUnusable() const { return m_unusable; }
-
-private:
-    void unusable(const QString &path, const QString &why)
-    {
-        m_unusable = true;
-        reportStoreProblem(
-                QStringLiteral("%1 cannot be used as the list's merge lock: %2").arg(path, why));
-    }
-
-    int m_fd = -1;
-    bool m_held = false;
-    bool m_unusable = false;
-};
-
-// A run's changes that it could not merge into the list because another copy held the merge
-// lock: the list as that run last read it and its own picture, the very arguments of mergedList.
-// Written whole under a name of its own beside the list, never changed; any copy's next store or
-// start that holds the lock merges it, records it in the list as merged (kMergedJournalsKey) and
-// removes it. Its run takes a journal of its own that is gone for merged only when the list
-// records it so: one deleted by hand (a clean-up of the settings folder) was not, and its changes
-// are still the run's to write. One merged again (a copy killed between writing the list and
-// removing the journal) brings back at worst an entry removed meanwhile, kept unseen.
-const QString kJournalPrefix = QStringLiteral("FunctionGeneratorAwgFilesCollection.journal-");
-const QString kJournalSuffix = QStringLiteral(".json");
-const QString kJournalWriting = QStringLiteral(".writing");
-// The journals merged into the list, "<file name>;<written>", oldest first: the latest ones, far
-// more than copies of the program run at once, each of which has one journal at most.
-const QString kMergedJournalsKey = QStringLiteral("awgMergedJournals");
-constexpr int mergedJournalsKept = 256;
-
-struct Journal
-{
-    QString path;
-    qint64 written = 0;
-    StoredList base;
-    StoredList ours;
-};
-
-// A journal's name may come again once it is gone; with the instant it was written it does not.
-QString journalId(const QString &path, qint64 written)
-{
-    return QFileInfo(path).fileName() + QLatin1Char(';') + QString::number(written);
-}
-
-// The record of merged journals that a list written now holds: the one the list holds and merged.
-QStringList mergedJournalsRecord(const ResourceState &state, const QVector<Journal> &merged)
-{
-    QStringList record = state.value(kMergedJournalsKey).toStringList();
-    for (const Journal &journal : merged)
-        record.append(journalId(journal.path, journal.written));
-    if (record.size() > mergedJournalsKept)
-        record = record.mid(record.size() - mergedJournalsKept);
-    return record;
-}
-
-QJsonArray entriesToJson(const StoredList &list)
-{
-    QJsonArray array;
-    for (const StoredEntry &entry : list)
-        array.append(QJsonArray {entry.path, entry.signature});
-    return array;
-}
-
-StoredList entriesFromJson(const QJsonArray &array)
-{
-    StoredList list;
-    for (const QJsonValue &value : array) {
-        const QJsonArray pair = value.toArray();
-        if (pair.size() == 2 && pair.at(0).isString())
-            list.append({pair.at(0).toString(), pair.at(1).toString()});
-    }
-    return list;
-}
-
-// Whether fileName is a journal's name, or the name it is written under (suffix).
-bool isJournalName(const QString &fileName, const QString &suffix)
-{
-    return isTemporaryName(fileName, kJournalPrefix, suffix);
-}
-
-QStringList journalPaths(const QString &folder)
-{
-    QStringList paths;
-    const QFileInfoList entries =
-            QDir(folder).entryInfoList({kJournalPrefix + QLatin1Char('*') + kJournalSuffix},
-                                       QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo &entry : entries) {
-        if (isJournalName(entry.fileName(), kJournalSuffix))
-            paths.append(entry.absoluteFilePath());
-    }
-    return paths;
-}
-
-// The journals in folder, oldest first; those in skip (this run's own) and those that cannot be
-// read are left out.
-QVector<Journal> readJournals(const QString &folder, const QSet<QString> &skip = {})
-{
-    QVector<Journal> journals;
-    for (const QString &path : journalPaths(folder)) {
-        if (skip.contains(path))
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > (qint64(1) << 24))
-            continue;
-        const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
-        if (!object.value(QStringLiteral("ours")).isArray())
-            continue;
-        Journal journal;
-        journal.path = path;
-        journal.written = qint64(object.value(QStringLiteral("written")).toDouble());
-        journal.base = entriesFromJson(object.value(QStringLiteral("base")).toArray());
-        journal.ours = entriesFromJson(object.value(QStringLiteral("ours")).toArray());
-        journals.append(journal);
-    }
-    std::stable_sort(journals.begin(), journals.end(),
-                     [](const Journal &a, const Journal &b) { return a.written < b.written; });
-    return journals;
-}
-
-// Written through and only then given its name, so that a journal is whole or absent. Empty
-// when it cannot be written.
-QString writeJournal(const QString &folder, const Journal &journal)
-{
-    QJsonObject object;
-    object.insert(QStringLiteral("written"), double(journal.written));
-    object.insert(QStringLiteral("base"), entriesToJson(journal.base));
-    object.insert(QStringLiteral("ours"), entriesToJson(journal.ours));
-    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
-
-    QTemporaryFile file(folder + QLatin1Char('/') + kJournalPrefix + QStringLiteral("XXXXXX")
-                        + kJournalWriting);
-    if (!file.open() || file.write(text) != text.size() || !file.flush()
-        || ::fdatasync(file.handle()) != 0)
-        return {};
-    QString name = file.fileName();
-    name.chop(kJournalWriting.size());
-    name += kJournalSuffix;
-    if (::rename(QFile::encodeName(file.fileName()).constData(),
-                 QFile::encodeName(name).constData())
-        != 0)
-        return {};
-    file.setAutoRemove(false);
-    syncFolder(folder);
-    return name;
-}
-
-// Journals written by a run that ended while it wrote them: no copy will ever finish them.
-void removeJournalLeftovers(const QString &folder)
-{
-    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(
-            -FunctionGeneratorAwgFilesCollection::stagingAgeSeconds);
-    const QFileInfoList entries =
-            QDir(folder).entryInfoList({kJournalPrefix + QLatin1Char('*') + kJournalWriting},
-                                       QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo &entry : entries) {
-        if (isJournalName(entry.fileName(), kJournalWriting) && entry.lastModified() < oldest)
-            QFile::remove(entry.absoluteFilePath());
-    }
-}
-
 // Without hard links or a rename that never replaces, an import reserves its final name with an
 // empty file and renames its copy over it: a run that ended between the two left the listed name
 // empty and the staging copy beside it. Such a leftover, held by no running import, whose size
@@ -787,7 +529,7 @@ void finishReservedPlacements(const QString &folder, const StoredList &list)
                     || !S_ISREG(named.st_mode) || named.st_size != 0)
                     continue;
                 if (::rename(name.constData(), QFile::encodeName(target).constData()) == 0) {
-                    syncFolder(folder);
+                    syncAwgFolder(folder);
                     reportStoreProblem(QStringLiteral("%1 was left by an import that did not "
                                                       "end; placed as %2")
                                                .arg(entry.absoluteFilePath(), target));
@@ -800,7 +542,7 @@ void finishReservedPlacements(const QString &folder, const StoredList &list)
     }
 }
 
-// record: the merged journals the list records (see kMergedJournalsKey).
+// record: the merged journals the list records (see AwgListJournal::recordKey).
 bool writeList(const StoredList &list, const QString &path, const QStringList &record)
 {
     QStringList paths;
@@ -813,13 +555,13 @@ bool writeList(const StoredList &list, const QString &path, const QStringList &r
     state[kListKey] = paths;
     state[kSignaturesKey] = digests;
     if (!record.isEmpty())
-        state[kMergedJournalsKey] = record;
+        state[AwgListJournal::recordKey()] = record;
     return saveStateToFile(state, path);
 }
 
-StoredList folded(StoredList list, const QVector<Journal> &journals)
+StoredList folded(StoredList list, const QVector<AwgListJournal> &journals)
 {
-    for (const Journal &journal : journals)
+    for (const AwgListJournal &journal : journals)
         list = mergedList(journal.base, journal.ours, list);
     return list;
 }
@@ -855,15 +597,8 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     QSet<QString> unseen;
     // Listed here, but removed from the stored list by another copy since: not added back.
     QSet<QString> forgotten;
-    // The journals this run wrote and has not seen merged yet, oldest first, with the picture
-    // each holds (see Journal).
-    struct OwnJournal
-    {
-        QString path;
-        qint64 written = 0;
-        StoredList picture;
-    };
-    QVector<OwnJournal> journals;
+    // The journals this run wrote and has not seen merged yet, oldest first.
+    QVector<AwgListJournal> journals;
     // The last store kept its changes in a journal: the lock's holder may be stopped, and the
     // next store tries the lock without waiting for it again.
     bool journaled = false;
@@ -955,32 +690,32 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
     // Looked for before the list is read: a copy that merges a journal writes the list that
     // records it before it removes the journal.
     QVector<bool> gone;
-    for (const OwnJournal &journal : qAsConst(journals))
+    for (const AwgListJournal &journal : qAsConst(journals))
         gone.append(!nameInUse(journal.path));
     const ResourceState seen = loadStateFromFile(path);
-    const QStringList record = seen.value(kMergedJournalsKey).toStringList();
+    const QStringList record = seen.value(AwgListJournal::recordKey()).toStringList();
     // What another copy merged of this run's journals is in the list: the change is told from
     // the last of them. A journal gone without that record was deleted, not merged: its changes
     // are still to write, told from the list this run last read or wrote.
     for (int k = journals.size() - 1; k >= 0; --k) {
         if (!gone.at(k))
             continue;
-        if (record.contains(journalId(journals.at(k).path, journals.at(k).written))) {
-            base = journals.at(k).picture;
+        if (record.contains(journals.at(k).mark())) {
+            base = journals.at(k).ours;
             journals.remove(0, k + 1);
             break;
         }
         journals.remove(k);
     }
     QSet<QString> own;
-    for (const OwnJournal &journal : qAsConst(journals))
+    for (const AwgListJournal &journal : qAsConst(journals))
         own.insert(journal.path);
 
     const bool readable = seen.contains(kListKey);
     const bool lost = !readable && !base.isEmpty();
     const bool ownChanges =
             !claim.isEmpty() || !listStored || differs(base, ours) || !journals.isEmpty() || lost;
-    const QStringList journalsThere = journalPaths(folder);
+    const QStringList journalsThere = AwgListJournal::paths(folder);
     const bool othersJournaled =
             std::any_of(journalsThere.cbegin(), journalsThere.cend(),
                         [&](const QString &journal) { return !own.contains(journal); });
@@ -990,31 +725,32 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
     QDir().mkpath(folder);
     // Other runs' journals alone are merged when the lock is free at once: waiting for it froze
     // the window for nothing, and a journal of no change is one more file for every copy to read.
-    const ListMergeLock lock(path, journaled || !ownChanges ? 0 : mergeLockWaitMs);
+    const AwgListJournal::MergeLock lock(
+            path, journaled || !ownChanges ? 0 : AwgListJournal::mergeLockWaitMs);
     if (!ownChanges && !lock.held())
         return ListStore::Stored;
     const ResourceState current = lock.held() ? loadStateFromFile(path) : seen;
     const bool listReadable = current.contains(kListKey);
     const StoredList disk = storedEntries(current);
-    const QVector<Journal> others = readJournals(folder, own);
+    const QVector<AwgListJournal> others = AwgListJournal::readAll(folder, own);
     // A list gone or spoilt (a user resetting the settings, a clean-up tool) names nothing this
     // run knows: what it last read stands in for it.
     const StoredList known = folded(listReadable || base.isEmpty() ? disk : base, others);
     if (!claim.isEmpty() && findEntry(known, claim) && !findEntry(base, claim))
         return ListStore::NameTaken;
 
-    const QString lockPath = folder + QLatin1Char('/') + kMergeLockName;
+    const QString lockPath = AwgListJournal::MergeLock::pathFor(path);
     if (!lock.held()) {
         // Nothing changed since this run's last journal: it says it all already.
-        if (claim.isEmpty() && !journals.isEmpty() && journals.last().picture == ours) {
+        if (claim.isEmpty() && !journals.isEmpty() && journals.last().ours == ours) {
             listStored = true;
             return ListStore::Stored;
         }
-        Journal journal;
+        AwgListJournal journal;
         journal.written = QDateTime::currentMSecsSinceEpoch();
         journal.base = base;
         journal.ours = ours;
-        const QString written = writeJournal(folder, journal);
+        const QString written = journal.write(folder);
         const QString why = lock.isUnusable()
                 ? QStringLiteral("%1 cannot be used").arg(lockPath)
                 : QStringLiteral("%1 is held by another process").arg(lockPath);
@@ -1026,9 +762,10 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
             return ListStore::Failed;
         }
         // The older journals say less than the new one; one merged meanwhile is gone already.
-        for (const OwnJournal &older : qAsConst(journals))
+        for (const AwgListJournal &older : qAsConst(journals))
             QFile::remove(older.path);
-        journals = {{written, journal.written, ours}};
+        journal.path = written;
+        journals = {journal};
         journaled = true;
         listStored = true;
         reportStoreProblem(QStringLiteral("%1; this run's changes to the list %2 are kept in %3 "
@@ -1046,13 +783,16 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
     // A merged journal is written down as such even when it changes nothing: its run tells by
     // that record that it is merged, and not deleted.
     if (merged != disk || !listReadable || !others.isEmpty()) {
-        listStored = writeList(merged, path, mergedJournalsRecord(current, others));
+        listStored = writeList(
+                merged, path,
+                AwgListJournal::recorded(current.value(AwgListJournal::recordKey()).toStringList(),
+                                         others));
         if (!listStored)
             return ListStore::Failed;
     }
-    for (const Journal &journal : others)
+    for (const AwgListJournal &journal : others)
         QFile::remove(journal.path);
-    for (const OwnJournal &journal : qAsConst(journals))
+    for (const AwgListJournal &journal : qAsConst(journals))
         QFile::remove(journal.path);
     journals.clear();
     listStored = true;
@@ -1127,7 +867,7 @@ AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &d
 
 bool FunctionGeneratorAwgFilesCollection::isStagingName(const QString &fileName)
 {
-    return isTemporaryName(fileName, QLatin1String(stagingPrefix), QLatin1String(stagingSuffix));
+    return isAwgTemporaryName(fileName, QLatin1String(stagingPrefix), QLatin1String(stagingSuffix));
 }
 
 void FunctionGeneratorAwgFilesCollection::setPlacementSeam(PlacementSeam seam)
@@ -1137,7 +877,7 @@ void FunctionGeneratorAwgFilesCollection::setPlacementSeam(PlacementSeam seam)
 
 void FunctionGeneratorAwgFilesCollection::setMergeLockPause(std::function<void(int ms)> pause)
 {
-    mergeLockPause() = std::move(pause);
+    AwgListJournal::setMergeLockPause(std::move(pause));
 }
 
 FunctionGeneratorAwgFilesCollection &FunctionGeneratorAwgFilesCollection::instance()
@@ -1275,7 +1015,7 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
             return -1;
         }
     }
-    syncFolder(folderPath);
+    syncAwgFolder(folderPath);
     m_d->cache.emplace(index, std::move(signalsRead));
     emit added(index);
     return index;
@@ -1471,23 +1211,26 @@ void FunctionGeneratorAwgFilesCollection::restore()
 
     const QString listPath = listFilePath();
     const QString settingsFolder = QFileInfo(listPath).absolutePath();
-    removeJournalLeftovers(settingsFolder);
+    AwgListJournal::removeLeftovers(settingsFolder, stagingAgeSeconds);
     const StoredList disk = storedEntries(loadStateFromFile(listPath));
     // Other runs' changes that they could not merge are this run's list too; merged now unless
     // another copy is merging, else by this run's next store.
-    const QVector<Journal> journals = readJournals(settingsFolder);
+    const QVector<AwgListJournal> journals = AwgListJournal::readAll(settingsFolder);
     m_d->base = folded(disk, journals);
     if (!journals.isEmpty()) {
-        const ListMergeLock lock(listPath, 0);
+        const AwgListJournal::MergeLock lock(listPath, 0);
         if (lock.held()) {
             // Read again under the lock: another copy may have merged some meanwhile.
             const ResourceState state = loadStateFromFile(listPath);
             const StoredList current = storedEntries(state);
-            const QVector<Journal> merging = readJournals(settingsFolder);
+            const QVector<AwgListJournal> merging = AwgListJournal::readAll(settingsFolder);
             const StoredList merged = folded(current, merging);
             if (merging.isEmpty()
-                || writeList(merged, listPath, mergedJournalsRecord(state, merging))) {
-                for (const Journal &journal : merging)
+                || writeList(merged, listPath,
+                             AwgListJournal::recorded(
+                                     state.value(AwgListJournal::recordKey()).toStringList(),
+                                     merging))) {
+                for (const AwgListJournal &journal : merging)
                     QFile::remove(journal.path);
                 m_d->base = merged;
             }
