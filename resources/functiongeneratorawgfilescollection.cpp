@@ -1253,6 +1253,9 @@ void FunctionGeneratorAwgFilesCollection::restore()
         if (examinedPaths.contains(entry.path))
             continue;
         examinedPaths.insert(entry.path);
+        // Names no file, ever: the only entry a start drops.
+        if (entry.path.isEmpty())
+            continue;
         if (folder.isEmpty()) {
             m_d->carried.append(entry);
             m_d->unseen.insert(entry.path);
