@@ -1,10 +1,12 @@
 #include "resources/functiongeneratorawgfilescollection.h"
 
-// One file on purpose: the import's staging copy, its placement under the final name, the
-// start's clean-up and the merge of the stored list share one naming rule and two promises, that
-// nothing but a staging leftover is ever removed and that no name the list gives is ever taken
-// twice or dropped by another copy's close; kept together, both are read and changed in one place.
+// The import's staging copy, its placement under the final name, the start's clean-up and the
+// merge of the stored list are kept together here: nothing but a staging leftover is ever
+// removed, and no name the list gives is ever taken twice or dropped by another copy's close.
+// What keeps the list whole between copies (the merge lock, the journals and the naming rule of
+// the program's own temporary files) is awglistjournal.h.
 
+#include "resources/awglistjournal.h"
 #include "resources/channeldatafile.h"
 #include "resources/resourcestate.h"
 #include "resources/signalcollection.h"
@@ -13,18 +15,13 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -77,17 +74,6 @@ QString freeCandidate(const QDir &folder, QString sourceName, const QSet<QString
         candidate = base + QStringLiteral("_%1").arg(counter) + QLatin1Char('.')
                 + QFileInfo(candidate).completeSuffix();
     return candidate;
-}
-
-// A rename lives in its folder, which a power cut may otherwise bring back without it.
-void syncFolder(const QString &folder)
-{
-    const int fd =
-            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 FunctionGeneratorAwgFilesCollection::PlacementSeam &placementSeam()
@@ -365,31 +351,31 @@ private:
     bool m_placed = false;
 };
 
-// Removes the staging leftovers in folder that no import holds: those a run left that ended
-// while it imported. A leftover younger than the age may have been created by an import that
-// has not locked it yet. Nothing else is touched: not a link, nor a folder, nor a file of
-// another name.
-// The staging copies in folder old enough to be a run's leftover: regular files under the exact
-// staging name, no link, untouched for the staging age.
-QFileInfoList agedStagingCopies(const QString &folder)
+// The staging copies in folder: regular files under the exact staging name, no link. With aged,
+// only those untouched for the staging age, old enough to be a run's leftover.
+QFileInfoList stagingCopies(const QString &folder, bool aged)
 {
     const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(
             -FunctionGeneratorAwgFilesCollection::stagingAgeSeconds);
-    QFileInfoList aged;
+    QFileInfoList found;
     const QFileInfoList entries = QDir(folder).entryInfoList(
             {QLatin1String(FunctionGeneratorAwgFilesCollection::stagingPrefix) + QLatin1Char('*')},
             QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
         if (FunctionGeneratorAwgFilesCollection::isStagingName(entry.fileName())
-            && !entry.isSymLink() && entry.isFile() && entry.lastModified() <= oldest)
-            aged.append(entry);
+            && !entry.isSymLink() && entry.isFile() && (!aged || entry.lastModified() <= oldest))
+            found.append(entry);
     }
-    return aged;
+    return found;
 }
 
+// Removes the staging leftovers in folder that no import holds: those a run left that ended
+// while it imported. A leftover younger than the age may have been created by an import that
+// has not locked it yet. Nothing else is touched: not a link, nor a folder, nor a file of
+// another name.
 void removeStagingLeftovers(const QString &folder)
 {
-    const QFileInfoList entries = agedStagingCopies(folder);
+    const QFileInfoList entries = stagingCopies(folder, true);
     for (const QFileInfo &entry : entries) {
         const QByteArray name = QFile::encodeName(entry.absoluteFilePath());
         const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -443,243 +429,66 @@ bool sameCopy(const QString &signature, const QString &other)
     return digest.isEmpty() || otherDigest.isEmpty() || digest == otherDigest;
 }
 
-StoredList mergedList(const StoredList &base, const StoredList &ours, const StoredList &disk,
-                      const QSet<QString> &missing)
+// A run never takes an entry for removed because its file was missing: missing is not gone.
+StoredList mergedList(const StoredList &base, const StoredList &ours, const StoredList &disk)
 {
-    return mergedAwgList(base, ours, disk, missing, nameInUse);
+    return mergedAwgList(base, ours, disk, {}, nameInUse);
+}
+
+// Where each path is first in list: every merge and fold looks entries up by path, and a list of
+// a thousand entries looked up one by one froze the window for seconds.
+QHash<QString, int> firstIndices(const StoredList &list)
+{
+    QHash<QString, int> indices;
+    indices.reserve(list.size());
+    for (int k = 0; k < list.size(); ++k) {
+        if (!indices.contains(list.at(k).path))
+            indices.insert(list.at(k).path, k);
+    }
+    return indices;
+}
+
+const StoredEntry *findIn(const StoredList &list, const QHash<QString, int> &indices,
+                          const QString &path)
+{
+    const auto it = indices.constFind(path);
+    return it == indices.cend() ? nullptr : &list.at(*it);
 }
 
 // Whether ours differs from base by more than a repeated entry: an entry added, removed or
 // given a new digest, or this run's entries in another order.
 bool differs(const StoredList &base, const StoredList &ours)
 {
+    const QHash<QString, int> inBase = firstIndices(base);
     QSet<QString> inOurs;
+    QStringList ourOrder;
     for (const StoredEntry &entry : ours) {
-        const StoredEntry *before = findEntry(base, entry.path);
+        const StoredEntry *before = findIn(base, inBase, entry.path);
         if (!before || (!entry.signature.isEmpty() && entry.signature != before->signature))
             return true;
+        if (!inOurs.contains(entry.path))
+            ourOrder.append(entry.path);
         inOurs.insert(entry.path);
     }
     QStringList baseOrder;
-    QSet<QString> inBase;
+    QSet<QString> seen;
     for (const StoredEntry &entry : base) {
         if (!inOurs.contains(entry.path))
             return true;
-        if (!inBase.contains(entry.path))
+        if (!seen.contains(entry.path))
             baseOrder.append(entry.path);
-        inBase.insert(entry.path);
-    }
-    QStringList ourOrder;
-    for (const StoredEntry &entry : ours) {
-        if (!ourOrder.contains(entry.path))
-            ourOrder.append(entry.path);
+        seen.insert(entry.path);
     }
     return ourOrder != baseOrder;
-}
-
-std::function<void(int ms)> &mergeLockPause()
-{
-    static std::function<void(int ms)> pause;
-    return pause;
-}
-
-// How long a store waits for another copy's merge: an ordinary merge takes milliseconds.
-constexpr int mergeLockWaitMs = 3000;
-
-// Held while a store reads the list, merges and writes it back, so that two copies of the
-// program never merge at once. A lock of its own: Qt's lock beside the list is taken by the
-// write inside. Released with the descriptor, so a run that ends leaves nothing held. Waited for
-// a few seconds at most: a copy stopped while it holds it (a terminal's Ctrl+Z, a hung mount)
-// may hold it for ever, and a store that cannot have it keeps its changes in a journal instead.
-class ListMergeLock
-{
-public:
-    ListMergeLock(const QString &listPath, int patienceMs)
-    {
-        const QString path = QFileInfo(listPath).absolutePath()
-                + QStringLiteral("/FunctionGeneratorAwgFilesCollection.merge.lock");
-        const QByteArray name = QFile::encodeName(path);
-        m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                      0600);
-        struct stat info;
-        if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            reportStoreProblem(QStringLiteral("%1 cannot be opened as a lock").arg(path));
-            return;
-        }
-        constexpr int stepMs = 50;
-        for (int waited = 0;; waited += stepMs) {
-            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
-                m_held = true;
-                return;
-            }
-            if (errno != EWOULDBLOCK || waited >= patienceMs)
-                break;
-            const int pauseMs = stepMs;
-            if (const std::function<void(int ms)> &pause = mergeLockPause())
-                pause(pauseMs);
-            else
-                QThread::msleep(ulong(pauseMs));
-        }
-    }
-    ~ListMergeLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ListMergeLock(const ListMergeLock &) = delete;
-    ListMergeLock &operator=(const ListMergeLock &) = delete;
-
-    bool held() const { return m_held; }
-
-private:
-    int m_fd = -1;
-    bool m_held = false;
-};
-
-// A run's changes that it could not merge into the list because another copy held the merge
-// lock: the list as that run last read it, its own picture and the entries its start found
-// missing, the very arguments of mergedList. Written whole under a name of its own beside the
-// list, never changed; any copy's next store or start that holds the lock merges it and removes
-// it. One merged again (a copy killed between writing the list and removing the journal) brings
-// back at worst an entry removed meanwhile, whose file is gone and which the next start drops.
-const QString kJournalPrefix = QStringLiteral("FunctionGeneratorAwgFilesCollection.journal-");
-const QString kJournalSuffix = QStringLiteral(".json");
-const QString kJournalWriting = QStringLiteral(".writing");
-
-struct Journal
-{
-    QString path;
-    qint64 written = 0;
-    StoredList base;
-    StoredList ours;
-    QSet<QString> missing;
-};
-
-QJsonArray entriesToJson(const StoredList &list)
-{
-    QJsonArray array;
-    for (const StoredEntry &entry : list)
-        array.append(QJsonArray {entry.path, entry.signature});
-    return array;
-}
-
-StoredList entriesFromJson(const QJsonArray &array)
-{
-    StoredList list;
-    for (const QJsonValue &value : array) {
-        const QJsonArray pair = value.toArray();
-        if (pair.size() == 2 && pair.at(0).isString())
-            list.append({pair.at(0).toString(), pair.at(1).toString()});
-    }
-    return list;
-}
-
-// Whether fileName is a journal's name, or the name it is written under, as this program gives
-// them: the prefix, six letters or digits, the suffix.
-bool isJournalName(const QString &fileName, const QString &suffix)
-{
-    constexpr int places = 6;
-    if (fileName.size() != kJournalPrefix.size() + places + suffix.size()
-        || !fileName.startsWith(kJournalPrefix) || !fileName.endsWith(suffix))
-        return false;
-    const QStringRef token = fileName.midRef(kJournalPrefix.size(), places);
-    return std::all_of(token.cbegin(), token.cend(), [](QChar c) {
-        return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-    });
-}
-
-QStringList journalPaths(const QString &folder)
-{
-    QStringList paths;
-    const QFileInfoList entries =
-            QDir(folder).entryInfoList({kJournalPrefix + QLatin1Char('*') + kJournalSuffix},
-                                       QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo &entry : entries) {
-        if (isJournalName(entry.fileName(), kJournalSuffix))
-            paths.append(entry.absoluteFilePath());
-    }
-    return paths;
-}
-
-// The journals in folder, oldest first; those in skip (this run's own) and those that cannot be
-// read are left out.
-QVector<Journal> readJournals(const QString &folder, const QSet<QString> &skip = {})
-{
-    QVector<Journal> journals;
-    for (const QString &path : journalPaths(folder)) {
-        if (skip.contains(path))
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > (qint64(1) << 24))
-            continue;
-        const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
-        if (!object.value(QStringLiteral("ours")).isArray())
-            continue;
-        Journal journal;
-        journal.path = path;
-        journal.written = qint64(object.value(QStringLiteral("written")).toDouble());
-        journal.base = entriesFromJson(object.value(QStringLiteral("base")).toArray());
-        journal.ours = entriesFromJson(object.value(QStringLiteral("ours")).toArray());
-        for (const QJsonValue &value : object.value(QStringLiteral("missing")).toArray())
-            journal.missing.insert(value.toString());
-        journals.append(journal);
-    }
-    std::stable_sort(journals.begin(), journals.end(),
-                     [](const Journal &a, const Journal &b) { return a.written < b.written; });
-    return journals;
-}
-
-// Written through and only then given its name, so that a journal is whole or absent. Empty
-// when it cannot be written.
-QString writeJournal(const QString &folder, const Journal &journal)
-{
-    QJsonObject object;
-    object.insert(QStringLiteral("written"), double(journal.written));
-    object.insert(QStringLiteral("base"), entriesToJson(journal.base));
-    object.insert(QStringLiteral("ours"), entriesToJson(journal.ours));
-    QJsonArray missing;
-    for (const QString &path : journal.missing)
-        missing.append(path);
-    object.insert(QStringLiteral("missing"), missing);
-    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
-
-    QTemporaryFile file(folder + QLatin1Char('/') + kJournalPrefix + QStringLiteral("XXXXXX")
-                        + kJournalWriting);
-    if (!file.open() || file.write(text) != text.size() || !file.flush()
-        || ::fdatasync(file.handle()) != 0)
-        return {};
-    QString name = file.fileName();
-    name.chop(kJournalWriting.size());
-    name += kJournalSuffix;
-    if (::rename(QFile::encodeName(file.fileName()).constData(),
-                 QFile::encodeName(name).constData())
-        != 0)
-        return {};
-    file.setAutoRemove(false);
-    syncFolder(folder);
-    return name;
-}
-
-// Journals written by a run that ended while it wrote them: no copy will ever finish them.
-void removeJournalLeftovers(const QString &folder)
-{
-    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(
-            -FunctionGeneratorAwgFilesCollection::stagingAgeSeconds);
-    const QFileInfoList entries =
-            QDir(folder).entryInfoList({kJournalPrefix + QLatin1Char('*') + kJournalWriting},
-                                       QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo &entry : entries) {
-        if (isJournalName(entry.fileName(), kJournalWriting) && entry.lastModified() < oldest)
-            QFile::remove(entry.absoluteFilePath());
-    }
 }
 
 // Without hard links or a rename that never replaces, an import reserves its final name with an
 // empty file and renames its copy over it: a run that ended between the two left the listed name
 // empty and the staging copy beside it. Such a leftover, held by no running import, whose size
 // and digest are the ones stored for an empty listed name, takes that name: the import is done.
+// Whatever its age: an import locks its copy before it writes a byte of it, so a copy that holds
+// the whole content and that nobody holds is a run's that ended. A start within the staging age
+// that left it waiting let a later start remove it as a leftover.
 void finishReservedPlacements(const QString &folder, const StoredList &list)
 {
     QVector<QPair<QString, KeptSignature>> awaiting;
@@ -696,7 +505,7 @@ void finishReservedPlacements(const QString &folder, const StoredList &list)
     }
     if (awaiting.isEmpty())
         return;
-    const QFileInfoList entries = agedStagingCopies(folder);
+    const QFileInfoList entries = stagingCopies(folder, false);
     for (const QFileInfo &entry : entries) {
         if (awaiting.isEmpty())
             break;
@@ -720,7 +529,7 @@ void finishReservedPlacements(const QString &folder, const StoredList &list)
                     || !S_ISREG(named.st_mode) || named.st_size != 0)
                     continue;
                 if (::rename(name.constData(), QFile::encodeName(target).constData()) == 0) {
-                    syncFolder(folder);
+                    syncAwgFolder(folder);
                     reportStoreProblem(QStringLiteral("%1 was left by an import that did not "
                                                       "end; placed as %2")
                                                .arg(entry.absoluteFilePath(), target));
@@ -733,7 +542,8 @@ void finishReservedPlacements(const QString &folder, const StoredList &list)
     }
 }
 
-bool writeList(const StoredList &list, const QString &path)
+// record: the merged journals the list records (see AwgListJournal::recordKey).
+bool writeList(const StoredList &list, const QString &path, const QStringList &record)
 {
     QStringList paths;
     QStringList digests;
@@ -744,13 +554,15 @@ bool writeList(const StoredList &list, const QString &path)
     ResourceState state;
     state[kListKey] = paths;
     state[kSignaturesKey] = digests;
+    if (!record.isEmpty())
+        state[AwgListJournal::recordKey()] = record;
     return saveStateToFile(state, path);
 }
 
-StoredList folded(StoredList list, const QVector<Journal> &journals)
+StoredList folded(StoredList list, const QVector<AwgListJournal> &journals)
 {
-    for (const Journal &journal : journals)
-        list = mergedList(journal.base, journal.ours, list, journal.missing);
+    for (const AwgListJournal &journal : journals)
+        list = mergedList(journal.base, journal.ours, list);
     return list;
 }
 
@@ -785,12 +597,8 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     QSet<QString> unseen;
     // Listed here, but removed from the stored list by another copy since: not added back.
     QSet<QString> forgotten;
-    // Stored entries this run's start dropped because nothing lay at their name: looked at again
-    // when a store would drop them.
-    QSet<QString> missing;
-    // The journals this run wrote and has not seen merged yet, oldest first, with the picture
-    // each holds (see Journal).
-    QVector<QPair<QString, StoredList>> journals;
+    // The journals this run wrote and has not seen merged yet, oldest first.
+    QVector<AwgListJournal> journals;
     // The last store kept its changes in a journal: the lock's holder may be stopped, and the
     // next store tries the lock without waiting for it again.
     bool journaled = false;
@@ -808,12 +616,19 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     }
 
     ListStore store(const QString &claim = QString());
+    // Takes index out of the list this run shows, renumbering the rest; its file is left alone.
+    void takeOut(int index);
 
     QByteArray signatureOf(const QString &path)
     {
         const QFileInfo info(path);
         if (!info.isFile())
             return {};
+        // An import is never empty: an empty file at a listed name is the name reserved for a
+        // copy that a run killed did not place yet, and its digest stored with the entry would
+        // make the copy the list names look like another file.
+        if (info.size() == 0)
+            return createSignature(path);
         auto it = signatures.find(path);
         if (it == signatures.end() || !it->holdsFor(info)) {
             const KeptSignature taken = KeptSignature::take(path);
@@ -864,82 +679,98 @@ struct FunctionGeneratorAwgFilesCollection::Internal
 // runs left. claim: the final name an import is about to take, refused when another copy's list
 // named it since this run last looked. A list that is missing or unreadable is no copy's removal
 // of its entries: this run's whole picture is written. When another copy holds the merge lock,
-// the changes go to a journal of this run's own, as durable as the list.
+// the changes go to a journal of this run's own, as durable as the list. A run with nothing of
+// its own to write neither waits for the lock nor writes a journal.
 ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &claim)
 {
     const StoredList ours = picture();
     const QString path = listFilePath();
     const QString folder = QFileInfo(path).absolutePath();
 
+    // Looked for before the list is read: a copy that merges a journal writes the list that
+    // records it before it removes the journal.
+    QVector<bool> gone;
+    for (const AwgListJournal &journal : qAsConst(journals))
+        gone.append(!nameInUse(journal.path));
+    const ResourceState seen = loadStateFromFile(path);
+    const QStringList record = seen.value(AwgListJournal::recordKey()).toStringList();
     // What another copy merged of this run's journals is in the list: the change is told from
-    // the last of them.
+    // the last of them. A journal gone without that record was deleted, not merged: its changes
+    // are still to write, told from the list this run last read or wrote.
     for (int k = journals.size() - 1; k >= 0; --k) {
-        if (nameInUse(journals.at(k).first))
+        if (!gone.at(k))
             continue;
-        base = journals.at(k).second;
-        journals.remove(0, k + 1);
-        break;
+        if (record.contains(journals.at(k).mark())) {
+            base = journals.at(k).ours;
+            journals.remove(0, k + 1);
+            break;
+        }
+        journals.remove(k);
     }
     QSet<QString> own;
-    for (const auto &journal : qAsConst(journals))
-        own.insert(journal.first);
+    for (const AwgListJournal &journal : qAsConst(journals))
+        own.insert(journal.path);
 
-    const ResourceState seen = loadStateFromFile(path);
     const bool readable = seen.contains(kListKey);
     const bool lost = !readable && !base.isEmpty();
-    const QStringList journalsThere = journalPaths(folder);
+    const bool ownChanges =
+            !claim.isEmpty() || !listStored || differs(base, ours) || !journals.isEmpty() || lost;
+    const QStringList journalsThere = AwgListJournal::paths(folder);
     const bool othersJournaled =
             std::any_of(journalsThere.cbegin(), journalsThere.cend(),
                         [&](const QString &journal) { return !own.contains(journal); });
-    if (claim.isEmpty() && listStored && !differs(base, ours) && journals.isEmpty() && !lost
-        && !othersJournaled)
+    if (!ownChanges && !othersJournaled)
         return ListStore::Stored;
 
     QDir().mkpath(folder);
-    const ListMergeLock lock(path, journaled ? 0 : mergeLockWaitMs);
+    // Other runs' journals alone are merged when the lock is free at once: waiting for it froze
+    // the window for nothing, and a journal of no change is one more file for every copy to read.
+    const AwgListJournal::MergeLock lock(
+            path, journaled || !ownChanges ? 0 : AwgListJournal::mergeLockWaitMs);
+    if (!ownChanges && !lock.held())
+        return ListStore::Stored;
     const ResourceState current = lock.held() ? loadStateFromFile(path) : seen;
     const bool listReadable = current.contains(kListKey);
     const StoredList disk = storedEntries(current);
-    const QVector<Journal> others = readJournals(folder, own);
+    const QVector<AwgListJournal> others = AwgListJournal::readAll(folder, own);
     // A list gone or spoilt (a user resetting the settings, a clean-up tool) names nothing this
     // run knows: what it last read stands in for it.
     const StoredList known = folded(listReadable || base.isEmpty() ? disk : base, others);
     if (!claim.isEmpty() && findEntry(known, claim) && !findEntry(base, claim))
         return ListStore::NameTaken;
 
+    const QString lockPath = AwgListJournal::MergeLock::pathFor(path);
     if (!lock.held()) {
         // Nothing changed since this run's last journal: it says it all already.
-        if (claim.isEmpty() && !journals.isEmpty() && journals.last().second == ours) {
+        if (claim.isEmpty() && !journals.isEmpty() && journals.last().ours == ours) {
             listStored = true;
             return ListStore::Stored;
         }
-        Journal journal;
+        AwgListJournal journal;
         journal.written = QDateTime::currentMSecsSinceEpoch();
         journal.base = base;
         journal.ours = ours;
-        journal.missing = missing;
-        const QString written = writeJournal(folder, journal);
+        const QString written = journal.write(folder);
+        const QString why = lock.isUnusable()
+                ? QStringLiteral("%1 cannot be used").arg(lockPath)
+                : QStringLiteral("%1 is held by another process").arg(lockPath);
         if (written.isEmpty()) {
-            reportStoreProblem(
-                    QStringLiteral("%1 is held by another process, and this run's changes "
-                                   "cannot be kept beside it; %2 is not saved")
-                            .arg(folder
-                                         + QStringLiteral(
-                                                 "/FunctionGeneratorAwgFilesCollection.merge.lock"),
-                                 path));
+            reportStoreProblem(QStringLiteral("%1, and this run's changes cannot be kept beside "
+                                              "it; %2 is not saved")
+                                       .arg(why, path));
             listStored = false;
             return ListStore::Failed;
         }
         // The older journals say less than the new one; one merged meanwhile is gone already.
-        for (const auto &older : qAsConst(journals))
-            QFile::remove(older.first);
-        journals = {{written, ours}};
+        for (const AwgListJournal &older : qAsConst(journals))
+            QFile::remove(older.path);
+        journal.path = written;
+        journals = {journal};
         journaled = true;
         listStored = true;
-        reportStoreProblem(QStringLiteral("the list %1 is being merged by another process; this "
-                                          "run's changes are kept in %2 until a later store or "
-                                          "start merges them")
-                                   .arg(path, written));
+        reportStoreProblem(QStringLiteral("%1; this run's changes to the list %2 are kept in %3 "
+                                          "until a later store or start merges them")
+                                   .arg(why, path, written));
         return ListStore::Stored;
     }
     journaled = false;
@@ -948,23 +779,29 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
         reportStoreProblem(QStringLiteral("%1 is missing or cannot be read; the list this run "
                                           "knows is written again")
                                    .arg(path));
-    const StoredList merged = mergedList(base, ours, known, missing);
-    if (merged != disk || !listReadable) {
-        listStored = writeList(merged, path);
+    const StoredList merged = mergedList(base, ours, known);
+    // A merged journal is written down as such even when it changes nothing: its run tells by
+    // that record that it is merged, and not deleted.
+    if (merged != disk || !listReadable || !others.isEmpty()) {
+        listStored = writeList(
+                merged, path,
+                AwgListJournal::recorded(current.value(AwgListJournal::recordKey()).toStringList(),
+                                         others));
         if (!listStored)
             return ListStore::Failed;
     }
-    for (const Journal &journal : others)
+    for (const AwgListJournal &journal : others)
         QFile::remove(journal.path);
-    for (const auto &journal : qAsConst(journals))
-        QFile::remove(journal.first);
+    for (const AwgListJournal &journal : qAsConst(journals))
+        QFile::remove(journal.path);
     journals.clear();
     listStored = true;
     base = merged;
+    const QHash<QString, int> inMerged = firstIndices(merged);
     QSet<QString> listed;
-    for (const QString &file : files) {
+    for (const QString &file : qAsConst(files)) {
         listed.insert(file);
-        if (!findEntry(merged, file))
+        if (!inMerged.contains(file))
             forgotten.insert(file);
     }
     carried.clear();
@@ -975,27 +812,49 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
     return ListStore::Stored;
 }
 
+void FunctionGeneratorAwgFilesCollection::Internal::takeOut(int index)
+{
+    useOrder.removeOne(index);
+    for (int &entry : useOrder) {
+        if (entry > index)
+            --entry;
+    }
+    pins.remove(index);
+    files.removeAt(index);
+    std::map<int, SignalCollection> renumbered;
+    for (auto &entry : cache) {
+        if (entry.first < index)
+            renumbered.emplace(entry.first, std::move(entry.second));
+        else if (entry.first > index)
+            renumbered.emplace(entry.first - 1, std::move(entry.second));
+    }
+    cache = std::move(renumbered);
+}
+
 AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &disk,
                       const QSet<QString> &missing,
                       const std::function<bool(const QString &path)> &inUse)
 {
+    const QHash<QString, int> inBase = firstIndices(base);
+    const QHash<QString, int> inOurs = firstIndices(ours);
+    const QHash<QString, int> inDisk = firstIndices(disk);
     StoredList merged;
     QSet<QString> done;
     for (const StoredEntry &entry : ours) {
         if (done.contains(entry.path))
             continue;
-        const StoredEntry *before = findEntry(base, entry.path);
+        const StoredEntry *before = findIn(base, inBase, entry.path);
         const bool changed =
                 !before || (!entry.signature.isEmpty() && entry.signature != before->signature);
-        const StoredEntry *now = changed ? &entry : findEntry(disk, entry.path);
+        const StoredEntry *now = changed ? &entry : findIn(disk, inDisk, entry.path);
         if (!now)
             continue;
         merged.append(*now);
         done.insert(entry.path);
     }
     for (const StoredEntry &entry : disk) {
-        const StoredEntry *before = findEntry(base, entry.path);
-        const bool dropped = before && !findEntry(ours, entry.path)
+        const StoredEntry *before = findIn(base, inBase, entry.path);
+        const bool dropped = before && !inOurs.contains(entry.path)
                 && sameCopy(before->signature, entry.signature);
         if (done.contains(entry.path)
             || (dropped && !(missing.contains(entry.path) && inUse(entry.path))))
@@ -1008,20 +867,7 @@ AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &d
 
 bool FunctionGeneratorAwgFilesCollection::isStagingName(const QString &fileName)
 {
-    // QTemporaryFile fills the six places with letters and digits.
-    constexpr int places = 6;
-    const int prefix = int(sizeof stagingPrefix) - 1;
-    const int suffix = int(sizeof stagingSuffix) - 1;
-    if (fileName.size() != prefix + places + suffix
-        || !fileName.startsWith(QLatin1String(stagingPrefix))
-        || !fileName.endsWith(QLatin1String(stagingSuffix)))
-        return false;
-    const QStringRef token = fileName.midRef(prefix, places);
-    return std::all_of(token.cbegin(), token.cend(), [](QChar c) {
-        return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-    });
+    return isAwgTemporaryName(fileName, QLatin1String(stagingPrefix), QLatin1String(stagingSuffix));
 }
 
 void FunctionGeneratorAwgFilesCollection::setPlacementSeam(PlacementSeam seam)
@@ -1031,7 +877,7 @@ void FunctionGeneratorAwgFilesCollection::setPlacementSeam(PlacementSeam seam)
 
 void FunctionGeneratorAwgFilesCollection::setMergeLockPause(std::function<void(int ms)> pause)
 {
-    mergeLockPause() = std::move(pause);
+    AwgListJournal::setMergeLockPause(std::move(pause));
 }
 
 FunctionGeneratorAwgFilesCollection &FunctionGeneratorAwgFilesCollection::instance()
@@ -1060,15 +906,6 @@ QString searchableFolder(const QString &folderPath)
     if (!info.isDir() || ::access(QFile::encodeName(folderPath).constData(), R_OK | X_OK) != 0)
         return {};
     return info.canonicalFilePath();
-}
-
-// Whether folder holds nothing but staging leftovers.
-bool showsNothing(const QString &folder)
-{
-    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
-                                                     | QDir::Hidden | QDir::System);
-    return std::all_of(names.cbegin(), names.cend(),
-                       &FunctionGeneratorAwgFilesCollection::isStagingName);
 }
 
 } // namespace
@@ -1178,7 +1015,7 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
             return -1;
         }
     }
-    syncFolder(folderPath);
+    syncAwgFolder(folderPath);
     m_d->cache.emplace(index, std::move(signalsRead));
     emit added(index);
     return index;
@@ -1189,32 +1026,17 @@ void FunctionGeneratorAwgFilesCollection::remove(int index)
     if (!m_d->valid(index))
         return;
 
-    m_d->useOrder.removeOne(index);
     // Another copy of the program may have removed this file and given its name to a new import
-    // since: only the copy this entry names is deleted, else the entry alone goes.
+    // since: only the copy this entry names is deleted, else the entry alone goes. An entry
+    // stored without a digest (a list written before digests were kept) proves nothing of the
+    // file at its name, which stays.
     const QString path = m_d->files.at(index);
-    // An entry stored without a digest (an older list) can tell nothing: its file goes.
     const KeptSignature kept = m_d->signatures.value(path);
-    if (kept.digest.isEmpty()
-        || (QFileInfo(path).size() == kept.size && createSignature(path) == kept.digest))
+    if (!kept.digest.isEmpty() && QFileInfo(path).size() == kept.size
+        && createSignature(path) == kept.digest)
         QFile::remove(path);
     m_d->signatures.remove(path);
-
-    for (int &entry : m_d->useOrder) {
-        if (entry > index)
-            --entry;
-    }
-    m_d->pins.remove(index);
-    m_d->files.removeAt(index);
-
-    std::map<int, SignalCollection> renumbered;
-    for (auto &entry : m_d->cache) {
-        if (entry.first < index)
-            renumbered.emplace(entry.first, std::move(entry.second));
-        else if (entry.first > index)
-            renumbered.emplace(entry.first - 1, std::move(entry.second));
-    }
-    m_d->cache = std::move(renumbered);
+    m_d->takeOut(index);
 
     store();
     emit removed(index);
@@ -1298,23 +1120,39 @@ QVector<double> FunctionGeneratorAwgFilesCollection::data(int index, int signal)
     return signal < read.columns.size() ? read.columns.at(signal) : QVector<double>();
 }
 
-void FunctionGeneratorAwgFilesCollection::update()
+void FunctionGeneratorAwgFilesCollection::update(const QString &picked)
 {
     // A folder out of sight (Documents unmounted meanwhile) says nothing of the copies in it: they
     // stay listed, as at a start without it.
     const QString folder = searchableFolder(dataFolderPath());
     if (folder.isEmpty())
         return;
-    // Nor does one that holds nothing at all while every listed file is missing (see restore).
-    const bool anyThere = std::any_of(m_d->files.cbegin(), m_d->files.cend(),
-                                      [](const QString &file) { return QFileInfo::exists(file); });
-    if (!anyThere && !m_d->files.isEmpty() && showsNothing(folder))
-        return;
+    // Missing is not gone (an empty mount point, a share not back yet): only the entry picked
+    // goes when its file is missing. Every other file missing is kept unseen, as at a start.
     for (int index = m_d->files.size() - 1; index >= 0; --index) {
-        if (!QFileInfo::exists(m_d->files.at(index)))
+        const QString path = m_d->files.at(index);
+        if (QFileInfo::exists(path)) {
+            if (m_d->pins.at(index) <= 0)
+                m_d->cache.erase(index);
+        } else if (path == picked) {
             remove(index);
-        else if (m_d->pins.at(index) <= 0)
-            m_d->cache.erase(index);
+        } else {
+            if (!m_d->forgotten.contains(path)) {
+                m_d->carried.append({path, m_d->signatures.value(path).toStored()});
+                m_d->unseen.insert(path);
+            }
+            m_d->signatures.remove(path);
+            m_d->takeOut(index);
+            emit removed(index);
+        }
+    }
+    // An entry kept unseen that a channel still names, picked and still missing, goes as well.
+    if (!picked.isEmpty() && m_d->unseen.contains(picked) && !nameInUse(picked)) {
+        m_d->unseen.remove(picked);
+        const auto gone = [&picked](const StoredEntry &entry) { return entry.path == picked; };
+        m_d->carried.erase(std::remove_if(m_d->carried.begin(), m_d->carried.end(), gone),
+                           m_d->carried.end());
+        store();
     }
 }
 
@@ -1367,26 +1205,32 @@ void FunctionGeneratorAwgFilesCollection::restore()
     m_d->carried.clear();
     m_d->unseen.clear();
     m_d->forgotten.clear();
-    m_d->missing.clear();
     m_d->journals.clear();
     m_d->journaled = false;
     m_d->listStored = true;
 
     const QString listPath = listFilePath();
     const QString settingsFolder = QFileInfo(listPath).absolutePath();
-    removeJournalLeftovers(settingsFolder);
+    AwgListJournal::removeLeftovers(settingsFolder, stagingAgeSeconds);
     const StoredList disk = storedEntries(loadStateFromFile(listPath));
     // Other runs' changes that they could not merge are this run's list too; merged now unless
     // another copy is merging, else by this run's next store.
-    const QVector<Journal> journals = readJournals(settingsFolder);
+    const QVector<AwgListJournal> journals = AwgListJournal::readAll(settingsFolder);
     m_d->base = folded(disk, journals);
     if (!journals.isEmpty()) {
-        const ListMergeLock lock(listPath, 0);
+        const AwgListJournal::MergeLock lock(listPath, 0);
         if (lock.held()) {
-            const StoredList current = storedEntries(loadStateFromFile(listPath));
-            const StoredList merged = folded(current, journals);
-            if (merged == current || writeList(merged, listPath)) {
-                for (const Journal &journal : journals)
+            // Read again under the lock: another copy may have merged some meanwhile.
+            const ResourceState state = loadStateFromFile(listPath);
+            const StoredList current = storedEntries(state);
+            const QVector<AwgListJournal> merging = AwgListJournal::readAll(settingsFolder);
+            const StoredList merged = folded(current, merging);
+            if (merging.isEmpty()
+                || writeList(merged, listPath,
+                             AwgListJournal::recorded(
+                                     state.value(AwgListJournal::recordKey()).toStringList(),
+                                     merging))) {
+                for (const AwgListJournal &journal : merging)
                     QFile::remove(journal.path);
                 m_d->base = merged;
             }
@@ -1409,6 +1253,9 @@ void FunctionGeneratorAwgFilesCollection::restore()
         if (examinedPaths.contains(entry.path))
             continue;
         examinedPaths.insert(entry.path);
+        // Names no file, ever: the only entry a start drops.
+        if (entry.path.isEmpty())
+            continue;
         if (folder.isEmpty()) {
             m_d->carried.append(entry);
             m_d->unseen.insert(entry.path);
@@ -1434,12 +1281,11 @@ void FunctionGeneratorAwgFilesCollection::restore()
         const QString real = info.canonicalFilePath();
         if (path.isEmpty() || real.isEmpty() || !info.isFile() || !real.startsWith(inside)
             || canonical.contains(real) || isStagingName(info.fileName())) {
-            // What still lies at its name stays stored; an entry whose file is gone goes with
-            // this run's next store, unless its file is there by then.
-            if (nameInUse(entry.path))
-                m_d->carried.append(entry);
-            else
-                m_d->missing.insert(entry.path);
+            // Stays stored, whatever lies at its name: a file not there now (an empty mount point,
+            // a share not back yet, a folder emptied) is kept unseen until a start finds it.
+            m_d->carried.append(entry);
+            if (!nameInUse(entry.path))
+                m_d->unseen.insert(entry.path);
             continue;
         }
         canonical.insert(real);
@@ -1448,17 +1294,6 @@ void FunctionGeneratorAwgFilesCollection::restore()
         m_d->pins.append(0);
         if (!kept.digest.isEmpty())
             m_d->signatures.insert(path, kept);
-    }
-    // Every listed file missing at once from a folder that holds nothing is no sign that they
-    // are gone: an empty mount point, a share not there yet. They are kept as for a folder that
-    // cannot be seen.
-    if (m_d->files.isEmpty() && !m_d->missing.isEmpty() && showsNothing(folder)) {
-        for (const StoredEntry &entry : qAsConst(m_d->base)) {
-            if (m_d->missing.remove(entry.path)) {
-                m_d->carried.append(entry);
-                m_d->unseen.insert(entry.path);
-            }
-        }
     }
     // Found again under the new path: stored, so that the next start hashes nothing.
     if (moved)

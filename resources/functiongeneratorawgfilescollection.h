@@ -54,10 +54,10 @@ using AwgList = QVector<AwgListEntry>;
 // taken as the run has it, an entry it removed goes (unless the disk names another copy under
 // its name, imported by another copy of the program since), and every other entry stays as the
 // disk has it, another copy's included. An entry the run keeps but the disk no longer holds was
-// removed by another copy, and stays removed. An entry the run's start dropped because its file
-// was missing (missing) goes only when nothing lies at its name now (inUse): another copy's
-// import may have been listed, but not yet placed, when the run looked. The run's entries come
-// first, in its use order; each path once.
+// removed by another copy, and stays removed. An entry the run dropped because its file was
+// missing (missing) goes only when nothing lies at its name now (inUse); the collection drops
+// none so, missing being no proof of gone, and passes none. The run's entries come first, in its
+// use order; each path once. Time grows with the lists' lengths, not their product.
 AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &disk,
                       const QSet<QString> &missing,
                       const std::function<bool(const QString &path)> &inUse);
@@ -72,12 +72,13 @@ AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &d
 // at all (Documents not mounted yet, an empty mount point, a folder it may not search). A store
 // therefore applies this run's own changes (its imports, removals and use order) to the list as
 // it is on disk at that moment, under a lock of its own, and a run that changed nothing writes
-// nothing. A copy stopped while it holds that lock keeps nothing from the others: a store that
-// cannot have it within a few seconds keeps this run's changes in a journal of its own beside
-// the list, which the next store or start of any copy merges. A list that is missing or
-// unreadable is written again whole from what this run knows. Entries this run does not list
-// (their folder cannot be seen, another copy added them) are kept as stored, neither played nor
-// dropped.
+// nothing and waits for nothing. A copy stopped while it holds that lock keeps nothing from the
+// others: a store that cannot have it within a moment keeps this run's changes in a journal of
+// its own beside the list, which the next store or start of any copy merges. A list that is
+// missing or unreadable is written again whole from what this run knows. Entries this run does
+// not list (their files are not there, their folder cannot be seen, another copy added them) are
+// kept as stored, neither played nor dropped: an entry leaves the list only by its user's
+// remove, an import's eviction, or a pick of it that finds its file missing.
 //
 // The data folder lies among the user's documents, and the list may be lost, old or unreadable
 // (another copy of the program closing last, a refused save, a hand-edited file): no file is
@@ -132,7 +133,8 @@ public:
     // An import at the limit evicts one file (removeOne), however many more the list holds.
     int addCopy(const QString &sourcePath, double reach = std::numeric_limits<double>::infinity());
     // Deletes the file only while it is the copy the entry names (its size and digest): another
-    // copy of the program may have removed it and given its name to a new import since.
+    // copy of the program may have removed it and given its name to a new import since. An entry
+    // without a stored digest deletes nothing.
     void remove(int index);
     void removeOne();
 
@@ -151,19 +153,21 @@ public:
     // Whether signal of file index is one a generator plays (functionGeneratorPlayableFields).
     bool isPlayable(int index, int signal, double reach = std::numeric_limits<double>::infinity());
 
-    // Drops the files gone from a data folder in sight; a folder that holds nothing while every
-    // listed file is missing is not taken for one in sight. One that cannot be read or played now
-    // stays listed, for its user to remove or mend; what was read of it is forgotten unless a
-    // channel plays it, so that a mended file is read afresh.
-    void update();
+    // Looks the list over again after a pick (picked: the path picked). The picked entry goes
+    // when its file is missing from a data folder in sight, also one kept unseen; every other
+    // file missing is kept unseen (isKeptUnseen), as at a start, and back at the start that finds
+    // it. One that cannot be read or played now stays listed, for its user to remove or mend;
+    // what was read of it is forgotten unless a channel plays it, so that a mended file is read
+    // afresh.
+    void update(const QString &picked = QString());
     // Each listed file is hashed once and its digest kept while its size and time stand. A
     // source awgSourceRefusal refuses is nobody's duplicate and is not read.
     int findByContent(const QString &path) const;
 
     // Applies this run's changes to the stored list (see above), or keeps them in this run's
-    // journal while another copy holds the list; writes nothing when there are none and the last
-    // store succeeded. False when neither could be written (reported on standard error): the
-    // changes are then applied again at the next store.
+    // journal while another copy holds the list; writes nothing, and waits for no lock, when there
+    // are none and the last store succeeded. False when neither could be written (reported on
+    // standard error): the changes are then applied again at the next store.
     bool store() const;
     // Whether the last change of the list was stored: an import whose list could not be saved
     // is not listed at the next start until a later store succeeds, and its importer says so.
@@ -178,8 +182,8 @@ public:
     // is listed, also beyond maxFiles. Removes staging leftovers (see above); the settings folder
     // is left as it is, a file beside the program's settings being anyone's.
     void restore();
-    // Whether path is a stored entry this run keeps without listing it because its folder
-    // cannot be seen: it is back once the folder is.
+    // Whether path is a stored entry this run keeps without listing it because its file or its
+    // folder cannot be seen: it is back at the start that sees it.
     bool isKeptUnseen(const QString &path) const;
 
     // Use order, most recently used first (for tests and the view's list model).

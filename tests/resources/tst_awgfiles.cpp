@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -20,8 +21,10 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +43,23 @@ qint64 bytesRead()
             return line.mid(6).trimmed().toLongLong();
     }
     return -1;
+}
+
+// Lets permissions bind this process also when it runs as the superuser: drops its rights to pass
+// over them, from what it may use and from what access() asks about. True when they bind.
+bool letPermissionsBind()
+{
+    if (::geteuid() != 0)
+        return true;
+    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const quint32 passing = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    data[0].effective &= ~passing;
+    data[0].permitted &= ~passing;
+    data[0].inheritable &= ~passing;
+    return ::syscall(SYS_capset, &header, data) == 0;
 }
 } // namespace
 
@@ -508,6 +528,13 @@ void TestAwgFiles::restoreKeepsOnlyItsOwnFiles()
                       QStringList {own, outside, own, folder.filePath("../awg/own.csv"), linkOwn,
                                    linkOut, "/dev/zero", fifo, folder.filePath("folder.csv"),
                                    folder.filePath("missing.csv"), QString()});
+        // The copy's digest proves it the entry's own, which its remove deletes.
+        const QFileInfo info(own);
+        list.setValue("awgDataSignatures",
+                      QStringList {QStringLiteral("%1;%2;%3")
+                                           .arg(info.size())
+                                           .arg(info.lastModified().toMSecsSinceEpoch())
+                                           .arg(QString(createSignature(own).toHex()))});
     }
 
     FunctionGeneratorAwgFilesCollection collection;
@@ -1124,6 +1151,17 @@ void TestAwgFiles::importStaysListed_data()
     QTest::newRow("two copies importing past the limit") << "past the limit";
     QTest::newRow("stale entry removed after another copy's re-import") << "stale remove";
     QTest::newRow("kept aside, merged by another copy, then removed") << "kept, merged, removed";
+    QTest::newRow("own journal deleted while the lock is held, then freed and a close")
+            << "own journal deleted";
+    QTest::newRow("data folder an empty mount point for two runs, an import in the first")
+            << "empty for two runs";
+    QTest::newRow("a pick of a missing file while the data folder is away") << "pick while away";
+    QTest::newRow("no hard links, a quick restart after a killed import") << "quick restart";
+    QTest::newRow("an entry stored without a digest, another copy's file at its name")
+            << "no digest";
+    QTest::newRow("data folder lists but cannot be searched") << "lists, not searchable";
+    QTest::newRow("nothing to write while the lock is held from outside") << "idle, held";
+    QTest::newRow("a folder at the merge lock's name") << "lock a folder";
 }
 
 // Every road on which an import that reported success dropped out of the list: after it the
@@ -1394,6 +1432,166 @@ void TestAwgFiles::importStaysListed()
         // The first copy still lists the old c.csv: its user removes it.
         one.remove(one.indexOf(folder + "c.csv"));
         QVERIFY(one.store());
+    } else if (road == "own journal deleted") {
+        FunctionGeneratorAwgFilesCollection running;
+        const int held = holdMergeLock();
+        import(running, "g3.csv", "9\n");
+        QCOMPARE(journals().size(), 1);
+        // A user or a clean-up tool tidying the settings folder.
+        QVERIFY(QFile::remove(QFileInfo(listPath()).absolutePath() + "/" + journals().value(0)));
+        ::close(held);
+        QVERIFY(running.store()); // the close
+        QVERIFY(storedList().join(';').contains("g3.csv"));
+    } else if (road == "empty for two runs" || road == "pick while away") {
+        const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
+        const QString away = folder.chopped(1) + "-away";
+        std::unique_ptr<FunctionGeneratorAwgFilesCollection> running;
+        if (road == "pick while away")
+            running = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+        // The folder's drive unmounted: its mount point stays, and an import lands in it.
+        QVERIFY(QDir().rename(folder, away));
+        QVERIFY(QDir().mkpath(folder));
+        if (!running)
+            running = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+        import(*running, "f6.csv", "6\n");
+        if (road == "pick while away") {
+            running->update(folder + "a.csv"); // a.csv picked; its file is not there
+            QCOMPARE(running->indexOf(folder + "a.csv"), -1);
+            QVERIFY(running->isKeptUnseen(folder + "b.csv"));
+            QVERIFY(running->indexOf(folder + "f6.csv") >= 0);
+            // The pick that found it missing took it out of the list; its copy stays.
+            imports.remove("a.csv");
+        }
+        QVERIFY(running->store());
+        running.reset();
+        if (road == "empty for two runs") {
+            FunctionGeneratorAwgFilesCollection second;
+            QCOMPARE(second.count(), 1);
+            QVERIFY(second.isKeptUnseen(folder + "a.csv"));
+            QVERIFY(second.store());
+        }
+        // Mounted again: the import made in the mount point is out of sight, and stays stored.
+        QVERIFY(QDir().rename(folder, folder.chopped(1) + "-mountpoint"));
+        QVERIFY(QDir().rename(away, folder));
+        imports.remove("f6.csv");
+        QVERIFY(storedList().contains(folder + "f6.csv"));
+    } else if (road == "quick restart") {
+        FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+        seam.noRenameNoReplace = true;
+        seam.noHardLinks = true;
+        FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
+        const auto reset =
+                qScopeGuard([] { FunctionGeneratorAwgFilesCollection::setPlacementSeam({}); });
+        const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
+        const QByteArray content("t\n1\n2\n");
+        QString leftover;
+        {
+            // Killed between the name's reservation and the rename: the list names f2.csv, an
+            // empty file, and the copy waits under its staging name.
+            FunctionGeneratorAwgFilesCollection killed;
+            import(killed, "f2.csv", content);
+            leftover = staging(QDir(folder), "Qk7Rs2", content, false);
+            writeFile(folder + "f2.csv", {});
+        }
+        {
+            // Started again within the minute: an import is compared with every listed file.
+            FunctionGeneratorAwgFilesCollection quick;
+            QCOMPARE(quick.findByContent(source("h.csv", "8\n")), -1);
+            import(quick, "h.csv", "8\n");
+            QVERIFY(quick.store());
+        }
+        if (QFileInfo::exists(leftover))
+            ageAt(leftover); // and a minute later
+    } else if (road == "no digest") {
+        // A list written before digests were kept.
+        {
+            QSettings list(listPath(), QSettings::IniFormat);
+            list.remove("awgDataSignatures");
+        }
+        const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
+        FunctionGeneratorAwgFilesCollection one;
+        {
+            // Another copy removes c.csv, its file goes, and a new import takes its name.
+            FunctionGeneratorAwgFilesCollection two;
+            two.remove(two.indexOf(folder + "c.csv"));
+            QFile::remove(folder + "c.csv");
+            import(two, "c.csv", "other\n12\n");
+            QVERIFY(two.store());
+        }
+        // The first copy still lists the old c.csv: its user removes it. Nothing proves the file
+        // there is its copy: the entry goes, the file stays.
+        one.remove(one.indexOf(folder + "c.csv"));
+        QVERIFY(one.store());
+        QCOMPARE(contentAt(folder + "c.csv"), QByteArray("other\n12\n"));
+        imports.remove("c.csv");
+    } else if (road == "lists, not searchable") {
+        const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Names listed, none looked up; as a user whom permissions bind.
+            if (!letPermissionsBind()
+                || !QFile::setPermissions(folder,
+                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther))
+                ::_exit(2);
+            FunctionGeneratorAwgFilesCollection unsearchable;
+            unsearchable.update();
+            const bool kept = !QDir(folder).entryList(QDir::Files).isEmpty()
+                    && unsearchable.count() == 0 && unsearchable.isKeptUnseen(folder + "a.csv")
+                    && unsearchable.isKeptUnseen(folder + "c.csv") && unsearchable.store();
+            ::_exit(kept ? 0 : 1);
+        }
+        QVERIFY(child > 0);
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(QFile::setPermissions(folder,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    } else if (road == "idle, held") {
+        // The real pause: a wait shows in the time a store takes.
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause({});
+        const int held = holdMergeLock();
+        QElapsedTimer timer;
+        {
+            FunctionGeneratorAwgFilesCollection other;
+            timer.start();
+            import(other, "g.csv", "9\n");
+            QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        }
+        QCOMPARE(journals().size(), 1);
+        {
+            // The generator opened and closed, nothing changed.
+            FunctionGeneratorAwgFilesCollection idle;
+            timer.restart();
+            QVERIFY(idle.store());
+            QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+            QCOMPARE(journals().size(), 1);
+        }
+        ::close(held);
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+    } else if (road == "lock a folder") {
+        QVERIFY(QFile::remove(mergeLockPath()));
+        QVERIFY(QDir().mkpath(mergeLockPath()));
+        simbench::clearTraceLines();
+        {
+            FunctionGeneratorAwgFilesCollection running;
+            import(running, "g.csv", "9\n");
+            QVERIFY(running.store());
+        }
+        QCOMPARE(journals().size(), 1);
+        {
+            // A run that changes nothing writes nothing.
+            FunctionGeneratorAwgFilesCollection idle;
+            QCOMPARE(idle.count(), 4);
+            QVERIFY(idle.store());
+        }
+        QCOMPARE(journals().size(), 1);
+        QString said;
+        for (const std::string &line : simbench::traceLines())
+            said += QString::fromStdString(line) + "\n";
+        QVERIFY2(said.contains("cannot be used as the list's merge lock"), qPrintable(said));
+        QVERIFY2(!said.contains("another process"), qPrintable(said));
+        QVERIFY(QDir().rmdir(mergeLockPath()));
     } else if (road == "save refused") {
         FunctionGeneratorAwgFilesCollection refused;
         QVERIFY(QFile::rename(listPath(), listPath() + ".kept"));
@@ -1796,8 +1994,8 @@ void TestAwgFiles::startDuringAnotherCopysImport_data()
 }
 
 // A run that starts while another copy's import is listed but not yet placed does not see the
-// file: its later write keeps the entry once the file is there, and drops only one that never
-// came.
+// file: its later write keeps the entry, listed by the next start once the file is there, and
+// kept unseen while it is not: missing is not gone.
 void TestAwgFiles::startDuringAnotherCopysImport()
 {
     QFETCH(bool, placed);
@@ -1830,7 +2028,7 @@ void TestAwgFiles::startDuringAnotherCopysImport()
         QCOMPARE(two->addCopy(source("c.csv", "3\n")), 1);
     QVERIFY(two->store());
     QVERIFY(one.store());
-    QCOMPARE(storedList().contains(awaited), placed);
+    QVERIFY(storedList().contains(awaited));
     FunctionGeneratorAwgFilesCollection next;
     QCOMPARE(next.count(), imports ? 3 : placed ? 2 : 1);
     QCOMPARE(next.indexOf(awaited) >= 0, placed);

@@ -64,13 +64,13 @@ bool FunctionGeneratorAwgDataListModel::removeRows(int row, int count, const QMo
     return true;
 }
 
-void FunctionGeneratorAwgDataListModel::updateList()
+void FunctionGeneratorAwgDataListModel::updateList(const QString &picked)
 {
     // The collection reports every dropped file to every model over it; this one takes them
     // as one reset.
     beginResetModel();
     m_resetting = true;
-    files().update();
+    files().update(picked);
     m_resetting = false;
     m_files.clear();
     for (int i = 0; i < files().count(); ++i)

@@ -25,8 +25,10 @@ public:
     // Removes the files and their copies; false for a row outside the list.
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
-    // Drops the files gone from the disk; files that cannot be read or played now stay.
-    void updateList();
+    // Looks the list over again after picked was chosen: picked goes when its file is missing,
+    // other files missing are kept out of sight until they are back; files that cannot be read
+    // or played now stay.
+    void updateList(const QString &picked = QString());
 
     int row(const QString &path) const;
     int addCopy(const QString &path, double reach);

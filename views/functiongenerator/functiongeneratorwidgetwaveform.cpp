@@ -295,7 +295,7 @@ bool FunctionGeneratorWidget::checkAWGOptions(const FunctionGeneratorAWGOptions 
     const int row = d->awgDataModel->row(options.file);
     if (row < 0) {
         if (!checkFile(options.file)) {
-            d->awgDataModel->updateList();
+            d->awgDataModel->updateList(options.file);
             return false;
         }
         showError(tr("File %1 is not in the AWG files list").arg(fileName(options.file)));
@@ -308,7 +308,7 @@ bool FunctionGeneratorWidget::checkAWGOptions(const FunctionGeneratorAWGOptions 
     if (firstPlayableSignal(*d->awgDataModel, row, d->awgReach) < 0) {
         if (checkFile(options.file))
             showError(unplayableFileText(*d->awgDataModel, row, d->awgReach, options.file));
-        d->awgDataModel->updateList();
+        d->awgDataModel->updateList(options.file);
         return false;
     }
     if (options.channel < unsigned(d->awgDataModel->countSignals(row))) {

@@ -547,7 +547,8 @@ private slots:
     // import, edited, made unreadable) is refused with its message, whether the user picks it
     // or the generator's stored choice names it, and stays listed and on disk: only the user's
     // remove and the eviction at an import delete a copy. Mended, it plays at its next choice.
-    // A copy gone from the disk leaves the list.
+    // A copy gone from the disk leaves the list when it is picked; another copy gone meanwhile
+    // is kept out of sight, and back once it is there again.
     void listedCopyStaysWhenRefused()
     {
         QFETCH(bool, fromResource);
@@ -558,7 +559,7 @@ private slots:
             QSKIP("root reads every file");
         const QByteArray plays("0.5\n0.25\n");
         const QString copy = files().file(imported(QStringLiteral("kept.csv"), plays));
-        imported(QStringLiteral("other.csv"));
+        const QString other = files().file(imported(QStringLiteral("other.csv")));
         const auto readable = qScopeGuard([&] {
             QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         });
@@ -593,6 +594,14 @@ private slots:
             QStringList left = listBefore;
             left.removeOne(copy);
             QCOMPARE(listed(), left);
+            QVERIFY(!files().isKeptUnseen(copy));
+            // Another file missing is no reason to drop it: it is kept out of sight.
+            QVERIFY(QFile::remove(other));
+            panel.setAWGOptions(0, awg(copy)); // the gone copy named again
+            QCOMPARE(modal.messageBoxes().size(), 2);
+            left.removeOne(other);
+            QCOMPARE(listed(), left);
+            QVERIFY(files().isKeptUnseen(other));
             return;
         }
         QCOMPARE(listed(), listBefore);

@@ -1,0 +1,236 @@
+#include "resources/awglistjournal.h"
+
+#include "resources/storefile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryFile>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kLockName = QStringLiteral("FunctionGeneratorAwgFilesCollection.merge.lock");
+const QString kPrefix = QStringLiteral("FunctionGeneratorAwgFilesCollection.journal-");
+const QString kSuffix = QStringLiteral(".json");
+const QString kWriting = QStringLiteral(".writing");
+constexpr int kRecordKept = 256;
+
+std::function<void(int ms)> &mergeLockPause()
+{
+    static std::function<void(int ms)> pause;
+    return pause;
+}
+
+QJsonArray entriesToJson(const AwgList &list)
+{
+    QJsonArray array;
+    for (const AwgListEntry &entry : list)
+        array.append(QJsonArray {entry.path, entry.signature});
+    return array;
+}
+
+AwgList entriesFromJson(const QJsonArray &array)
+{
+    AwgList list;
+    for (const QJsonValue &value : array) {
+        const QJsonArray pair = value.toArray();
+        if (pair.size() == 2 && pair.at(0).isString())
+            list.append({pair.at(0).toString(), pair.at(1).toString()});
+    }
+    return list;
+}
+
+// The files in folder named as the program names journals, or as it names them while it writes
+// them (suffix).
+QFileInfoList journalFiles(const QString &folder, const QString &suffix)
+{
+    QFileInfoList found;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+            {kPrefix + QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (isAwgTemporaryName(entry.fileName(), kPrefix, suffix))
+            found.append(entry);
+    }
+    return found;
+}
+
+} // namespace
+
+bool isAwgTemporaryName(const QString &fileName, const QString &prefix, const QString &suffix)
+{
+    constexpr int places = 6;
+    if (fileName.size() != prefix.size() + places + suffix.size() || !fileName.startsWith(prefix)
+        || !fileName.endsWith(suffix))
+        return false;
+    const QStringRef token = fileName.midRef(prefix.size(), places);
+    return std::all_of(token.cbegin(), token.cend(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    });
+}
+
+void syncAwgFolder(const QString &folder)
+{
+    const int fd =
+            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+AwgListJournal::MergeLock::MergeLock(const QString &listPath, int patienceMs)
+{
+    const QString path = pathFor(listPath);
+    const QByteArray name = QFile::encodeName(path);
+    m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat info;
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0) {
+        unusable(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        unusable(path, QStringLiteral("not a regular file"));
+        return;
+    }
+    constexpr int stepMs = 10;
+    for (int waited = 0;; waited += stepMs) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            m_held = true;
+            return;
+        }
+        if (errno != EWOULDBLOCK) {
+            unusable(path, QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        if (waited >= patienceMs)
+            return;
+        if (const std::function<void(int ms)> &pause = mergeLockPause())
+            pause(stepMs);
+        else
+            QThread::msleep(ulong(stepMs));
+    }
+}
+
+AwgListJournal::MergeLock::~MergeLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QString AwgListJournal::MergeLock::pathFor(const QString &listPath)
+{
+    return QFileInfo(listPath).absolutePath() + QLatin1Char('/') + kLockName;
+}
+
+void AwgListJournal::MergeLock::unusable(const QString &path, const QString &why)
+{
+    m_unusable = true;
+    reportStoreProblem(
+            QStringLiteral("%1 cannot be used as the list's merge lock: %2").arg(path, why));
+}
+
+void AwgListJournal::setMergeLockPause(std::function<void(int ms)> pause)
+{
+    mergeLockPause() = std::move(pause);
+}
+
+QString AwgListJournal::recordKey()
+{
+    return QStringLiteral("awgMergedJournals");
+}
+
+QStringList AwgListJournal::recorded(QStringList record, const QVector<AwgListJournal> &merged)
+{
+    for (const AwgListJournal &journal : merged)
+        record.append(journal.mark());
+    if (record.size() > kRecordKept)
+        record = record.mid(record.size() - kRecordKept);
+    return record;
+}
+
+QString AwgListJournal::mark() const
+{
+    return QFileInfo(path).fileName() + QLatin1Char(';') + QString::number(written);
+}
+
+QStringList AwgListJournal::paths(const QString &folder)
+{
+    QStringList found;
+    for (const QFileInfo &entry : journalFiles(folder, kSuffix))
+        found.append(entry.absoluteFilePath());
+    return found;
+}
+
+QVector<AwgListJournal> AwgListJournal::readAll(const QString &folder, const QSet<QString> &skip)
+{
+    QVector<AwgListJournal> journals;
+    for (const QString &path : paths(folder)) {
+        if (skip.contains(path))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > (qint64(1) << 24))
+            continue;
+        const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+        if (!object.value(QStringLiteral("ours")).isArray())
+            continue;
+        AwgListJournal journal;
+        journal.path = path;
+        journal.written = qint64(object.value(QStringLiteral("written")).toDouble());
+        journal.base = entriesFromJson(object.value(QStringLiteral("base")).toArray());
+        journal.ours = entriesFromJson(object.value(QStringLiteral("ours")).toArray());
+        journals.append(journal);
+    }
+    std::stable_sort(
+            journals.begin(), journals.end(),
+            [](const AwgListJournal &a, const AwgListJournal &b) { return a.written < b.written; });
+    return journals;
+}
+
+QString AwgListJournal::write(const QString &folder) const
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("written"), double(written));
+    object.insert(QStringLiteral("base"), entriesToJson(base));
+    object.insert(QStringLiteral("ours"), entriesToJson(ours));
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+
+    QTemporaryFile file(folder + QLatin1Char('/') + kPrefix + QStringLiteral("XXXXXX") + kWriting);
+    if (!file.open() || file.write(text) != text.size() || !file.flush()
+        || ::fdatasync(file.handle()) != 0)
+        return {};
+    QString name = file.fileName();
+    name.chop(kWriting.size());
+    name += kSuffix;
+    if (::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(name).constData())
+        != 0)
+        return {};
+    file.setAutoRemove(false);
+    syncAwgFolder(folder);
+    return name;
+}
+
+void AwgListJournal::removeLeftovers(const QString &folder, int ageSeconds)
+{
+    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-ageSeconds);
+    for (const QFileInfo &entry : journalFiles(folder, kWriting)) {
+        if (entry.lastModified() < oldest)
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
