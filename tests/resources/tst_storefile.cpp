@@ -185,6 +185,11 @@ private slots:
         const QString link = m_dir.filePath(QStringLiteral("to-plain.ini"));
         QVERIFY(QFile::link(path, link));
         QCOMPARE(loadStateFromFile(link).value(QStringLiteral("a")).toInt(), 2);
+        // Saved through the link, which stays one.
+        state[QStringLiteral("a")] = 3;
+        QVERIFY(saveStateToFile(state, link));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(loadStateFromFile(path).value(QStringLiteral("a")).toInt(), 3);
         QVERIFY(simbench::traceLines().empty());
     }
 
