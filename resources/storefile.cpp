@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSettings>
 #include <QStringList>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -30,28 +32,38 @@ namespace {
 // Qt decodes a stored "@Variant(...)" value when it is first read; a list that claims 2^31
 // entries makes it throw std::bad_alloc from inside the store. Every key is read here once,
 // so that such a value is met by this guard and not by the program's readers.
-bool everyValueReads(const QString &path)
+bool everyValueReads(const QString &path, StoreValues *values)
 {
     try {
         QSettings probe(path, QSettings::IniFormat);
         const QStringList keys = probe.allKeys();
-        for (const QString &key : keys)
-            probe.value(key);
+        for (const QString &key : keys) {
+            QVariant value = probe.value(key);
+            if (values)
+                (*values)[key] = std::move(value);
+        }
     } catch (...) {
+        if (values)
+            values->clear();
         return false;
     }
     return true;
 }
 
-// Qt shares one parsed copy of a file among all store objects open on it, pending changes
-// included, so the probe reads a copy of its own.
-bool storeFileReads(const QString &path)
+// Qt keeps one parsed copy of each file for the whole process, shared by every store object
+// opened on it, and takes it for the file while the file's size and time look the same. A write
+// that failed leaves its values there: the next store object on the path reads them as if they
+// were on disk and writes them over whatever another process stored meanwhile. So a file is
+// read from a copy under a name no store object has had. Without room for a copy the path is
+// read itself: no store object is ever written on it (see writeStoreFile), so what Qt keeps of
+// it holds nothing unsaved.
+bool readPrivately(const QString &path, StoreValues *values)
 {
     QTemporaryDir folder;
     const QString copy = folder.filePath(QStringLiteral("probe.ini"));
     if (folder.isValid() && QFile::copy(path, copy))
-        return everyValueReads(copy);
-    return everyValueReads(path);
+        return everyValueReads(copy, values);
+    return everyValueReads(path, values);
 }
 
 // Qt takes a lock's native lock the moment it creates it and writes the owner right after;
@@ -307,9 +319,7 @@ void syncFolderOf(const QString &path)
     ::close(fd);
 }
 
-} // namespace
-
-StoreFileStatus prepareStoreFile(const QString &path, StoreUse use)
+StoreFileStatus prepare(const QString &path, StoreUse use, StoreValues *values)
 {
     if (!clearLockBeside(path, use))
         return StoreFileStatus::Refused;
@@ -322,7 +332,7 @@ StoreFileStatus prepareStoreFile(const QString &path, StoreUse use)
                                    .arg(path));
         return StoreFileStatus::Refused;
     }
-    if (storeFileReads(path))
+    if (readPrivately(path, values))
         return StoreFileStatus::Usable;
     const QString aside = corruptStoreFileName(path, QDateTime::currentDateTime());
     if (!QFile::rename(path, aside)) {
@@ -334,6 +344,175 @@ StoreFileStatus prepareStoreFile(const QString &path, StoreUse use)
     reportStoreProblem(QStringLiteral("%1 cannot be read; moved aside to %2, defaults are used")
                                .arg(path, aside));
     return StoreFileStatus::MovedAside;
+}
+
+// Writes the store's changes; a failure gives one line naming path.
+bool syncStore(QSettings &settings, const QString &path)
+{
+    try {
+        settings.sync();
+    } catch (...) {
+        reportStoreProblem(
+                QStringLiteral("%1 could not be saved: a stored value cannot be read").arg(path));
+        return false;
+    }
+    // A format error belongs to the reading; only an access error means the write failed.
+    if (settings.status() == QSettings::AccessError) {
+        reportStoreProblem(QStringLiteral("%1 could not be saved").arg(path));
+        return false;
+    }
+    return true;
+}
+
+// A new empty file of a name of its own beside path, as a new file is made (its mode as the
+// umask leaves it); empty when none can be made.
+QString newFileBeside(const QString &path)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        const QString name = path + QStringLiteral(".")
+                + QString::number(QRandomGenerator::global()->generate() % 2176782336u, 36);
+        const int fd = ::open(QFile::encodeName(name).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the INI form gives back for a value: numbers and truth values come back as text, which
+// compares equal to them, and an empty list as no value.
+bool readsBackAs(const QVariant &written, const QVariant &read)
+{
+    if (written == read)
+        return true;
+    if (!read.isValid())
+        return written.canConvert<QVariantList>() && written.toList().isEmpty();
+    bool writtenNumber = false;
+    bool readNumber = false;
+    const double a = written.toDouble(&writtenNumber);
+    const double b = read.toDouble(&readNumber);
+    return writtenNumber && readNumber && std::isnan(a) && std::isnan(b);
+}
+
+// Qt may take a write cut short by a full disk for a whole one, so a store counts as written
+// only when, read back from the file itself, it holds every value as written.
+bool holdsAll(const QString &path, const StoreValues &values)
+{
+    StoreValues stored;
+    if (!readPrivately(path, &stored))
+        return false;
+    return std::all_of(values.cbegin(), values.cend(), [&stored](const auto &entry) {
+        const auto found = stored.find(entry.first);
+        return found != stored.end() && readsBackAs(entry.second, found->second);
+    });
+}
+
+// Writes values to the new file temp with a store object and puts it in place of target once
+// it holds them; temp is removed when it cannot be. True only when target then holds them.
+bool replaceStore(const QString &path, const QString &target, const QString &temp,
+                  const StoreValues &values)
+{
+    bool written = false;
+    {
+        QSettings settings(temp, QSettings::IniFormat);
+        for (const auto &entry : values)
+            settings.setValue(entry.first, entry.second);
+        written = syncStore(settings, path);
+    }
+    if (written && !holdsAll(temp, values)) {
+        written = false;
+        reportStoreProblem(
+                QStringLiteral("%1 could not be saved: the new file does not hold what was "
+                               "written (a full disk?); the old one is kept")
+                        .arg(path));
+    }
+    const QFileInfo old(target);
+    if (written && old.exists())
+        QFile::setPermissions(temp, old.permissions());
+    const QByteArray content = written ? contentOf(temp) : QByteArray();
+    if (written
+        && ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData())
+                != 0) {
+        written = false;
+        reportStoreProblem(QStringLiteral("%1 could not be saved").arg(path));
+    }
+    if (!written) {
+        QFile::remove(temp);
+        return false;
+    }
+    syncFolderOf(target);
+    if (contentOf(target) != content) {
+        reportStoreProblem(
+                QStringLiteral("%1 does not hold what was just written to it; it was changed "
+                               "meanwhile")
+                        .arg(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+StoreFileStatus prepareStoreFile(const QString &path, StoreUse use)
+{
+    return prepare(path, use, nullptr);
+}
+
+StoreFileStatus readStoreFile(const QString &path, StoreValues &values)
+{
+    values.clear();
+    const StoreFileStatus status = prepare(path, StoreUse::Read, &values);
+    if (status != StoreFileStatus::Usable)
+        values.clear();
+    return status;
+}
+
+bool writeStoreFile(const QString &path, const StoreValues &values)
+{
+    if (prepare(path, StoreUse::Write, nullptr) == StoreFileStatus::Refused)
+        return false;
+    // Held from the reading of what the file holds to the new file in its place, as Qt holds
+    // it for its own writes: another process's store in between is not lost. One that cannot
+    // be made at all does not stop the write, which then fails on its own and says so.
+    const QString lockPath = path + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    lock.setStaleLockTime(staleLockMs);
+    const LockPatience patience = patienceFor(lockPath);
+    if (!tryLockFor(lock, patience.ms) && lock.error() == QLockFile::LockFailedError) {
+        markBlocked(lockPath);
+        reportStoreProblem(blockedLine(path, lockPath, patience));
+        return false;
+    }
+    // Keys the file holds and values does not name keep their values.
+    StoreValues merged;
+    const QFileInfo info(path);
+    if (info.exists() && !readPrivately(path, &merged)) {
+        reportStoreProblem(
+                QStringLiteral("%1 could not be saved: a stored value cannot be read").arg(path));
+        return false;
+    }
+    for (const auto &entry : values)
+        merged[entry.first] = entry.second;
+    // The file is replaced by a new one, never written through a store object opened on its
+    // own path, which would keep a failed write's values for the next one (see readPrivately).
+    // A link is written through, as Qt's own write does.
+    const QString target = info.exists() ? info.canonicalFilePath() : path;
+    const QString temp = newFileBeside(target);
+    if (temp.isEmpty()) {
+        reportStoreProblem(QStringLiteral("%1 could not be saved").arg(path));
+        return false;
+    }
+    return replaceStore(path, target, temp, merged);
 }
 
 SharedStoreWait::SharedStoreWait()
@@ -368,18 +547,8 @@ QString corruptStoreFileName(const QString &path, const QDateTime &when)
 
 bool writeStore(QSettings &settings)
 {
-    try {
-        settings.sync();
-    } catch (...) {
-        reportStoreProblem(QStringLiteral("%1 could not be saved: a stored value cannot be read")
-                                   .arg(settings.fileName()));
+    if (!syncStore(settings, settings.fileName()))
         return false;
-    }
-    // A format error belongs to the reading; only an access error means the write failed.
-    if (settings.status() == QSettings::AccessError) {
-        reportStoreProblem(QStringLiteral("%1 could not be saved").arg(settings.fileName()));
-        return false;
-    }
     syncFolderOf(settings.fileName());
     return true;
 }

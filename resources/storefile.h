@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
+#include <map>
 
 class QDateTime;
 class QSettings;
@@ -36,6 +38,22 @@ enum class StoreUse {
 // store object is given any change: a change Qt keeps pending is written later under a lock it
 // waits for without end.
 StoreFileStatus prepareStoreFile(const QString &path, StoreUse use = StoreUse::Read);
+
+// The values of a store by key.
+using StoreValues = std::map<QString, QVariant>;
+
+// prepareStoreFile for reading, giving the values the file holds when it is Usable (none for a
+// missing file). They are read from the file itself, never from what Qt keeps of the path in
+// this process: another process may have written it since, and a write of this process that
+// failed must not be read back as stored.
+StoreFileStatus readStoreFile(const QString &path, StoreValues &values);
+
+// Writes values to the store at path, prepared as prepareStoreFile does for a write; keys the
+// file holds and values does not name keep their values. Under the lock beside it the file is
+// read and replaced by a new one, so a write that fails leaves nothing for a later store to
+// write over what another process stores meanwhile. True only when the file then holds what
+// was written; every failure is reported.
+bool writeStoreFile(const QString &path, const StoreValues &values);
 
 // While one lives, the writes made share one wait for locks held by other processes, no
 // longer than a single write would wait: a close saves many stores one after the other, and

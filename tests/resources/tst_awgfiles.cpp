@@ -2,6 +2,8 @@
 
 #include "simbench/simcontrol.h"
 
+#include "support/filesizelimit.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -1145,6 +1147,8 @@ void TestAwgFiles::importStaysListed_data()
     QTest::newRow("list deleted during a run, then a close") << "deleted, close";
     QTest::newRow("list spoilt during a run, then an import") << "spoilt, import";
     QTest::newRow("list spoilt during a run, then a close") << "spoilt, close";
+    QTest::newRow("list save failed once, then another copy's import") << "failed once";
+    QTest::newRow("list save failing still at the close") << "failing at close";
     QTest::newRow("data folder an empty mount point at a start") << "empty at start";
     QTest::newRow("data folder emptied during a run") << "emptied in a run";
     QTest::newRow("data folder not searchable") << "not searchable";
@@ -1357,6 +1361,58 @@ void TestAwgFiles::importStaysListed()
         if (road.endsWith("import"))
             import(running, "g.csv", "9\n");
         QVERIFY(running.store()); // the close
+    } else if (road == "failed once" || road == "failing at close") {
+        // A full disk: room for an import's copy, none for the lock beside the list that every
+        // write of it takes, so the list's save fails as a whole.
+        constexpr rlim_t room = 16;
+        FunctionGeneratorAwgFilesCollection running;
+        // Another copy of the program, in a process of its own, told when to import.
+        const QString other = source("f.csv", "10\n");
+        int go[2] = {-1, -1};
+        pid_t copy = -1;
+        const auto end = qScopeGuard([&] {
+            if (go[1] >= 0)
+                ::close(go[1]);
+            if (copy > 0)
+                ::waitpid(copy, nullptr, 0);
+        });
+        if (road == "failed once") {
+            QCOMPARE(::pipe(go), 0);
+            copy = ::fork();
+            if (copy == 0) {
+                ::close(go[1]);
+                char byte = 0;
+                if (::read(go[0], &byte, 1) != 1)
+                    ::_exit(2);
+                FunctionGeneratorAwgFilesCollection second;
+                ::_exit(second.addCopy(other) >= 0 && second.store() ? 0 : 1);
+            }
+            ::close(go[0]);
+            QVERIFY(copy > 0);
+        }
+        {
+            const FileSizeLimit full(room);
+            QVERIFY(full.ok());
+            import(running, "g.csv", "9\n");
+            QVERIFY(!running.listStored());
+            if (road == "failing at close") {
+                QVERIFY(!running.store());
+                QCOMPARE(running.unstoredFiles(),
+                         QStringList {FunctionGeneratorAwgFilesCollection::dataPath() + "g.csv"});
+                // Not listed at the next start, as the window says.
+                imports.remove("g.csv");
+            }
+        }
+        if (road == "failed once") {
+            QCOMPARE(::write(go[1], "x", 1), ssize_t(1));
+            int status = 0;
+            QCOMPARE(::waitpid(copy, &status, 0), copy);
+            copy = -1;
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            imports.insert("f.csv", "10\n");
+            QVERIFY(contentAt(listPath()).contains("f.csv"));
+            QVERIFY(running.store()); // the close
+        }
     } else if (road == "empty at start" || road == "emptied in a run" || road == "not searchable") {
         const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
         const QString away = folder.chopped(1) + "-away";

@@ -1,5 +1,7 @@
 #include "resources/channeldatafile.h"
 
+#include "support/filesizelimit.h"
+
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -100,36 +102,6 @@ void TestChannelData::saveToVanishedFolder()
     QVERIFY(!saveChannelsData(m_dir.filePath(QStringLiteral("gone/x.csv")), Columns {{1}}));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("gone"))));
 }
-
-namespace {
-
-// While it lives, no file of the process may grow past limit bytes: a write beyond fails with
-// EFBIG instead of raising SIGXFSZ. Folder permissions do not stop root; this limit does.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        m_ok = getrlimit(RLIMIT_FSIZE, &m_saved) == 0;
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = limit;
-        m_ok = m_ok && setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_saved {};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_ok = false;
-};
-
-} // namespace
 
 void TestChannelData::saveFailureKeepsOldFile()
 {

@@ -3,6 +3,8 @@
 
 #include "simbench/simcontrol.h"
 
+#include "support/filesizelimit.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -183,6 +185,11 @@ private slots:
         const QString link = m_dir.filePath(QStringLiteral("to-plain.ini"));
         QVERIFY(QFile::link(path, link));
         QCOMPARE(loadStateFromFile(link).value(QStringLiteral("a")).toInt(), 2);
+        // Saved through the link, which stays one.
+        state[QStringLiteral("a")] = 3;
+        QVERIFY(saveStateToFile(state, link));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(loadStateFromFile(path).value(QStringLiteral("a")).toInt(), 3);
         QVERIFY(simbench::traceLines().empty());
     }
 
@@ -198,6 +205,73 @@ private slots:
         QVERIFY(!saveStateToFile(state, path));
         QCOMPARE(traceMentioning(path).size(), 1);
         QVERIFY(traceMentioning(path).first().contains(QLatin1String("could not be saved")));
+    }
+
+    // A save that failed (a full disk) leaves nothing that a later load or save of the same
+    // process takes for the file or writes over it: they meet what another process stored
+    // since.
+    void failedSaveLeavesNothingBehind_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a load") << "load";
+        QTest::newRow("a save of other keys") << "save";
+    }
+    void failedSaveLeavesNothingBehind()
+    {
+        QFETCH(QString, after);
+        const QString name = QStringLiteral("KW7_%1.ini").arg(after);
+        const QString path = m_dir.filePath(name);
+        ResourceState state;
+        state[QStringLiteral("range")] = 1;
+        QVERIFY(saveStateToFile(state, path));
+        state[QStringLiteral("range")] = 2;
+        state[QStringLiteral("note")] = QString(200, QLatin1Char('n'));
+        {
+            const FileSizeLimit full(QFileInfo(path).size());
+            QVERIFY(full.ok());
+            QVERIFY(!saveStateToFile(state, path));
+        }
+        QCOMPARE(traceMentioning(path).size(), 1);
+        QVERIFY(traceMentioning(path).first().contains(QLatin1String("could not be saved")));
+        const QByteArray others = "[General]\nrange=3\nother=7\n";
+        writeFile(path, others);
+        if (after == QLatin1String("load")) {
+            const ResourceState loaded = loadStateFromFile(path);
+            QCOMPARE(loaded.value(QStringLiteral("range")).toInt(), 3);
+            QCOMPARE(loaded.value(QStringLiteral("other")).toInt(), 7);
+            QVERIFY(!loaded.contains(QStringLiteral("note")));
+            QCOMPARE(readAll(path), others);
+        } else {
+            ResourceState more;
+            more[QStringLiteral("zoom")] = 4;
+            QVERIFY(saveStateToFile(more, path));
+            const QByteArray stored = readAll(path);
+            QVERIFY2(stored.contains("range=3") && stored.contains("other=7")
+                             && stored.contains("zoom=4") && !stored.contains("note"),
+                     stored.constData());
+        }
+        QCOMPARE(QDir(m_dir.path()).entryList({name + '*'}), QStringList {name});
+    }
+
+    // A disk that fills up in the middle of a save: Qt took the write cut short for a whole one
+    // and the shortened file replaced the whole old one.
+    void cutWriteKeepsOldFile()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("HX2_3.ini"));
+        ResourceState state;
+        state[QStringLiteral("range")] = 1;
+        QVERIFY(saveStateToFile(state, path));
+        const QByteArray before = readAll(path);
+        state[QStringLiteral("note")] = QString(4000, QLatin1Char('n'));
+        {
+            // Room for the lock beside the store, not for the whole note.
+            const FileSizeLimit full(1024);
+            QVERIFY(full.ok());
+            QVERIFY(!saveStateToFile(state, path));
+        }
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(traceMentioning(path).size(), 1);
+        QCOMPARE(QDir(m_dir.path()).entryList({"HX2_3.ini*"}), QStringList {"HX2_3.ini"});
     }
 
     // A run killed while Qt wrote a store left its lock; the next save waited 30 s for it.
