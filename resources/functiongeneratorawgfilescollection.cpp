@@ -429,12 +429,6 @@ bool sameCopy(const QString &signature, const QString &other)
     return digest.isEmpty() || otherDigest.isEmpty() || digest == otherDigest;
 }
 
-// A run never takes an entry for removed because its file was missing: missing is not gone.
-StoredList mergedList(const StoredList &base, const StoredList &ours, const StoredList &disk)
-{
-    return mergedAwgList(base, ours, disk, {}, nameInUse);
-}
-
 // Where each path is first in list: every merge and fold looks entries up by path, and a list of
 // a thousand entries looked up one by one froze the window for seconds.
 QHash<QString, int> firstIndices(const StoredList &list)
@@ -562,7 +556,7 @@ bool writeList(const StoredList &list, const QString &path, const QStringList &r
 StoredList folded(StoredList list, const QVector<AwgListJournal> &journals)
 {
     for (const AwgListJournal &journal : journals)
-        list = mergedList(journal.base, journal.ours, list);
+        list = mergedAwgList(journal.base, journal.ours, list);
     return list;
 }
 
@@ -675,7 +669,7 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     }
 };
 
-// Writes this run's changes over the list on disk (see mergedList), with the journals other
+// Writes this run's changes over the list on disk (see mergedAwgList), with the journals other
 // runs left. claim: the final name an import is about to take, refused when another copy's list
 // named it since this run last looked. A list that is missing or unreadable is no copy's removal
 // of its entries: this run's whole picture is written. When another copy holds the merge lock,
@@ -779,7 +773,7 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
         reportStoreProblem(QStringLiteral("%1 is missing or cannot be read; the list this run "
                                           "knows is written again")
                                    .arg(path));
-    const StoredList merged = mergedList(base, ours, known);
+    const StoredList merged = mergedAwgList(base, ours, known);
     // A merged journal is written down as such even when it changes nothing: its run tells by
     // that record that it is merged, and not deleted.
     if (merged != disk || !listReadable || !others.isEmpty()) {
@@ -831,9 +825,7 @@ void FunctionGeneratorAwgFilesCollection::Internal::takeOut(int index)
     cache = std::move(renumbered);
 }
 
-AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &disk,
-                      const QSet<QString> &missing,
-                      const std::function<bool(const QString &path)> &inUse)
+AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &disk)
 {
     const QHash<QString, int> inBase = firstIndices(base);
     const QHash<QString, int> inOurs = firstIndices(ours);
@@ -856,8 +848,7 @@ AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &d
         const StoredEntry *before = findIn(base, inBase, entry.path);
         const bool dropped = before && !inOurs.contains(entry.path)
                 && sameCopy(before->signature, entry.signature);
-        if (done.contains(entry.path)
-            || (dropped && !(missing.contains(entry.path) && inUse(entry.path))))
+        if (done.contains(entry.path) || dropped)
             continue;
         merged.append(entry);
         done.insert(entry.path);

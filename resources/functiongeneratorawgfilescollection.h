@@ -54,13 +54,9 @@ using AwgList = QVector<AwgListEntry>;
 // taken as the run has it, an entry it removed goes (unless the disk names another copy under
 // its name, imported by another copy of the program since), and every other entry stays as the
 // disk has it, another copy's included. An entry the run keeps but the disk no longer holds was
-// removed by another copy, and stays removed. An entry the run dropped because its file was
-// missing (missing) goes only when nothing lies at its name now (inUse); the collection drops
-// none so, missing being no proof of gone, and passes none. The run's entries come first, in its
-// use order; each path once. Time grows with the lists' lengths, not their product.
-AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &disk,
-                      const QSet<QString> &missing,
-                      const std::function<bool(const QString &path)> &inUse);
+// removed by another copy, and stays removed. The run's entries come first, in its use order;
+// each path once. Time grows with the lists' lengths, not their product.
+AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &disk);
 
 // The process-wide list of imported waveform files: copies in the application's data folder,
 // at most 20, kept in order of recent use. Users pin the files they play so that an import at

@@ -1944,81 +1944,47 @@ void TestAwgFiles::mergeOfOneRun_data()
     QTest::addColumn<QString>("base"); // the list as the run last read or wrote it
     QTest::addColumn<QString>("ours"); // the run's picture
     QTest::addColumn<QString>("disk");
-    QTest::addColumn<QString>("missing"); // dropped at the run's start for want of a file
-    QTest::addColumn<QString>("inUse"); // names something lies at now
     QTest::addColumn<QString>("merged");
     QTest::newRow("an import of this run") << ""
                                            << "a1"
-                                           << ""
-                                           << ""
                                            << ""
                                            << "a1";
     QTest::newRow("another copy's import") << "a1"
                                            << "a1"
                                            << "a1 b2"
-                                           << ""
-                                           << ""
                                            << "a1 b2";
     QTest::newRow("removed by this run") << "a1 b2"
                                          << "a1"
                                          << "a1 b2"
-                                         << ""
-                                         << ""
                                          << "a1";
     QTest::newRow("removed by another copy") << "a1 b2"
                                              << "a1 b2"
                                              << "a1"
-                                             << ""
-                                             << ""
                                              << "a1";
     QTest::newRow("removed here, the name another copy's import since") << "a1 b2"
                                                                         << "a1"
                                                                         << "a1 b3"
-                                                                        << ""
-                                                                        << ""
                                                                         << "a1 b3";
     QTest::newRow("the copy changed in place") << "a1"
                                                << "a4"
                                                << "a1"
-                                               << ""
-                                               << ""
                                                << "a4";
-    QTest::newRow("missing at the start, placed since") << "a1 b2"
-                                                        << "a1"
-                                                        << "a1 b2"
-                                                        << "b"
-                                                        << "b"
-                                                        << "a1 b2";
-    QTest::newRow("missing at the start and since") << "a1 b2"
-                                                    << "a1"
-                                                    << "a1 b2"
-                                                    << "b"
-                                                    << ""
-                                                    << "a1";
     QTest::newRow("this run's use order first") << "a1 b2"
                                                 << "b2 a1"
                                                 << "c3 a1 b2"
-                                                << ""
-                                                << ""
                                                 << "b2 a1 c3";
     QTest::newRow("an entry twice in the picture") << ""
                                                    << "a1 a1"
-                                                   << ""
-                                                   << ""
                                                    << ""
                                                    << "a1";
     QTest::newRow("removed, stored without a digest") << "a"
                                                       << ""
                                                       << "a5"
-                                                      << ""
-                                                      << ""
                                                       << "";
     // A list gone or spoilt: the store merges over what it last read.
     QTest::newRow("over the list last read") << "a1 b2"
                                              << "a1 b2 c3"
                                              << "a1 b2"
-                                             << ""
-                                             << ""
                                              << "a1 b2 c3";
 }
 
@@ -2028,16 +1994,8 @@ void TestAwgFiles::mergeOfOneRun()
     QFETCH(QString, base);
     QFETCH(QString, ours);
     QFETCH(QString, disk);
-    QFETCH(QString, missing);
-    QFETCH(QString, inUse);
     QFETCH(QString, merged);
-    const QStringList missingNames = missing.split(' ', Qt::SkipEmptyParts);
-    const QStringList used = inUse.split(' ', Qt::SkipEmptyParts);
-    const AwgList result =
-            mergedAwgList(awgList(base), awgList(ours), awgList(disk),
-                          QSet<QString>(missingNames.cbegin(), missingNames.cend()),
-                          [&used](const QString &path) { return used.contains(path); });
-    QCOMPARE(awgText(result), merged);
+    QCOMPARE(awgText(mergedAwgList(awgList(base), awgList(ours), awgList(disk))), merged);
 }
 
 void TestAwgFiles::startDuringAnotherCopysImport_data()
