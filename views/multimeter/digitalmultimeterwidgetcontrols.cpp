@@ -111,6 +111,12 @@ void DigitalMultimeterWidget::blockAdditionalGroupUiSignals(bool block)
 void DigitalMultimeterWidget::setMainParameters(
         const DigitalGeneratorMainParameters &mainParameters)
 {
+    // A record that keeps the function and range keeps the reading shown: the view gives the
+    // same record again, as when a multimeter in error falls back to the record in force.
+    const bool sameReading = lastMainParameters
+            && lastMainParameters->function == mainParameters.function
+            && lastMainParameters->range == mainParameters.range
+            && lastMainParameters->ranges == mainParameters.ranges;
     lastMainParameters = mainParameters;
     blockMainGroupUiSignals(true);
     // A function outside the table (from a stored state) has no button to check.
@@ -118,7 +124,7 @@ void DigitalMultimeterWidget::setMainParameters(
         button->setChecked(true);
     functionMode = mainParameters.function;
 
-    if (!overRange) {
+    if (!overRange && !(sameReading && readingShown)) {
         ui->dimentionsCentralViewLabel->setText(TranslateOptions::instance()->units(functionMode));
         ui->currentValueCentralViewLabel->setText(readingPlaceholder);
         readingShown = false;
