@@ -111,12 +111,9 @@ void DigitalMultimeterWidget::blockAdditionalGroupUiSignals(bool block)
 void DigitalMultimeterWidget::setMainParameters(
         const DigitalGeneratorMainParameters &mainParameters)
 {
-    // A record that keeps the function and range keeps the reading shown: the view gives the
-    // same record again, as when a multimeter in error falls back to the record in force.
-    const bool sameReading = lastMainParameters
-            && lastMainParameters->function == mainParameters.function
-            && lastMainParameters->range == mainParameters.range
-            && lastMainParameters->ranges == mainParameters.ranges;
+    // The record given again keeps the reading shown, as when a multimeter in error falls back
+    // to the record in force within the edit it refused.
+    const bool sameReading = lastMainParameters && *lastMainParameters == mainParameters;
     lastMainParameters = mainParameters;
     blockMainGroupUiSignals(true);
     // A function outside the table (from a stored state) has no button to check.
