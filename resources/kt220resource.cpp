@@ -64,6 +64,9 @@ bool KT220Resource::create()
     connect(module, &ModuleInterface::errorOccured, this, &ResourceInterface::setError);
     // In error until the program starts again: the failing instrument is read no more.
     connect(this, &ResourceInterface::errorOccured, &m_readingTimer, &QTimer::stop);
+    // Connected before any view listens, so a view that hears of the error reads the set
+    // points in force, not the ones the instrument refused.
+    connect(this, &ResourceInterface::errorOccured, this, &KT220Resource::returnToSetPointsInForce);
     m_readingTimer.start();
     return true;
 }
@@ -148,7 +151,13 @@ void KT220Resource::read()
     double voltage = 0.0;
     double current = 0.0;
     output(0, voltage, current);
+    // A call that failed ends the reading: what it left is no reading, and the last one stands
+    // in every view while the supply may still drive its load.
+    if (isError())
+        return;
     const PowerSupplyModeType regulation = mode(1);
+    if (isError())
+        return;
     emit outputChanged(0, voltage, current);
     emit modeChanged(0, regulation);
 }
@@ -165,11 +174,30 @@ bool KT220Resource::takePending(PowerSupplyOutputOptions &pending)
 
 void KT220Resource::write(const PowerSupplyOutputOptions &options)
 {
+    // The gate before every call: the first that fails ends the batch, and the output is not
+    // switched over set points the instrument refused.
     KT220Module *module = reachableModule();
     if (!module)
         return;
     module->configureOutput(options.voltage, options.current);
+    if (!reachableModule())
+        return;
     module->setEnabled(options.enabled);
+    if (!reachableModule())
+        return;
+    QWriteLocker locker(&m_lock);
+    m_setPointsInForce = std::make_pair(options.voltage, options.current);
+}
+
+void KT220Resource::returnToSetPointsInForce()
+{
+    QWriteLocker locker(&m_lock);
+    // Nothing more reaches a supply in error, so nothing more is pending either.
+    m_changed = false;
+    if (!m_setPointsInForce)
+        return;
+    m_options.voltage = m_setPointsInForce->first;
+    m_options.current = m_setPointsInForce->second;
 }
 
 void KT220Resource::apply()

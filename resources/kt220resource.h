@@ -5,6 +5,9 @@
 #include <QReadWriteLock>
 #include <QTimer>
 
+#include <optional>
+#include <utility>
+
 class KT220Module;
 
 // The KT220 power-supply instrument as a one-channel power supply. Readings are polled every
@@ -55,11 +58,15 @@ private:
     // Takes the pending set points, if any, so they are written once; false when none.
     bool takePending(PowerSupplyOutputOptions &pending);
     void write(const PowerSupplyOutputOptions &options);
+    // In error the record shows and stores what the instrument last took whole.
+    void returnToSetPointsInForce();
 
     PowerSupplyOutputOptions m_options;
     KT220Module *m_module = nullptr; // not owned
     bool m_stopped = true;
     bool m_changed = false;
+    // The voltage and current limit last written whole; empty until a batch went through.
+    std::optional<std::pair<double, double>> m_setPointsInForce;
     QTimer m_readingTimer;
     QTimer m_applyTimer;
     // Guards the record and the flags only. Driver calls run outside it: they may report an

@@ -146,6 +146,16 @@ struct MezzanineOscilloscopeResource::Internal
     std::atomic<bool> running {false};
     ModuleInterface *module = nullptr; // not owned
     bool changed = true;
+    struct Settings
+    {
+        std::vector<DigitalOscilloscopeChannelParameters> channels;
+        DigitalOscilloscopeMathChannelParameters math;
+        DigitalOscilloscopeTriggerParameters trigger;
+        DigitalOscilloscopeTimeParameters time;
+        int xIndex = DefaultXIndex;
+    };
+    // Empty until the first batch went through.
+    std::optional<Settings> inForce;
 };
 
 // A view made anew over a running acquisition (an arrangement that kept it) sends the records
@@ -153,7 +163,9 @@ struct MezzanineOscilloscopeResource::Internal
 template<typename Record>
 void MezzanineOscilloscopeResource::remember(Record &held, const Record &record)
 {
-    if (held == record)
+    // An oscilloscope in error keeps the records it is known to run with: a change would never
+    // reach it, and a view made later must not show it as in force.
+    if (held == record || isError())
         return;
     held = record;
     m_d->changed = true;
@@ -223,7 +235,30 @@ bool MezzanineOscilloscopeResource::create()
     connect(module, &ModuleInterface::errorOccured, this, &ResourceInterface::setError);
     connect(this, &ResourceInterface::errorOccured, this,
             &MezzanineOscilloscopeResource::stopPolling);
+    // Connected before any view listens, so a view that hears of the error reads the records
+    // in force, not the ones the module refused.
+    connect(this, &ResourceInterface::errorOccured, this,
+            &MezzanineOscilloscopeResource::returnToSettingsInForce);
     return true;
+}
+
+void MezzanineOscilloscopeResource::noteSettingsInForce()
+{
+    if (reachable())
+        m_d->inForce =
+                Internal::Settings {m_d->channels, m_d->math, m_d->trigger, m_d->time, m_d->xIndex};
+}
+
+void MezzanineOscilloscopeResource::returnToSettingsInForce()
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_d->inForce)
+        return;
+    m_d->channels = m_d->inForce->channels;
+    m_d->math = m_d->inForce->math;
+    m_d->trigger = m_d->inForce->trigger;
+    m_d->time = m_d->inForce->time;
+    m_d->xIndex = m_d->inForce->xIndex;
 }
 
 DigitalOscilloscopeStartType MezzanineOscilloscopeResource::startType() const
@@ -289,9 +324,14 @@ void MezzanineOscilloscopeResource::halt()
 void MezzanineOscilloscopeResource::apply()
 {
     halt();
-    configure();
     m_d->changed = false;
-    startData();
+    // A call that failed, the halt's included, ends the batch: nothing is armed over it.
+    if (!reachable())
+        return;
+    configure();
+    noteSettingsInForce();
+    if (reachable())
+        startData();
 }
 
 void MezzanineOscilloscopeResource::start(DigitalOscilloscopeStartType startType)
@@ -303,9 +343,13 @@ void MezzanineOscilloscopeResource::start(DigitalOscilloscopeStartType startType
     m_d->startType = startType;
     if (m_d->running.load())
         halt();
-    configure();
     m_d->running.exchange(true);
-    startData();
+    if (!reachable())
+        return;
+    configure();
+    noteSettingsInForce();
+    if (reachable())
+        startData();
 }
 
 void MezzanineOscilloscopeResource::stop()
@@ -323,8 +367,11 @@ void MezzanineOscilloscopeResource::forceTrigger()
     halt();
     m_d->changed = false;
     m_dataTimer.setInterval(m_dataInterval);
-    configureForcedStart();
+    if (reachable())
+        configureForcedStart();
     m_d->running.exchange(true);
+    if (!reachable())
+        return;
     m_d->single.exchange(true);
     m_d->forced.exchange(true);
     startData();
@@ -428,6 +475,9 @@ std::vector<int> MezzanineOscilloscopeResource::channelYZooms() const
 
 void MezzanineOscilloscopeResource::configureChannelXIndex(int index)
 {
+    // The time base shown belongs to the time record, which an oscilloscope in error keeps.
+    if (isError())
+        return;
     m_d->xIndex = index;
 }
 

@@ -89,6 +89,19 @@ protected:
     static int rangeIndex(quint8 range, std::size_t count);
     // False for a time base the module would refuse, such as one restored without a period.
     static bool usableTimeBase(const DigitalOscilloscopeTimeParameters &time);
+    // An instrument in error stays so until the program starts again: nothing more is read from
+    // it or sent to it. Nor to a resource without its module.
+    bool reachable() const;
+    // The one gate, reached between the calls of a batch too: the call goes only to a reachable
+    // module, and false says the batch ends here, before it or because it failed.
+    template<typename Call>
+    bool sent(Call call)
+    {
+        if (!reachable())
+            return false;
+        call();
+        return reachable();
+    }
 
 protected slots:
     void changeData(double timeStart, QVector<QVector<double>> &data);
@@ -116,10 +129,11 @@ private:
     template<typename Record>
     void remember(Record &held, const Record &record);
     void startData();
-    // An instrument in error stays so until the program starts again: nothing more is read from
-    // it or sent to it. Nor to a resource without its module.
-    bool reachable() const;
     void stopPolling();
+    // The records as the module last took them whole, and back to them in error, so that a
+    // view shows and stores what the instrument runs with and measures its last frame by it.
+    void noteSettingsInForce();
+    void returnToSettingsInForce();
     void halt();
     void apply();
 

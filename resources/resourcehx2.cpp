@@ -93,21 +93,27 @@ bool ResourceHX2::bindModule(ModuleInterface *module)
     return m_module != nullptr;
 }
 
-void ResourceHX2::configureChannels()
+bool ResourceHX2::configureChannels()
 {
     const std::size_t rangeCount = supportedRanges().size();
     for (const DigitalOscilloscopeChannelParameters &channel : channelParameters()) {
-        m_module->configure(channel.channel, channel.state, channel.coupling ? 1 : 0,
-                            rangeCode(rangeIndex(channel.range, rangeCount)), channel.filter,
-                            channel.offset);
+        if (!sent([&] {
+                m_module->configure(channel.channel, channel.state, channel.coupling ? 1 : 0,
+                                    rangeCode(rangeIndex(channel.range, rangeCount)),
+                                    channel.filter, channel.offset);
+            }))
+            return false;
     }
     const DigitalOscilloscopeMathChannelParameters math = mathChannelParameters();
-    m_module->configureMath(math.state, math.type, math.sourceA, math.sourceB, math.offset);
+    return sent([&] {
+        m_module->configureMath(math.state, math.type, math.sourceA, math.sourceB, math.offset);
+    });
 }
 
 int ResourceHX2::configure()
 {
-    configureChannels();
+    if (!configureChannels())
+        return m_module->status();
 
     DigitalOscilloscopeTriggerParameters trigger = triggerParameters();
     int source = 0; // start by program, without events
@@ -117,26 +123,33 @@ int ResourceHX2::configure()
         source = 2;
     double times[] = {trigger.time1, trigger.time2};
     double levels[] = {trigger.level1, trigger.level2};
-    m_module->configureTrigger(trigger.channel, source, trigger.mode, trigger.polarity, times,
-                               levels);
+    if (!sent([&] {
+            m_module->configureTrigger(trigger.channel, source, trigger.mode, trigger.polarity,
+                                       times, levels);
+        }))
+        return m_module->status();
 
     const DigitalOscilloscopeTimeParameters time = timeParameters();
-    if (usableTimeBase(time)) {
-        const bool rateMode = trigger.mode == DigitalOscilloscopeRate;
-        m_module->configureTime(time.period, time.time, rateMode ? 0.0 : trigger.prehistory);
-    }
+    const bool rateMode = trigger.mode == DigitalOscilloscopeRate;
+    if (usableTimeBase(time) && !sent([&] {
+            m_module->configureTime(time.period, time.time, rateMode ? 0.0 : trigger.prehistory);
+        }))
+        return m_module->status();
     // Not ModuleInterface::configure: the module's state stays as acquisition left it.
     return m_module->performConfigure();
 }
 
 void ResourceHX2::configureForcedStart()
 {
-    configureChannels();
+    if (!configureChannels())
+        return;
     const DigitalOscilloscopeTimeParameters time = timeParameters();
-    if (usableTimeBase(time))
-        m_module->configureTime(time.period, time.time, triggerParameters().prehistory);
-    m_module->configureTriggerForProgrammStart();
-    m_module->performConfigure();
+    if (usableTimeBase(time) && !sent([&] {
+            m_module->configureTime(time.period, time.time, triggerParameters().prehistory);
+        }))
+        return;
+    if (sent([&] { m_module->configureTriggerForProgrammStart(); }))
+        m_module->performConfigure();
 }
 
 void ResourceHX2::connectFrames()

@@ -87,48 +87,65 @@ bool ResourceHX9::bindModule(ModuleInterface *module)
     return m_module != nullptr;
 }
 
-void ResourceHX9::configureChannels()
+bool ResourceHX9::configureChannels()
 {
     const std::vector<double> ranges = supportedRanges();
     for (const DigitalOscilloscopeChannelParameters &channel : channelParameters()) {
-        m_module->configure(channel.channel, channel.state, channel.coupling ? 1 : 0,
-                            channel.impedance ? 1 : 0, channel.filter,
-                            ranges[size_t(rangeIndex(channel.range, ranges.size()))],
-                            channel.offset);
+        if (!sent([&] {
+                m_module->configure(channel.channel, channel.state, channel.coupling ? 1 : 0,
+                                    channel.impedance ? 1 : 0, channel.filter,
+                                    ranges[size_t(rangeIndex(channel.range, ranges.size()))],
+                                    channel.offset);
+            }))
+            return false;
     }
     const DigitalOscilloscopeMathChannelParameters math = mathChannelParameters();
-    m_module->configureMath(math.state, math.type, math.sourceA, math.sourceB, math.offset);
+    return sent([&] {
+        m_module->configureMath(math.state, math.type, math.sourceA, math.sourceB, math.offset);
+    });
 }
 
 int ResourceHX9::configure()
 {
-    configureChannels();
+    if (!configureChannels())
+        return m_module->status();
 
     const bool programStart = startType() == FreeRunStartType;
     DigitalOscilloscopeTriggerParameters trigger = triggerParameters();
-    if (programStart) {
-        m_module->configureTrigger();
-    } else {
-        double times[] = {trigger.time1, trigger.time2};
-        double levels[] = {trigger.level1, trigger.level2};
-        m_module->configureTrigger(trigger.channel, trigger.mode, trigger.polarity, times, levels);
-    }
+    const bool triggerSent = sent([&] {
+        if (programStart) {
+            m_module->configureTrigger();
+        } else {
+            double times[] = {trigger.time1, trigger.time2};
+            double levels[] = {trigger.level1, trigger.level2};
+            m_module->configureTrigger(trigger.channel, trigger.mode, trigger.polarity, times,
+                                       levels);
+        }
+    });
+    if (!triggerSent)
+        return m_module->status();
 
     const DigitalOscilloscopeTimeParameters time = timeParameters();
-    if (usableTimeBase(time))
-        m_module->configureTime(time.period, time.time, programStart ? 0.0 : trigger.prehistory);
+    if (usableTimeBase(time) && !sent([&] {
+            m_module->configureTime(time.period, time.time,
+                                    programStart ? 0.0 : trigger.prehistory);
+        }))
+        return m_module->status();
     // Not ModuleInterface::configure: the module's state stays as acquisition left it.
     return m_module->performConfigure();
 }
 
 void ResourceHX9::configureForcedStart()
 {
-    configureChannels();
+    if (!configureChannels())
+        return;
     const DigitalOscilloscopeTimeParameters time = timeParameters();
-    if (usableTimeBase(time))
-        m_module->configureTime(time.period, time.time, triggerParameters().prehistory);
-    m_module->configureTrigger();
-    m_module->performConfigure();
+    if (usableTimeBase(time) && !sent([&] {
+            m_module->configureTime(time.period, time.time, triggerParameters().prehistory);
+        }))
+        return;
+    if (sent([&] { m_module->configureTrigger(); }))
+        m_module->performConfigure();
 }
 
 void ResourceHX9::connectFrames()

@@ -32,7 +32,8 @@ protected:
     double longestPeriod() const override;
 
 private:
-    void configureChannels();
+    // False when a call failed: the batch ends there.
+    bool configureChannels();
 
     HX9Module *m_module = nullptr; // not owned
 };

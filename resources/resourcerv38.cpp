@@ -165,6 +165,14 @@ struct ResourceRV38::Internal
     MeasurementType mode = MeasurementOnePackage;
     std::optional<Package> lastPackage;
     std::optional<OverRange> lastOverRange;
+    // The records the module last took whole: what it measures with, as far as anyone knows.
+    // Empty until the first batch went through.
+    struct Settings
+    {
+        DigitalGeneratorMainParameters main;
+        DigitalGeneratorAdditionalParameters additional;
+    };
+    std::optional<Settings> inForce;
 };
 
 ResourceRV38::ResourceRV38(QObject *parent)
@@ -206,7 +214,18 @@ bool ResourceRV38::create()
     connect(module, &ModuleInterface::errorOccured, this, &ResourceInterface::setError);
     // In error until the program starts again: the failing instrument is read no more.
     connect(this, &ResourceInterface::errorOccured, &m_dataTimer, &QTimer::stop);
+    // Connected before any view listens, so a view that hears of the error reads the records
+    // in force, not the ones the module refused.
+    connect(this, &ResourceInterface::errorOccured, this, &ResourceRV38::returnToSettingsInForce);
     return true;
+}
+
+void ResourceRV38::returnToSettingsInForce()
+{
+    if (!m_d->inForce)
+        return;
+    m_d->main = m_d->inForce->main;
+    m_d->additional = m_d->inForce->additional;
 }
 
 int ResourceRV38::configure()
@@ -214,6 +233,7 @@ int ResourceRV38::configure()
     RV31Module *module = m_d->module.data();
     m_dataTimer.setInterval(dataInterval(m_d->main));
     const DigitalGeneratorMainParameters p = programmable(m_d->main);
+    const DigitalGeneratorAdditionalParameters additional = m_d->additional;
     if (m_d->mode == MeasurementTriggered)
         module->configureStartOptions(TriggeredStart, StartCount, p.delay_time, false, p.rise_fall);
     else
@@ -221,10 +241,19 @@ int ResourceRV38::configure()
     // The module knows continuity as the 2-wire resistance it measures.
     const int function =
             p.function == FunctionContinuity ? FunctionTwoWireResistance : int(p.function);
-    module->configureFunction(function, p.range <= 0.0, p.range, p.integration_time, p.filter_index,
-                              p.impedance, p.power_frequency, p.point_count);
-    module->configureAutoZero(double(std::clamp(m_d->additional.auto_zero, 0, AutoZeroLast)));
-    return module->configure();
+    // The gate after every call that reaches the driver: the first that fails ends the batch.
+    int status = module->configureFunction(function, p.range <= 0.0, p.range, p.integration_time,
+                                           p.filter_index, p.impedance, p.power_frequency,
+                                           p.point_count);
+    if (!reachable())
+        return status;
+    status = module->configureAutoZero(double(std::clamp(additional.auto_zero, 0, AutoZeroLast)));
+    if (!reachable())
+        return status;
+    status = module->configure();
+    if (reachable())
+        m_d->inForce = Internal::Settings {m_d->main, additional};
+    return status;
 }
 
 void ResourceRV38::startData()
@@ -269,9 +298,13 @@ void ResourceRV38::restart()
         return;
     if (m_d->running.load())
         stopData();
-    configure();
+    // Set before the batch: a module left half programmed by a failure still gets its stop.
     m_d->running.exchange(true);
-    startData();
+    if (!reachable())
+        return;
+    configure();
+    if (reachable())
+        startData();
 }
 
 void ResourceRV38::start(MeasurementType mode)
@@ -330,14 +363,16 @@ void ResourceRV38::configureMainParameters(const DigitalGeneratorMainParameters 
     // and the measurement goes on uninterrupted.
     if (main == m_d->main)
         return;
-    if (main.function != m_d->main.function) {
-        m_d->lastPackage.reset();
-        m_d->lastOverRange.reset();
-    }
+    const bool otherFunction = main.function != m_d->main.function;
     m_d->main = main;
     m_dataTimer.setInterval(dataInterval(m_d->main));
     if (m_d->running.load())
         restart();
+    // A function the module refused leaves its last reading one of the function in force.
+    if (otherFunction && !isError()) {
+        m_d->lastPackage.reset();
+        m_d->lastOverRange.reset();
+    }
 }
 
 void ResourceRV38::configureAdditionalParameters(
@@ -389,9 +424,11 @@ void ResourceRV38::startAutoZero()
         return;
     if (m_d->running.load())
         stopData();
-    m_d->module->startAutoZero();
     m_d->running.exchange(true);
-    startData();
+    if (reachable())
+        m_d->module->startAutoZero();
+    if (reachable())
+        startData();
 }
 
 void ResourceRV38::forceTriggers()

@@ -113,6 +113,8 @@ private:
     void stopData();
     void restart();
     void finishPackage();
+    // In error the records show and store what the module last took whole.
+    void returnToSettingsInForce();
 
     std::unique_ptr<Internal> m_d;
     QMutex m_mutex {QMutex::Recursive};

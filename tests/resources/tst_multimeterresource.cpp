@@ -663,8 +663,11 @@ void TestMultimeterResource::driverFailureSetsErrorAndStopsReading()
     m_resource->start(MeasurementContinuous);
     QCOMPARE(errors.count(), 1);
     QVERIFY(m_resource->isError());
-    QCOMPARE(count("zqrv31_sampCoun"), 0); // the module's sequence ended at the failure
-    QCOMPARE(count("zqrv31_initImm"), 1); // the resource's went on
+    // The batch ended at the failure, the module's sequence and the resource's alike.
+    QCOMPARE(count("zqrv31_sampCoun"), 0);
+    QCOMPARE(count("zqrv31_calZeroAuto"), 0);
+    QCOMPARE(count("zqrv31_confInstr"), 0);
+    QCOMPARE(count("zqrv31_initImm"), 0);
     QVERIFY(!running());
     simbench::clearCallLog();
     m_resource->start(MeasurementContinuous);

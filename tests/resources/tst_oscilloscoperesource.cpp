@@ -582,9 +582,11 @@ void TestOscilloscopeResource::driverFailureSetsErrorAndStopsReading()
     m_resource->start(DigitalOscilloscopeAutomatic);
     QCOMPARE(errors.count(), 1);
     QVERIFY(m_resource->isError());
-    // The sequence went on past the failure and the cycle runs.
-    QCOMPARE(count("zqhx2_configInput"), 2);
-    QCOMPARE(count("zqhx2_config"), 1);
+    // The batch ended at the failure: nothing is programmed or armed over it.
+    QCOMPARE(count("zqhx2_configInput"), 1);
+    QCOMPARE(count("zqhx2_configTrigger"), 0);
+    QCOMPARE(count("zqhx2_config"), 0);
+    QCOMPARE(count("zqhx2_trigger"), 0);
     QVERIFY(!running());
     QVERIFY(!m_resource->runningMode());
     simbench::clearCallLog();

@@ -75,6 +75,10 @@ void DigitalMultimeterPinnedWidget::setDigitalMultimeterData(double time, QVecto
 void DigitalMultimeterPinnedWidget::setMainParameters(
         const DigitalGeneratorMainParameters &mainParameters)
 {
+    // The same function and range keep the reading shown with its unit: the view gives the same
+    // record again, as when a multimeter in error falls back to the record in force.
+    const bool keepsReading = readingShown && mainParameters.function == functionMode
+            && mainParameters.range == range && mainParameters.ranges == rangeEntries;
     // A reading of another function is none of this one.
     if (mainParameters.function != functionMode)
         valueRead = false;
@@ -89,6 +93,10 @@ void DigitalMultimeterPinnedWidget::setMainParameters(
     const TranslateOptions *texts = TranslateOptions::instance();
     for (double entry : rangeEntries)
         ui->rangeComboBox->addItem(rangeText(entry));
+    if (keepsReading) {
+        ui->rangeComboBox->setCurrentIndex(position + 1);
+        return;
+    }
     if (!overRange) {
         ui->dimensionViewLabel->setText(texts->units(functionMode));
         if (readingOverRange)

@@ -116,6 +116,18 @@ void DigitalMultimeterView::showRunState()
 // multimeter took, or no reading where it took none.
 void DigitalMultimeterView::markStale()
 {
+    // The records in force: a setting the multimeter refused never took.
+    if (multimeterResource) {
+        mainParameters = multimeterResource->mainParameters();
+        additionalParameters = multimeterResource->additionalParameters();
+        rangeByFunction[mainParameters.function] = mainParameters.range;
+        if (pinnedWidget)
+            pinnedWidget->setMainParameters(mainParameters);
+        if (fullScreenWidget) {
+            fullScreenWidget->setMainParameters(mainParameters);
+            fullScreenWidget->setAdditionalParameters(additionalParameters);
+        }
+    }
     if (fullScreenWidget)
         fullScreenWidget->showStopped();
     if (pinnedWidget)

@@ -111,6 +111,9 @@ void DigitalMultimeterWidget::blockAdditionalGroupUiSignals(bool block)
 void DigitalMultimeterWidget::setMainParameters(
         const DigitalGeneratorMainParameters &mainParameters)
 {
+    // The record given again keeps the reading shown, as when a multimeter in error falls back
+    // to the record in force within the edit it refused.
+    const bool sameReading = lastMainParameters && *lastMainParameters == mainParameters;
     lastMainParameters = mainParameters;
     blockMainGroupUiSignals(true);
     // A function outside the table (from a stored state) has no button to check.
@@ -118,7 +121,7 @@ void DigitalMultimeterWidget::setMainParameters(
         button->setChecked(true);
     functionMode = mainParameters.function;
 
-    if (!overRange) {
+    if (!overRange && !(sameReading && readingShown)) {
         ui->dimentionsCentralViewLabel->setText(TranslateOptions::instance()->units(functionMode));
         ui->currentValueCentralViewLabel->setText(readingPlaceholder);
         readingShown = false;

@@ -234,9 +234,17 @@ void DigitalOscilloscopeView::showRunState() const
     fullScreenWidget->showRunning(*mode);
 }
 
+// The panel that saw the error shows what a panel made now would: the records in force, since a
+// setting the oscilloscope refused never took, and the last frame measured by them.
 void DigitalOscilloscopeView::markStale()
 {
+    if (fullScreenWidget && oscilloscopeResource && oscilloscopeResource->isError()) {
+        m_applyingResource = true;
+        setOptionsToFullScreen();
+        m_applyingResource = false;
+    }
     markPanelStale();
+    showLastFrame();
 }
 
 void DigitalOscilloscopeView::markPanelStale() const

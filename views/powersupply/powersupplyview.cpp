@@ -181,8 +181,12 @@ bool PowerSupplyView::resourceApplied(std::shared_ptr<ResourceInterface> &resour
     return true;
 }
 
+// Both widgets show what a view made now would: the set points in force, since a refused one
+// never took, and the last readings with their mode.
 void PowerSupplyView::markStale()
 {
+    d->applyOptionsToFullScreenView();
+    d->applyOptionsToPinnedView();
     d->showLastReadings(d->fullScreen.get());
     d->showLastReadings(d->pinned.get());
 }

@@ -16,6 +16,7 @@
 #include "views/multimeter/digitalmultimeterview.h"
 #include "views/multimeter/digitalmultimeterwidget.h"
 #include "views/multimeter/evaluatesettingswidget.h"
+#include "visatype.h"
 #include "zqtavrin.h"
 
 #include <QAbstractEventDispatcher>
@@ -311,6 +312,47 @@ private slots:
         QTest::mouseClick(child<QToolButton>(form, "stopStartModeToolButton"), Qt::LeftButton);
         QCOMPARE(registeredTimers(pinned), 0);
         QVERIFY(!view.isError());
+    }
+
+    // A switch from DC to AC voltage that the multimeter refuses: the panel keeps DC lit, the
+    // state stores DC, and the last DC reading stays that of the function in force, as a view
+    // made later shows it.
+    void refusedFunctionIsNeitherShownNorStored()
+    {
+        auto resource = bound();
+        std::shared_ptr<ResourceInterface> any = resource;
+        DigitalMultimeterView view;
+        view.setResource(any);
+        QWidget *form = view.fullScreenUserInterface();
+        QWidget *pinned = view.pinnedUserInterface();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QTest::mouseClick(child<QToolButton>(form, "autoStartModeToolButton"), Qt::LeftButton);
+        resource->changeData(1.0, {1.0, 1.0, 1.0});
+
+        simbench::failCall("zqrv31_conf_func", 1, VI_ERROR_TMO);
+        QTest::mouseClick(child<QToolButton>(form, "alternatingVoltageToolButton"), Qt::LeftButton);
+        QVERIFY(resource->isError());
+        QCOMPARE(resource->mainParameters().function, FunctionDcVoltage);
+        QCOMPARE(resource->storeState()[QStringLiteral("function")].toInt(),
+                 int(FunctionDcVoltage));
+        QVERIFY(resource->lastPackage());
+
+        DigitalMultimeterView later;
+        later.setResource(any);
+        QWidget *laterForm = later.fullScreenUserInterface();
+        QWidget *laterPinned = later.pinnedUserInterface();
+        for (QWidget *widget : {form, laterForm}) {
+            QVERIFY(child<QToolButton>(widget, "directVoltageToolButton")->isChecked());
+            QVERIFY(!child<QToolButton>(widget, "alternatingVoltageToolButton")->isChecked());
+        }
+        QCOMPARE(text(form, "dimentionsCentralViewLabel"),
+                 text(laterForm, "dimentionsCentralViewLabel"));
+        for (QLabel *label : pinned->findChildren<QLabel *>()) {
+            auto *match = laterPinned->findChild<QLabel *>(label->objectName());
+            if (!label->objectName().isEmpty() && match)
+                QCOMPARE(label->text(), match->text());
+        }
     }
 
     void miniature()

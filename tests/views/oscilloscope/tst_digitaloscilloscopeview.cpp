@@ -1,4 +1,8 @@
 #include "assets/assets.h"
+#include "hardware/modules/hx2/hx2module.h"
+#include "hardware/modules/hx9/hx9module.h"
+#include "resources/resourcedependence.h"
+#include "resources/resourcehx2.h"
 #include "resources/resourcehx9.h"
 #include "resources/resourcerv38.h"
 #include "resources/resourcestate.h"
@@ -29,6 +33,10 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include "simbench/simcontrol.h"
+#include "visatype.h"
+#include "zqtavrin.h"
 
 #include <sys/fsuid.h>
 #include <sys/resource.h>
@@ -485,6 +493,101 @@ private slots:
         panel->autoStartModeHandler();
         panel->stopModeHandler();
         QCOMPARE(scope->triggerParameters().prehistory, prehistory);
+    }
+
+    void failedTimeBaseStepKeepsTheTimeBaseInForce_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QByteArray>("failing");
+        QTest::newRow("HX2") << "HX2" << 2 << QByteArray("zqhx2_configInput");
+        QTest::newRow("HX9") << "HX9" << 1 << QByteArray("zqhx9_configInput");
+    }
+
+    // A Time/Div step whose programming fails leaves the oscilloscope with the time base it
+    // took its last frame with: the panel shows that one, and the frame measures 1 kHz by it,
+    // in the view that saw the error as in a view made later.
+    void failedTimeBaseStepKeepsTheTimeBaseInForce()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, slot);
+        QFETCH(QByteArray, failing);
+        const char *const carrierPath = "VXI0::1::INSTR";
+        std::string error;
+        QVERIFY2(simbench::loadBenchText("[VXI0::1::INSTR]\nmanufacturer = 0xE76\n"
+                                         "model = 0x10D\nslot = 1\n"
+                                         "slot1 = 0x2D\nslot1.amplitude = 0.8\n"
+                                         "slot1.frequency = 1000\n"
+                                         "slot2 = 0x39\nslot2.amplitude = 0.8\n"
+                                         "slot2.frequency = 1000\n",
+                                         &error),
+                 error.c_str());
+        const auto reset = qScopeGuard([] { simbench::reset(); });
+        ViSession carrier = 0;
+        QCOMPARE(zqtavrin_init(carrierPath, 1, 1, &carrier), VI_SUCCESS);
+        std::unique_ptr<ModuleInterface> module;
+        std::shared_ptr<MezzanineOscilloscopeResource> scope;
+        if (model == "HX2") {
+            module = std::make_unique<HX2Module>();
+            scope = std::make_shared<ResourceHX2>();
+        } else {
+            module = std::make_unique<HX9Module>();
+            scope = std::make_shared<ResourceHX9>();
+        }
+        module->setMainHandle(carrier);
+        module->setPath(QString::fromLatin1(carrierPath));
+        module->setPosition(slot);
+        QCOMPARE(module->init(), 0);
+        QVERIFY(scope->getDependencies()->first());
+        scope->getDependencies()->setModule(module.get());
+        QVERIFY(scope->create());
+
+        std::shared_ptr<ResourceInterface> resource = scope;
+        auto view = std::make_unique<DigitalOscilloscopeView>();
+        DigitalOscilloscopeWidget *panel = panelOf(*view);
+        view->resourceApplied(resource);
+        panel->resize(1024, 600);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        view->setEvaluationTypes({{EvaluationFrequency}, {}, {}});
+        QTest::mouseClick(panel->findChild<QToolButton *>("startAutoModeButton"), Qt::LeftButton);
+        QVERIFY(scope->runningMode());
+        const auto frequency = [](const DigitalOscilloscopeView &v) {
+            return v.evaluationValues().at(0).value(EvaluationFrequency);
+        };
+        for (int tick = 0; tick < 10 && !scope->lastFrame(); ++tick)
+            module->dataReading();
+        QVERIFY(scope->lastFrame());
+        QVERIFY2(std::abs(frequency(*view) - 1000.0) < 10.0,
+                 qPrintable(QString::number(frequency(*view))));
+        const int index = panel->timeDivisionIndex();
+        const DigitalOscilloscopeTimeParameters inForce = scope->timeParameters();
+
+        simbench::failCall(failing.toStdString(), 1, VI_ERROR_TMO);
+        // Steps up to another time record: a step may keep it.
+        for (int step = 0; step < 8 && scope->timeParameters() == inForce; ++step)
+            panel->findChild<QToolButton *>("timeDivDecreaseButton")->click();
+        QVERIFY(panel->timeDivisionIndex() < index);
+        QVERIFY(!(scope->timeParameters() == inForce));
+        scope->sendPending();
+        QVERIFY(scope->isError());
+
+        DigitalOscilloscopeView later;
+        later.setEvaluationTypes({{EvaluationFrequency}, {}, {}});
+        DigitalOscilloscopeWidget *laterPanel = panelOf(later);
+        later.resourceApplied(resource);
+        for (const DigitalOscilloscopeView *seen : {view.get(), &later}) {
+            QVERIFY2(std::abs(frequency(*seen) - 1000.0) < 10.0,
+                     qPrintable(QString::number(frequency(*seen))));
+        }
+        QCOMPARE(panel->timeDivisionIndex(), index);
+        QCOMPARE(laterPanel->timeDivisionIndex(), index);
+        QVERIFY(scope->timeParameters() == inForce);
+        QCOMPARE(scope->storeState()[QStringLiteral("horizontal_index")].toInt(), index);
+        view.reset();
+        resource.reset();
+        scope.reset();
+        module->close();
     }
 
     void foreignResourceBindsNothing()

@@ -394,6 +394,112 @@ private slots:
         view.reset();
         module->close();
     }
+
+    // A supply in error may still drive its load: both widgets keep its last readings, its
+    // mode and the set points in force, greyed, as a view made later shows them. A reading
+    // that fails emits nothing, and a set point the supply refused is not shown as taken.
+    void inErrorBothWidgetsShowWhatAViewMadeLaterShows_data()
+    {
+        QTest::addColumn<QByteArray>("failing");
+        QTest::addColumn<double>("voltage");
+        QTest::addColumn<double>("current");
+        QTest::addColumn<QByteArray>("refusedVoltage"); // typed in the panel, empty for none
+        QTest::addColumn<QString>("voltageReading");
+        QTest::addColumn<QString>("currentReading");
+        QTest::addColumn<QString>("mark"); // the regulation mark's label
+        QTest::newRow("reading fails in CC")
+                << QByteArray("zqvolta_GetTelemetry") << 5.0 << 0.3 << QByteArray() << "3.00"
+                << "0.30"
+                << "overCurrentViewLabel";
+        QTest::newRow("reading fails in CV")
+                << QByteArray("zqvolta_GetTelemetry") << 0.1 << 0.5 << QByteArray() << "0.10"
+                << "0.01"
+                << "overVoltageViewLabel";
+        QTest::newRow("state read fails in CC")
+                << QByteArray("zqvolta_GetState") << 5.0 << 0.3 << QByteArray() << "3.00"
+                << "0.30"
+                << "overCurrentViewLabel";
+        QTest::newRow("6 V refused while on at 5 V") << QByteArray("zqvolta_ConfigureOutputRange")
+                                                     << 5.0 << 0.3 << QByteArray("6") << "3.00"
+                                                     << "0.30"
+                                                     << "overCurrentViewLabel";
+    }
+
+    void inErrorBothWidgetsShowWhatAViewMadeLaterShows()
+    {
+        QFETCH(QByteArray, failing);
+        QFETCH(double, voltage);
+        QFETCH(double, current);
+        QFETCH(QByteArray, refusedVoltage);
+        QFETCH(QString, voltageReading);
+        QFETCH(QString, currentReading);
+        QFETCH(QString, mark);
+        const char *const path = "TCPIP0::192.168.1.20::INSTR";
+        std::string error;
+        QVERIFY2(simbench::loadBenchText(std::string("[") + path
+                                                 + "]\nidn = ZQVOLTA,KT220,00001,1.0\n"
+                                                   "load = 10\n",
+                                         &error),
+                 error.c_str());
+        auto module = std::make_unique<KT220Module>(nullptr);
+        module->setPath(QString::fromLatin1(path));
+        QCOMPARE(module->init(), 0);
+        auto supply = std::make_shared<KT220Resource>();
+        QVERIFY(supply->getDependencies()->first());
+        supply->getDependencies()->setModule(module.get());
+        QVERIFY(supply->create());
+        auto view = std::make_unique<PowerSupplyView>();
+        std::shared_ptr<ResourceInterface> resource = supply;
+        view->setResource(resource);
+        QWidget *panel = view->fullScreenUserInterface();
+        QWidget *mini = view->pinnedUserInterface();
+        PowerSupplyOutputOptions options = supply->outputOptions(0);
+        options.voltage = voltage;
+        options.current = current;
+        options.enabled = true;
+        supply->setOutputOptions(0, options);
+        view->setResource(resource); // the widgets show the record set above
+        supply->read();
+        QCOMPARE(text(panel, "voltageViewLabel"), voltageReading);
+        QCOMPARE(text(mini, "currentViewLabel"), currentReading);
+        QVERIFY(!text(panel, mark.toLatin1()).trimmed().isEmpty());
+
+        QSignalSpy readings(supply.get(), &PowerSupplyResource::outputChanged);
+        QSignalSpy modes(supply.get(), &PowerSupplyResource::modeChanged);
+        simbench::failCall(failing.toStdString(), 1, -1073807339); // VI_ERROR_TMO
+        if (refusedVoltage.isEmpty()) {
+            supply->read();
+        } else {
+            typeInto(panel, "voltageVekDoubleSpinBox", refusedVoltage.constData());
+            supply->sendPending();
+        }
+        QVERIFY(supply->isError());
+        QCOMPARE(readings.count(), 0);
+        QCOMPARE(modes.count(), 0);
+
+        PowerSupplyView later;
+        later.setResource(resource);
+        const std::pair<QWidget *, QWidget *> pairs[] = {{panel, later.fullScreenUserInterface()},
+                                                         {mini, later.pinnedUserInterface()}};
+        for (const auto &[widget, made] : pairs) {
+            QVERIFY(!widget->isEnabled());
+            QCOMPARE(text(widget, "voltageViewLabel"), voltageReading);
+            QCOMPARE(text(widget, "currentViewLabel"), currentReading);
+            QVERIFY(!text(widget, mark.toLatin1()).trimmed().isEmpty());
+            QCOMPARE(child<VekDoubleSpinBox>(widget, "voltageVekDoubleSpinBox")->value(), voltage);
+            for (const char *label : {"voltageViewLabel", "currentViewLabel",
+                                      "overVoltageViewLabel", "overCurrentViewLabel"})
+                QCOMPARE(text(widget, label), text(made, label));
+            QCOMPARE(child<VekDoubleSpinBox>(widget, "voltageVekDoubleSpinBox")->value(),
+                     child<VekDoubleSpinBox>(made, "voltageVekDoubleSpinBox")->value());
+        }
+        QCOMPARE(supply->storeState()[QStringLiteral("voltage")].toDouble(), voltage);
+        // The resource goes with the views, before its module.
+        resource.reset();
+        supply.reset();
+        view.reset();
+        module->close();
+    }
 };
 
 QTEST_MAIN(TestPowerSupplyView)

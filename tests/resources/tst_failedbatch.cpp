@@ -1,0 +1,311 @@
+#include "hardware/modules/hx2/hx2module.h"
+#include "hardware/modules/hx9/hx9module.h"
+#include "hardware/modules/kt220/kt220module.h"
+#include "hardware/modules/kw7/kw7module.h"
+#include "hardware/modules/rv31/rv31module.h"
+#include "resources/kt220resource.h"
+#include "resources/kw7functiongeneratorresource.h"
+#include "resources/resourcedependence.h"
+#include "resources/resourcehx2.h"
+#include "resources/resourcehx9.h"
+#include "resources/resourcerv38.h"
+
+#include "simbench/simcontrol.h"
+#include "visatype.h"
+#include "zqtavrin.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const char *const Carrier = "VXI0::1::INSTR";
+const char *const Supply = "TCPIP0::192.168.1.20::INSTR";
+// The example bench's modules: the multimeter in slot 1, the HX9 in slot 2, the HX2 in slot 4
+// (the generator runs on its demonstration session), and the supply into a 10 ohm load.
+const char *const Bench = "[VXI0::1::INSTR]\n"
+                          "manufacturer = 0xE76\n"
+                          "model = 0x10D\n"
+                          "slot = 1\n"
+                          "slot1 = 0x20\n"
+                          "slot2 = 0x2D\n"
+                          "slot4 = 0x39\n"
+                          "[TCPIP0::192.168.1.20::INSTR]\n"
+                          "idn = ZQVOLTA,KT220,00001,1.0\n"
+                          "load = 10\n";
+
+constexpr int Timeout = VI_ERROR_TMO;
+
+// One instrument of the bench, running with its settings in force, and the roads the table
+// drives: the change its batch refuses, what a view reads of it, and its named stops.
+struct Instrument
+{
+    std::unique_ptr<ModuleInterface> module;
+    std::unique_ptr<ResourceInterface> resource;
+    std::function<void()> change; // records the change and sends its batch
+    std::function<QVariant()> shown; // the changed setting as a view reads it
+    QSet<QString> stops; // the only calls the instrument may get after the failure
+    QString stop; // of them, the one that must arrive
+};
+
+bool isErrorText(const std::string &function)
+{
+    return QString::fromStdString(function).endsWith(QLatin1String("_error_message"));
+}
+
+// The driver calls after the last call of the failing function, error texts left out.
+QStringList callsAfter(const QString &failing)
+{
+    const std::vector<simbench::CallRecord> log = simbench::callLog();
+    QStringList after;
+    for (const simbench::CallRecord &call : log) {
+        const QString function = QString::fromStdString(call.function);
+        if (function == failing)
+            after.clear();
+        else if (!isErrorText(call.function))
+            after << function;
+    }
+    return after;
+}
+
+// A stored state as one value QTest can compare and print.
+QVariantMap asMap(const ResourceState &state)
+{
+    QVariantMap map;
+    for (const auto &[key, value] : state)
+        map.insert(key, value);
+    return map;
+}
+
+} // namespace
+
+// Every resource over the simulated bench, running with settings in force, gets a change
+// whose batch fails at its first call that reaches the driver: the batch ends there, the
+// instrument gets nothing after but its named stops, and what it shows and stores is what
+// it runs with.
+class TestFailedBatch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstFailureEndsTheBatch_data();
+    void firstFailureEndsTheBatch();
+
+private:
+    template<typename Module>
+    std::unique_ptr<Module> mezzanine(int slot);
+    template<typename Resource>
+    std::unique_ptr<Resource> bound(ModuleInterface *module);
+    Instrument multimeter();
+    Instrument oscilloscope(const QString &model);
+    Instrument supply();
+    Instrument generator();
+
+    ViSession m_carrier = 0;
+};
+
+void TestFailedBatch::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestFailedBatch::init()
+{
+    simbench::reset();
+    std::string error;
+    QVERIFY2(simbench::loadBenchText(Bench, &error), error.c_str());
+    QCOMPARE(zqtavrin_init(Carrier, 1, 1, &m_carrier), VI_SUCCESS);
+}
+
+void TestFailedBatch::cleanup()
+{
+    simbench::reset();
+}
+
+template<typename Module>
+std::unique_ptr<Module> TestFailedBatch::mezzanine(int slot)
+{
+    auto module = std::make_unique<Module>();
+    module->setMainHandle(m_carrier);
+    module->setPath(QString::fromLatin1(Carrier));
+    module->setPosition(slot);
+    module->init();
+    return module;
+}
+
+template<typename Resource>
+std::unique_ptr<Resource> TestFailedBatch::bound(ModuleInterface *module)
+{
+    auto resource = std::make_unique<Resource>();
+    resource->getDependencies()->first();
+    resource->getDependencies()->setModule(module);
+    if (!resource->create())
+        return nullptr;
+    return resource;
+}
+
+Instrument TestFailedBatch::multimeter()
+{
+    Instrument i;
+    i.module = mezzanine<RV31Module>(1);
+    auto resource = bound<ResourceRV38>(i.module.get());
+    ResourceRV38 *rv = resource.get();
+    rv->start(MeasurementContinuous);
+    i.change = [rv] {
+        DigitalGeneratorMainParameters main = rv->mainParameters();
+        main.function = FunctionAcVoltage;
+        main.ranges = voltageRanges;
+        rv->configureMainParameters(main);
+    };
+    i.shown = [rv] { return int(rv->mainParameters().function); };
+    i.stops = {"zqrv31_abor", "zqrv31_reset", "zqrv31_close"};
+    i.stop = "zqrv31_abor";
+    i.resource = std::move(resource);
+    return i;
+}
+
+Instrument TestFailedBatch::oscilloscope(const QString &model)
+{
+    Instrument i;
+    std::unique_ptr<MezzanineOscilloscopeResource> resource;
+    if (model == "HX2") {
+        i.module = mezzanine<HX2Module>(4);
+        resource = bound<ResourceHX2>(i.module.get());
+    } else {
+        i.module = mezzanine<HX9Module>(2);
+        resource = bound<ResourceHX9>(i.module.get());
+    }
+    MezzanineOscilloscopeResource *scope = resource.get();
+    scope->start(DigitalOscilloscopeAutomatic);
+    // A step of the time base: the view sends the index and the time record together.
+    i.change = [scope] {
+        DigitalOscilloscopeTimeParameters time = scope->timeParameters();
+        time.period *= 2.0;
+        time.time *= 2.0;
+        scope->configureChannelXIndex(scope->channelXIndex() + 1);
+        scope->configureTimeParameters(time);
+        scope->sendPending();
+    };
+    i.shown = [scope] {
+        return QVariantList {scope->timeParameters().period, scope->timeParameters().time,
+                             scope->channelXIndex()};
+    };
+    const QString prefix = model == "HX2" ? QStringLiteral("zqhx2_") : QStringLiteral("zqhx9_");
+    i.stops = {prefix + "stop", prefix + "reset", prefix + "close"};
+    i.stop = prefix + "close";
+    i.resource = std::move(resource);
+    return i;
+}
+
+Instrument TestFailedBatch::supply()
+{
+    Instrument i;
+    i.module = std::make_unique<KT220Module>();
+    i.module->setPath(QString::fromLatin1(Supply));
+    i.module->init();
+    auto resource = bound<KT220Resource>(i.module.get());
+    KT220Resource *kt = resource.get();
+    PowerSupplyOutputOptions options = kt->outputOptions(0);
+    options.voltage = 5.0;
+    options.current = 0.3;
+    options.enabled = true;
+    kt->setOutputOptions(0, options);
+    i.change = [kt] {
+        PowerSupplyOutputOptions changed = kt->outputOptions(0);
+        changed.voltage = 6.0;
+        kt->setOutputOptions(0, changed);
+        kt->sendPending();
+    };
+    i.shown = [kt] {
+        return QVariantList {kt->outputOptions(0).voltage, kt->outputOptions(0).current};
+    };
+    // Switched off, then closed; ConfigureOutputEnabled switching on is checked apart.
+    i.stops = {"zqvolta_ConfigureOutputEnabled", "zqvolta_reset", "zqvolta_close"};
+    i.stop = "zqvolta_ConfigureOutputEnabled";
+    i.resource = std::move(resource);
+    return i;
+}
+
+Instrument TestFailedBatch::generator()
+{
+    Instrument i;
+    i.module = std::make_unique<KW7Module>();
+    auto resource = bound<KW7FunctionGeneratorResource>(i.module.get());
+    KW7FunctionGeneratorResource *kw = resource.get();
+    kw->start(FunctionGeneratorStartType::Immediate);
+    i.change = [kw] {
+        FunctionGeneratorStartardFunctionOptions options = kw->standardFunctionOptions(0);
+        options.sineOptions.frequency = 3000.0;
+        kw->setStandardFunctionOptions(0, options);
+        kw->sendPending();
+    };
+    i.shown = [kw] { return kw->standardFunctionOptions(0).sineOptions.frequency; };
+    i.stops = {"zqkw7_stop", "zqkw7_reset", "zqkw7_close"};
+    i.stop = "zqkw7_stop";
+    i.resource = std::move(resource);
+    return i;
+}
+
+void TestFailedBatch::firstFailureEndsTheBatch_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<QString>("failing");
+    // The generator tries a failed call once more before it reports it.
+    QTest::addColumn<int>("failures");
+    QTest::newRow("multimeter, DC to AC voltage") << "RV31"
+                                                  << "zqrv31_conf_func" << 1;
+    QTest::newRow("HX2, a time base step") << "HX2"
+                                           << "zqhx2_configInput" << 1;
+    QTest::newRow("HX9, a time base step") << "HX9"
+                                           << "zqhx9_configInput" << 1;
+    QTest::newRow("supply, 5 V to 6 V") << "KT220"
+                                        << "zqvolta_ConfigureOutputRange" << 1;
+    QTest::newRow("generator, 2000 Hz to 3000 Hz") << "KW7"
+                                                   << "zqkw7_config_afg" << 2;
+}
+
+void TestFailedBatch::firstFailureEndsTheBatch()
+{
+    QFETCH(QString, instrument);
+    QFETCH(QString, failing);
+    QFETCH(int, failures);
+    Instrument i = instrument == "RV31" ? multimeter()
+            : instrument == "KT220"     ? supply()
+            : instrument == "KW7"       ? generator()
+                                        : oscilloscope(instrument);
+    QVERIFY(i.resource);
+    QVERIFY(!i.resource->isError());
+    const QVariant inForce = i.shown();
+    const QVariantMap stored = asMap(i.resource->storeState());
+
+    simbench::clearCallLog();
+    simbench::failCall(failing.toStdString(), 1, Timeout, failures);
+    i.change();
+    QVERIFY(i.resource->isError());
+    QVERIFY(!simbench::callLog(failing.toStdString()).empty());
+    QCOMPARE(callsAfter(failing), QStringList());
+    QCOMPARE(i.shown(), inForce);
+    QCOMPARE(asMap(i.resource->storeState()), stored);
+
+    // The named stops still arrive, and nothing else does.
+    i.resource->stopOutputs();
+    i.module->close();
+    const QStringList after = callsAfter(failing);
+    QVERIFY2(after.contains(i.stop), qPrintable(after.join(' ')));
+    for (const QString &function : after)
+        QVERIFY2(i.stops.contains(function), qPrintable(function));
+    for (const simbench::CallRecord &call : simbench::callLog("zqvolta_ConfigureOutputEnabled"))
+        QCOMPARE(call.args.at(1), std::string("0"));
+    QCOMPARE(i.shown(), inForce);
+}
+
+QTEST_GUILESS_MAIN(TestFailedBatch)
+#include "tst_failedbatch.moc"
