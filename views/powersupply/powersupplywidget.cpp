@@ -233,11 +233,23 @@ void PowerSupplyWidget::setOverMode(int channel, PowerSupplyModeType mode)
 {
     if (!hasChannel(channel))
         return;
+    m_modes[channel] = mode;
+    showMode(channel);
+}
+
+// The mark is rich text in a colour of its own, which a disabled label does not grey: a supply
+// in error shows its last mode greyed, as its readings are, and a theme switch recolours it.
+void PowerSupplyWidget::showMode(int channel)
+{
     const Ui::PowerSupplyChannelWidget &form = *m_channelForms[static_cast<size_t>(channel)];
     form.overCurrentViewLabel->setText(blankMark);
     form.overVoltageViewLabel->setText(blankMark);
-    const QString colored = QStringLiteral("<font color='%1'>%2</font>").arg(m_markColor.name());
-    switch (mode) {
+    const QColor color = isEnabled()
+            ? m_markColor
+            : form.overCurrentViewLabel->palette().color(
+                    QPalette::Disabled, form.overCurrentViewLabel->foregroundRole());
+    const QString colored = QStringLiteral("<font color='%1'>%2</font>").arg(color.name());
+    switch (m_modes.value(channel, PowerSupplyNoMode)) {
     case PowerSupplyConstantCurrent:
         form.overCurrentViewLabel->setText(colored.arg(currentMark));
         break;
@@ -251,6 +263,12 @@ void PowerSupplyWidget::setOverMode(int channel, PowerSupplyModeType mode)
     default:
         break;
     }
+}
+
+void PowerSupplyWidget::showModes()
+{
+    for (auto mode = m_modes.cbegin(); mode != m_modes.cend(); ++mode)
+        showMode(mode.key());
 }
 
 void PowerSupplyWidget::startAllChanneles()
@@ -274,6 +292,7 @@ void PowerSupplyWidget::updateStyle()
     for (const auto &form : m_channelForms)
         form->stopStartModeToolButton->setIcon(power);
     m_markColor = markColor;
+    showModes();
 }
 
 void PowerSupplyWidget::changeEvent(QEvent *event)
@@ -283,4 +302,6 @@ void PowerSupplyWidget::changeEvent(QEvent *event)
         m_ui->retranslateUi(this); // the two buttons; the blocks keep their titles
     else if (event->type() == QEvent::StyleChange)
         updateStyle();
+    else if (event->type() == QEvent::EnabledChange)
+        showModes();
 }

@@ -3,6 +3,7 @@
 #include "resources/powersupplyoutputoptions.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -65,8 +66,11 @@ private:
     void addChannel(int index);
     void connectChannel(int index);
     void emitOutput(int channel);
+    void showMode(int channel);
+    void showModes();
 
     QColor m_markColor;
+    QHash<int, PowerSupplyModeType> m_modes; // the last mode of each channel, to show again
     std::vector<std::unique_ptr<Ui::PowerSupplyChannelWidget>> m_channelForms;
     QList<PowerSupplyOutputOptions> m_options;
     const std::unique_ptr<Ui::PowerSupplyWidget> m_ui;

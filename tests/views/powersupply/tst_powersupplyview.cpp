@@ -462,7 +462,7 @@ private slots:
         supply->read();
         QCOMPARE(text(panel, "voltageViewLabel"), voltageReading);
         QCOMPARE(text(mini, "currentViewLabel"), currentReading);
-        QVERIFY(!text(panel, mark.toLatin1()).trimmed().isEmpty());
+        QVERIFY(text(panel, mark.toLatin1()).contains(QLatin1String("#2196f3")));
 
         QSignalSpy readings(supply.get(), &PowerSupplyResource::outputChanged);
         QSignalSpy modes(supply.get(), &PowerSupplyResource::modeChanged);
@@ -481,6 +481,8 @@ private slots:
         later.setResource(resource);
         const std::pair<QWidget *, QWidget *> pairs[] = {{panel, later.fullScreenUserInterface()},
                                                          {mini, later.pinnedUserInterface()}};
+        // The panel's mark is drawn in a colour of its own, which must grey with the rest.
+        QVERIFY(!text(panel, mark.toLatin1()).contains(QLatin1String("#2196f3")));
         for (const auto &[widget, made] : pairs) {
             QVERIFY(!widget->isEnabled());
             QCOMPARE(text(widget, "voltageViewLabel"), voltageReading);
