@@ -95,6 +95,10 @@ void KT220Resource::setOutputOptions(int, PowerSupplyOutputOptions const &option
         const bool wasStopped = m_stopped;
         m_options = options;
         m_changed = true;
+        // Set points of an output left off go to no instrument, so none can refuse them: they
+        // are the ones in force until a switch-on is refused.
+        if (wasStopped && !options.enabled)
+            m_setPointsInForce = std::make_pair(options.voltage, options.current);
         if (!wasStopped && !options.enabled) {
             m_stopped = true;
             switchOff = true;
@@ -105,8 +109,7 @@ void KT220Resource::setOutputOptions(int, PowerSupplyOutputOptions const &option
     }
     if (switchOff) {
         m_applyTimer.stop();
-        if (KT220Module *module = boundModule())
-            module->setEnabled(false);
+        switchOffOutput();
     } else if (switchOn) {
         apply();
         if (!m_applyTimer.isActive())
@@ -187,6 +190,7 @@ void KT220Resource::write(const PowerSupplyOutputOptions &options)
         return;
     QWriteLocker locker(&m_lock);
     m_setPointsInForce = std::make_pair(options.voltage, options.current);
+    m_enabledInForce = options.enabled;
 }
 
 void KT220Resource::returnToSetPointsInForce()
@@ -194,6 +198,9 @@ void KT220Resource::returnToSetPointsInForce()
     QWriteLocker locker(&m_lock);
     // Nothing more reaches a supply in error, so nothing more is pending either.
     m_changed = false;
+    // The switch-off still goes to an output shown off (m_stopped stays as it is): whatever
+    // the failed batch left, an instrument in error is switched off when asked.
+    m_options.enabled = m_enabledInForce;
     if (!m_setPointsInForce)
         return;
     m_options.voltage = m_setPointsInForce->first;
@@ -227,8 +234,19 @@ int KT220Resource::stop()
         QWriteLocker locker(&m_lock);
         m_stopped = true;
     }
+    return switchOffOutput();
+}
+
+// A switch-off reaches an instrument in error too: it is one of its stops.
+int KT220Resource::switchOffOutput()
+{
     KT220Module *module = boundModule();
-    return module ? module->setEnabled(false) : 0;
+    const int status = module ? module->setEnabled(false) : 0;
+    if (module && status == 0) {
+        QWriteLocker locker(&m_lock);
+        m_enabledInForce = false;
+    }
+    return status;
 }
 
 void KT220Resource::stopOutputs()

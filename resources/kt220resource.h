@@ -60,6 +60,7 @@ private:
     void write(const PowerSupplyOutputOptions &options);
     // In error the record shows and stores what the instrument last took whole.
     void returnToSetPointsInForce();
+    int switchOffOutput();
 
     PowerSupplyOutputOptions m_options;
     KT220Module *m_module = nullptr; // not owned
@@ -67,6 +68,9 @@ private:
     bool m_changed = false;
     // The voltage and current limit last written whole; empty until a batch went through.
     std::optional<std::pair<double, double>> m_setPointsInForce;
+    // Whether the output was last switched on, by a call that went through: a switch-on
+    // refused is not shown as one.
+    bool m_enabledInForce = false;
     QTimer m_readingTimer;
     QTimer m_applyTimer;
     // Guards the record and the flags only. Driver calls run outside it: they may report an

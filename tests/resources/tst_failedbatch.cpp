@@ -106,7 +106,7 @@ private:
     std::unique_ptr<Resource> bound(ModuleInterface *module);
     Instrument multimeter();
     Instrument oscilloscope(const QString &model);
-    Instrument supply();
+    Instrument supply(bool on);
     Instrument generator();
 
     ViSession m_carrier = 0;
@@ -205,7 +205,8 @@ Instrument TestFailedBatch::oscilloscope(const QString &model)
     return i;
 }
 
-Instrument TestFailedBatch::supply()
+// On at 5 V and changed to 6 V, or off and switched on at 5 V.
+Instrument TestFailedBatch::supply(bool on)
 {
     Instrument i;
     i.module = std::make_unique<KT220Module>();
@@ -214,18 +215,26 @@ Instrument TestFailedBatch::supply()
     auto resource = bound<KT220Resource>(i.module.get());
     KT220Resource *kt = resource.get();
     PowerSupplyOutputOptions options = kt->outputOptions(0);
-    options.voltage = 5.0;
+    options.voltage = on ? 5.0 : 4.0;
     options.current = 0.3;
-    options.enabled = true;
+    options.enabled = on;
     kt->setOutputOptions(0, options);
-    i.change = [kt] {
+    if (on)
+        kt->sendPending();
+    i.change = [kt, on] {
         PowerSupplyOutputOptions changed = kt->outputOptions(0);
-        changed.voltage = 6.0;
+        changed.voltage = on ? 6.0 : 5.0;
+        changed.enabled = true;
         kt->setOutputOptions(0, changed);
         kt->sendPending();
     };
-    i.shown = [kt] {
-        return QVariantList {kt->outputOptions(0).voltage, kt->outputOptions(0).current};
+    // A switch-on refused is not shown as on; the switch-off after it is checked below.
+    i.shown = [kt, on] {
+        const PowerSupplyOutputOptions shown = kt->outputOptions(0);
+        QVariantList setting {shown.voltage, shown.current};
+        if (!on)
+            setting << shown.enabled;
+        return setting;
     };
     // Switched off, then closed; ConfigureOutputEnabled switching on is checked apart.
     i.stops = {"zqvolta_ConfigureOutputEnabled", "zqvolta_reset", "zqvolta_close"};
@@ -268,6 +277,8 @@ void TestFailedBatch::firstFailureEndsTheBatch_data()
                                            << "zqhx9_configInput" << 1;
     QTest::newRow("supply, 5 V to 6 V") << "KT220"
                                         << "zqvolta_ConfigureOutputRange" << 1;
+    QTest::newRow("supply, switched on") << "KT220 off"
+                                         << "zqvolta_ConfigureOutputRange" << 1;
     QTest::newRow("generator, 2000 Hz to 3000 Hz") << "KW7"
                                                    << "zqkw7_config_afg" << 2;
 }
@@ -278,7 +289,8 @@ void TestFailedBatch::firstFailureEndsTheBatch()
     QFETCH(QString, failing);
     QFETCH(int, failures);
     Instrument i = instrument == "RV31" ? multimeter()
-            : instrument == "KT220"     ? supply()
+            : instrument == "KT220"     ? supply(true)
+            : instrument == "KT220 off" ? supply(false)
             : instrument == "KW7"       ? generator()
                                         : oscilloscope(instrument);
     QVERIFY(i.resource);
