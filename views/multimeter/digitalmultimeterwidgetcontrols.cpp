@@ -411,6 +411,12 @@ void DigitalMultimeterWidget::showLastReading()
     displayDataInViewLabel();
 }
 
+void DigitalMultimeterWidget::markStale()
+{
+    stale = true;
+    applyCurveColor();
+}
+
 void DigitalMultimeterWidget::stopModeHandler()
 {
     showStopped();
