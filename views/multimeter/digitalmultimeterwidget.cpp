@@ -250,7 +250,7 @@ void DigitalMultimeterWidget::applyCurveColor()
         button->setIcon(QIcon(mark));
     applyCurvePen();
     // A history no package comes to any more is repainted by nothing else.
-    requestHistoryReplot();
+    replotHistory();
 }
 
 void DigitalMultimeterWidget::applyCurvePen()
