@@ -98,7 +98,8 @@ PinnedCollectionWidget::PinnedCollectionWidget(QWidget *parent)
 
 PinnedCollectionWidget::~PinnedCollectionWidget()
 {
-    // The views own their pinned widgets; the frames must not take them along.
+    // The views own their pinned widgets; the frames must not take them along. Hidden by
+    // intent as takeFrame() hides them, though no show is waiting for them either.
     for (const auto &view : m_views) {
         if (QWidget *pinned = view->pinnedUserInterface()) {
             pinned->setParent(nullptr);
@@ -202,8 +203,10 @@ void PinnedCollectionWidget::takeFrame(int index)
     m_ui->contentWidget->layout()->removeWidget(frame);
 
     const std::shared_ptr<ViewInterface> view = m_views[static_cast<unsigned>(index)];
-    // The view keeps its pinned widget: take it out before the frame is deleted, hidden by
-    // intent, so that a show its frame's layout posted cannot make a window of it.
+    // The view keeps its pinned widget: take it out before the frame is deleted. Unlike a
+    // panel put on the page, it has no show posted for it: a frame takes its miniature before
+    // the frame is shown, and a layout whose widget is not shown posts none. Hidden by intent
+    // all the same, so that a way of pinning that did post one could not make a window of it.
     if (QWidget *pinned = view->pinnedUserInterface()) {
         pinned->setParent(nullptr);
         pinned->hide();

@@ -263,8 +263,9 @@ private:
     std::shared_ptr<ViewInterface> view(const QString &type);
     // occurrence: which card of the type, from 0.
     std::shared_ptr<ViewInterface> open(const QString &type, int occurrence = 0);
-    // The card the selection page offers for the instrument, nullptr when it offers none.
-    PinnedViewMiniatureButton *card(const QString &type);
+    // The card the selection page offers for the instrument, nullptr when it offers none;
+    // occurrence as for open().
+    PinnedViewMiniatureButton *card(const QString &type, int occurrence = 0);
     void fail(const QString &type, int times = simbench::Always);
     void provoke(const QString &type, bool pinned);
     void picture(const QString &name);
@@ -327,6 +328,17 @@ std::shared_ptr<ViewInterface> TestInstrumentError::open(const QString &type, in
     InstrumentsContentWidget *content = instruments(window());
     if (content->activeViews()->getMaximizedView())
         QTest::mouseClick(window().findChild<QPushButton *>("pinButton"), Qt::LeftButton);
+    PinnedViewMiniatureButton *picked = card(type, occurrence);
+    if (!picked)
+        return nullptr;
+    QTest::mouseClick(picked, Qt::LeftButton);
+    const auto maximized = content->activeViews()->getMaximizedView();
+    QCoreApplication::processEvents();
+    return maximized && maximized->type() == type ? maximized : nullptr;
+}
+
+PinnedViewMiniatureButton *TestInstrumentError::card(const QString &type, int occurrence)
+{
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The cards stand in the order of the resources the free modules offer.
     ResourceCreator creator;
@@ -341,29 +353,6 @@ std::shared_ptr<ViewInterface> TestInstrumentError::open(const QString &type, in
     int index = -1;
     for (int i = 0; i <= occurrence; ++i)
         index = offered.indexOf(type, index + 1);
-    if (index < 0 || index >= cards->count())
-        return nullptr;
-    QTest::mouseClick(qobject_cast<PinnedViewMiniatureButton *>(cards->itemAt(index)->widget()),
-                      Qt::LeftButton);
-    const auto maximized = content->activeViews()->getMaximizedView();
-    QCoreApplication::processEvents();
-    return maximized && maximized->type() == type ? maximized : nullptr;
-}
-
-PinnedViewMiniatureButton *TestInstrumentError::card(const QString &type)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The cards stand in the order of the resources the free modules offer.
-    ResourceCreator creator;
-    QStringList offered;
-    for (const QString &resourceType : creator.availableTypes()) {
-        for (const auto &resource : creator.create(resourceType)) {
-            if (ResourceManager::instance()->canOccupy(resource))
-                offered << resource->viewType();
-        }
-    }
-    QLayout *cards = window().findChild<ViewSelectionWidget *>()->layout();
-    const int index = offered.indexOf(type);
     if (index < 0 || index >= cards->count())
         return nullptr;
     return qobject_cast<PinnedViewMiniatureButton *>(cards->itemAt(index)->widget());

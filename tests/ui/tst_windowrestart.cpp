@@ -571,6 +571,9 @@ void TestWindowRestart::swapsLeaveNoWindowOfTheirOwn_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<bool>("oneTurn"); // the steps come before the event loop runs again
     QTest::addColumn<bool>("editOpen"); // in the oscilloscope's prehistory box
+    // The event loop came round after the arrangement was applied, before the first step: all
+    // that the steps leave for it is their own.
+    QTest::addColumn<bool>("settled");
     const QStringList twoMaximizes {"maximize supply", "maximize generator"};
     const QStringList maximizeAndPin {"maximize supply", "pin"};
     const QStringList maximizeAndArrangement {"maximize supply", "arrangement"};
@@ -579,16 +582,24 @@ void TestWindowRestart::swapsLeaveNoWindowOfTheirOwn_data()
     const QStringList settingsOpenAndClose {"open channel settings", "close window"};
     for (const bool oneTurn : {true, false}) {
         const char *when = oneTurn ? "in one turn" : "one after another";
-        QTest::addRow("two miniatures maximized %s", when) << twoMaximizes << oneTurn << false;
-        QTest::addRow("maximized, then pinned, %s", when) << maximizeAndPin << oneTurn << false;
+        QTest::addRow("two miniatures maximized %s", when)
+                << twoMaximizes << oneTurn << false << false;
+        QTest::addRow("maximized, then pinned, %s", when)
+                << maximizeAndPin << oneTurn << false << false;
         QTest::addRow("maximized, then an arrangement applied, %s", when)
-                << maximizeAndArrangement << oneTurn << false;
-        QTest::addRow("maximized and back, %s", when) << backAndForth << oneTurn << false;
+                << maximizeAndArrangement << oneTurn << false << false;
+        QTest::addRow("maximized and back, %s", when) << backAndForth << oneTurn << false << false;
         QTest::addRow("maximized with an edit open, then the window closed, %s", when)
-                << maximizeAndClose << oneTurn << true;
+                << maximizeAndClose << oneTurn << true << false;
         QTest::addRow("a channel's settings window open, then the window closed, %s", when)
-                << settingsOpenAndClose << oneTurn << false;
+                << settingsOpenAndClose << oneTurn << false << false;
     }
+    // A panel put on the page and taken off it again in the same turn, whatever the start
+    // left for the event loop: the show its page's layout posted finds it without a parent.
+    QTest::newRow("settled, two miniatures maximized in one turn")
+            << twoMaximizes << true << false << true;
+    QTest::newRow("settled, maximized and back in one turn")
+            << backAndForth << true << false << true;
 }
 
 // The oscilloscope maximized with the supply, the multimeter and the generator pinned; views
@@ -601,6 +612,7 @@ void TestWindowRestart::swapsLeaveNoWindowOfTheirOwn()
     QFETCH(QStringList, steps);
     QFETCH(bool, oneTurn);
     QFETCH(bool, editOpen);
+    QFETCH(bool, settled);
     const QString scopeType = QStringLiteral("Digital Oscilloscope");
     auto window = startOnTheBench(scopeType);
     if (QTest::currentTestFailed())
@@ -611,6 +623,8 @@ void TestWindowRestart::swapsLeaveNoWindowOfTheirOwn()
     QCOMPARE(int(instruments(*window)->activeViews()->size()), 4);
     QApplication::setActiveWindow(window.get());
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    if (settled)
+        QCoreApplication::processEvents();
     QVERIFY2(strayWindows(window.get()).isEmpty(),
              qPrintable(strayWindows(window.get()).join(", ")));
     const auto viewOf = [&](const QString &type) { return openView(*window, type); };

@@ -206,6 +206,20 @@ private:
         m_view->pinnedUserInterface();
     }
 
+    // The module in its slot of the carrier, started as the program starts it, then bound.
+    template<typename Module, typename Resource, typename View>
+    void bindInSlot(int slot)
+    {
+        ViSession carrier = 0;
+        QCOMPARE(zqtavrin_init(Carrier, 1, 1, &carrier), VI_SUCCESS);
+        auto module = std::make_unique<Module>();
+        module->setMainHandle(carrier);
+        module->setPath(QString::fromLatin1(Carrier));
+        module->setPosition(slot);
+        QCOMPARE(module->init(), 0);
+        bind<Module, Resource, View>(std::move(module));
+    }
+
     // Playing, then a frequency the device refuses.
     void failGenerator()
     {
@@ -256,15 +270,10 @@ private:
     // Measuring in the triggered mode, then its readiness cannot be asked.
     void failMultimeter()
     {
-        ViSession carrier = 0;
-        QCOMPARE(zqtavrin_init(Carrier, 1, 1, &carrier), VI_SUCCESS);
-        auto module = std::make_unique<RV31Module>();
-        module->setMainHandle(carrier);
-        module->setPath(QString::fromLatin1(Carrier));
-        module->setPosition(1);
-        QCOMPARE(module->init(), 0);
-        RV31Module *rv31 = module.get();
-        bind<RV31Module, ResourceRV38, DigitalMultimeterView>(std::move(module));
+        bindInSlot<RV31Module, ResourceRV38, DigitalMultimeterView>(1);
+        if (QTest::currentTestFailed())
+            return;
+        auto *rv31 = static_cast<RV31Module *>(m_module.get());
         auto *meter = static_cast<ResourceRV38 *>(m_resource.get());
         meter->start(MeasurementTriggered);
         QCOMPARE(meter->runningMode(), std::optional<MeasurementType>(MeasurementTriggered));
@@ -289,15 +298,10 @@ private:
     // Running in the cyclic mode, then it cannot be armed for the next frame.
     void failOscilloscope()
     {
-        ViSession carrier = 0;
-        QCOMPARE(zqtavrin_init(Carrier, 1, 1, &carrier), VI_SUCCESS);
-        auto module = std::make_unique<HX2Module>();
-        module->setMainHandle(carrier);
-        module->setPath(QString::fromLatin1(Carrier));
-        module->setPosition(2);
-        QCOMPARE(module->init(), 0);
-        HX2Module *hx2 = module.get();
-        bind<HX2Module, ResourceHX2, DigitalOscilloscopeView>(std::move(module));
+        bindInSlot<HX2Module, ResourceHX2, DigitalOscilloscopeView>(2);
+        if (QTest::currentTestFailed())
+            return;
+        auto *hx2 = static_cast<HX2Module *>(m_module.get());
         auto *scope = static_cast<ResourceHX2 *>(m_resource.get());
         scope->start(DigitalOscilloscopeCyclic);
         QVERIFY(scope->runningMode());

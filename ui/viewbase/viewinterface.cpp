@@ -52,6 +52,11 @@ QStringList ViewInterface::errorNoticeLines(const QString &reason)
             tr("Restart the program to use the instrument again.")};
 }
 
+QColor ViewInterface::staleColor()
+{
+    return QColor(0x9E, 0x9E, 0x9E);
+}
+
 std::shared_ptr<ResourceInterface> ViewInterface::resource() const
 {
     return m_resource;

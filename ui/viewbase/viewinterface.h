@@ -2,6 +2,7 @@
 
 #include "ui/viewbase/identifier.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,9 @@ public:
     // text, or as its two sentences where a narrow place shows them one under the other.
     static QString errorNotice(const QString &reason);
     static QStringList errorNoticeLines(const QString &reason);
+    // The one colour, whatever the theme, of the traces and marks a view keeps of its failed
+    // instrument: what is drawn so was measured before the error, not now.
+    static QColor staleColor();
 
     std::shared_ptr<ResourceInterface> resource() const;
     // Replaces any earlier resource; the caller has already occupied its modules. A resource

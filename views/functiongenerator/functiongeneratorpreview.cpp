@@ -7,7 +7,6 @@ const std::vector<QColor> functionGeneratorChannelColorsLight = {QColor(0xF4, 0x
                                                                  QColor(0x21, 0x96, 0xF3)};
 const std::vector<QColor> functionGeneratorChannelColorsDark = {QColor(0xFF, 0xFF, 0x00),
                                                                 QColor(0xFF, 0x00, 0xFF)};
-const QColor functionGeneratorStaleColor = QColor(0x9E, 0x9E, 0x9E);
 
 namespace {
 

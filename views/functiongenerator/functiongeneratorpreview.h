@@ -16,8 +16,6 @@
 // The curve colour of each channel, index = channel, for the light and the dark theme.
 extern const std::vector<QColor> functionGeneratorChannelColorsLight;
 extern const std::vector<QColor> functionGeneratorChannelColorsDark;
-// Every curve of an instrument in error, in either theme.
-extern const QColor functionGeneratorStaleColor;
 
 // Every value drawn is kept within this reach, just outside the largest output range.
 inline constexpr double functionGeneratorPreviewClip = 15.0;

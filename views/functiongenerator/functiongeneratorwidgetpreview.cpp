@@ -1,5 +1,6 @@
 // The preview curves: one per channel, all drawn over the current channel's time span.
 
+#include "ui/viewbase/viewinterface.h"
 #include "views/functiongenerator/functiongeneratorpreview.h"
 #include "views/functiongenerator/functiongeneratorwidget.h"
 #include "views/functiongenerator/functiongeneratorwidgetinternal.h"
@@ -102,7 +103,7 @@ void FunctionGeneratorWidget::setChannelColors(const std::vector<QColor> &colors
     for (int i = 0; i < ui->plotWidget->curveCount(); ++i) {
         // A channel beyond the table takes the table's last colour.
         const QColor &color = d->stale
-                ? functionGeneratorStaleColor
+                ? ViewInterface::staleColor()
                 : colors[std::min<std::size_t>(std::size_t(i), colors.size() - 1)];
         const QPen pen(QBrush(color), 3.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
         ui->plotWidget->curve(i)->setPen(pen);

@@ -111,9 +111,9 @@ void DigitalMultimeterView::showRunState()
         pinnedWidget->startMeasurments();
 }
 
-// The last values stay on both widgets, greyed with them; nothing refreshes them any more. A
-// widget made after the error shows what the one that saw it shows: the last reading the
-// multimeter took, or no reading where it took none.
+// The last values stay on both widgets, greyed with them, the history and the evaluations'
+// marks too; nothing refreshes them any more. A widget made after the error shows what the one
+// that saw it shows: the last reading the multimeter took, or no reading where it took none.
 void DigitalMultimeterView::markStale()
 {
     // The records in force: a setting the multimeter refused never took.
@@ -128,8 +128,10 @@ void DigitalMultimeterView::markStale()
             fullScreenWidget->setAdditionalParameters(additionalParameters);
         }
     }
-    if (fullScreenWidget)
+    if (fullScreenWidget) {
         fullScreenWidget->showStopped();
+        fullScreenWidget->markStale();
+    }
     if (pinnedWidget)
         pinnedWidget->stopMeasurments();
     if (!multimeterResource || !fullScreenWidget || !pinnedWidget)

@@ -6,6 +6,7 @@
 #include "ui/viewbase/commonfunctions.h"
 #include "ui/viewbase/measurementsbutton.h"
 #include "ui/viewbase/panelteardown.h"
+#include "ui/viewbase/viewinterface.h"
 #include "vekwidgets/vekpalette.h"
 #include "views/multimeter/evaluationnames.h"
 #include "views/multimeter/translateoptions.h"
@@ -204,13 +205,8 @@ void DigitalMultimeterWidget::applyTheme()
 {
     const bool dark = load_from_cache().color_theme == 0;
     ui->plotWidget->setBackgroundColor(QColor(dark ? "#000000" : "#ffffff"));
-    curveColor = dark ? QColor("#ffff00") : VekPalette::global()->color(VekPalette::Primary);
+    applyCurveColor();
     const QString folder = currentThemeFolderName();
-    QPixmap mark(5, 5);
-    mark.fill(curveColor);
-    for (MeasurementsButton *button : measurementButtons)
-        button->setIcon(QIcon(mark));
-    applyCurvePen();
     const struct
     {
         QAbstractButton *button;
@@ -239,6 +235,22 @@ void DigitalMultimeterWidget::applyTheme()
     };
     for (const auto &icon : icons)
         icon.button->setIcon(createThemeIcon(folder, QString::fromLatin1(icon.name)));
+}
+
+void DigitalMultimeterWidget::applyCurveColor()
+{
+    const bool dark = load_from_cache().color_theme == 0;
+    if (stale)
+        curveColor = ViewInterface::staleColor();
+    else
+        curveColor = dark ? QColor("#ffff00") : VekPalette::global()->color(VekPalette::Primary);
+    QPixmap mark(5, 5);
+    mark.fill(curveColor);
+    for (MeasurementsButton *button : measurementButtons)
+        button->setIcon(QIcon(mark));
+    applyCurvePen();
+    // A history no package comes to any more is repainted by nothing else.
+    replotHistory();
 }
 
 void DigitalMultimeterWidget::applyCurvePen()

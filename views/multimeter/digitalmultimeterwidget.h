@@ -73,6 +73,9 @@ public slots:
     // The newest reading of the history on the display now, not at the next tick of a
     // measurement that runs no more; nothing without one.
     void showLastReading();
+    // The instrument failed: the history and the evaluations' marks stay, drawn from now on in
+    // grey whatever the theme, as the reading is.
+    void markStale();
     void setDigitalMultimeterData(double time, QVector<double> data);
     void setMainParameters(const DigitalGeneratorMainParameters &mainParameters);
     void setAdditionalParameters(const DigitalGeneratorAdditionalParameters &additionalParameters);
@@ -133,6 +136,8 @@ private:
     void recreateEvalutionPanel(int count);
     void setValueLabelRule(const QString &rule);
     void applyTheme();
+    // The history's pen and the evaluations' marks in the theme's colour, or grey once stale.
+    void applyCurveColor();
     void applyCurvePen();
     void requestHistoryReplot();
     void replotHistory();
@@ -153,6 +158,7 @@ private:
     // The reading on the display was past every range's digits and shows as over range.
     bool readingOverRange = false;
     QColor curveColor;
+    bool stale = false;
     std::vector<EvaluationType> evaluationTypes;
     std::vector<MeasurementsButton *> measurementButtons;
     double scanTime = 0.0;

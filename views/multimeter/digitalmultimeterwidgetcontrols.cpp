@@ -414,6 +414,12 @@ void DigitalMultimeterWidget::showLastReading()
     displayDataInViewLabel();
 }
 
+void DigitalMultimeterWidget::markStale()
+{
+    stale = true;
+    applyCurveColor();
+}
+
 void DigitalMultimeterWidget::stopModeHandler()
 {
     showStopped();

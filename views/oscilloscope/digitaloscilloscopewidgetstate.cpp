@@ -3,6 +3,7 @@
 #include "ui_digitaloscilloscopewidget.h"
 #include "views/oscilloscope/digitaloscilloscopewidget.h"
 
+#include "ui/viewbase/viewinterface.h"
 #include "views/oscilloscope/channelpanelsettingswidget.h"
 #include "views/oscilloscope/customplot.h"
 #include "views/oscilloscope/mathchannelpanelsettingswidget.h"
@@ -419,7 +420,7 @@ void DigitalOscilloscopeWidget::setChannelColors(std::vector<QColor> colors)
 {
     if (m_stale)
         colors.assign(std::max<std::size_t>(colors.size(), std::size_t(channelCount)),
-                      QColor(0x9E, 0x9E, 0x9E));
+                      ViewInterface::staleColor());
     m_channelColors = std::move(colors);
     if (m_plot)
         m_plot->setCurveColors(m_channelColors);

@@ -503,6 +503,42 @@ private slots:
         }
     }
 
+    // A language switch retranslates the panel's trigger list, which reports its choice again,
+    // with the delay as the panel's box shows it. A generator in error keeps the trigger it
+    // plays with, not the box's rounding of a finer stored delay.
+    void languageSwitchInErrorKeepsTheTriggerInForce()
+    {
+        auto view = makeView();
+        std::shared_ptr<ResourceInterface> resource = generator();
+        view->setResource(resource);
+        view->fullScreenUserInterface();
+        view->pinnedUserInterface();
+        FunctionGeneratorTriggerOptions trigger = m_generator->triggerOptions();
+        trigger.type = 1;
+        trigger.delay = 2.25; // finer than the box's tenths, as a stored state may be
+        m_generator->setTriggerOptions(trigger);
+        m_generator->start(FunctionGeneratorStartType::Immediate);
+        QCOMPARE(m_generator->state(), FunctionGeneratorStartType::Immediate);
+
+        simbench::failCall("zqkw7_config_afg", 1, -1073807339, simbench::Always);
+        FunctionGeneratorStartardFunctionOptions refused = m_generator->standardFunctionOptions(0);
+        refused.sineOptions.frequency = 1500.0;
+        m_generator->setStandardFunctionOptions(0, refused);
+        m_generator->sendPending(); // the apply tick
+        QVERIFY(view->isError());
+
+        const auto english = qScopeGuard([] {
+            TranslationLoader::instance()->load(QStringLiteral("en"));
+            QCoreApplication::processEvents();
+        });
+        TranslationLoader::instance()->load(QStringLiteral("ru"));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_generator->triggerOptions().type, 1);
+        QCOMPARE(m_generator->triggerOptions().delay, 2.25);
+        const ResourceState stored = m_generator->storeState();
+        QCOMPARE(stored.value(QStringLiteral("triggerOptions.delay")).toDouble(), 2.25);
+    }
+
     // Not a check: the bound panel and miniature, an unbound miniature and the settings page
     // for a person to look at.
     void screenshots()

@@ -11,6 +11,7 @@
 #include "ui/instrumentscontentwidget.h"
 #include "ui/pinnedcollectionwidget.h"
 #include "ui/pinnedviewminiaturebutton.h"
+#include "ui/viewbase/measurementsbutton.h"
 #include "ui/viewselectionwidget.h"
 #include "views/multimeter/digitalmultimeterpinnedwidget.h"
 #include "views/multimeter/digitalmultimeterview.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -33,6 +35,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -105,6 +108,28 @@ T *child(QWidget *parent, const char *name)
 QString text(QWidget *parent, const char *name)
 {
     return child<QLabel>(parent, name)->text();
+}
+
+void setTheme(int theme)
+{
+    Options options = load_from_cache();
+    options.color_theme = theme;
+    save_to_cache(options);
+}
+
+// The pixels drawn in a colour; the grid, the scales, the texts and a stale trace are grey,
+// black or white.
+int colouredPixels(QWidget *widget)
+{
+    const QImage picture = widget->grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            coloured += colour.hsvSaturation() > 100 && colour.value() > 80;
+        }
+    }
+    return coloured;
 }
 
 } // namespace
@@ -900,6 +925,88 @@ private slots:
             }
             QCOMPARE(text(form, "countViewAcquisitionLabel"), QStringLiteral("256 samples"));
             QVERIFY2(child<QComboBox>(form, "autoZeroComboBox")->currentIndex() == 0, name);
+        }
+    }
+
+    void inErrorDrawsItsHistoryGrey_data()
+    {
+        QTest::addColumn<bool>("madeLater");
+        QTest::addColumn<int>("theme"); // when it fails
+        QTest::addColumn<bool>("themeSwitched"); // after it failed
+        QTest::newRow("the view that saw the error, dark") << false << 0 << false;
+        QTest::newRow("the view that saw the error, light, then dark") << false << 1 << true;
+        QTest::newRow("a view made later, light") << true << 1 << false;
+        QTest::newRow("a view made later, dark, then light") << true << 0 << true;
+    }
+
+    // The history and the evaluations' marks of a multimeter in error stay, greyed as its
+    // reading is: in the theme's colour they would read as measured now.
+    void inErrorDrawsItsHistoryGrey()
+    {
+        QFETCH(bool, madeLater);
+        QFETCH(int, theme);
+        QFETCH(bool, themeSwitched);
+        const int before = load_from_cache().color_theme;
+        const auto restoreTheme = qScopeGuard([before] { setTheme(before); });
+        setTheme(theme);
+        auto resource = bound();
+        resource->configureEvaluationTypes({EvaluationRms, EvaluationMinimum});
+        std::shared_ptr<ResourceInterface> any = resource;
+        auto saw = std::make_unique<DigitalMultimeterView>();
+        saw->setResource(any);
+        const auto shown = [](DigitalMultimeterView &view) {
+            QWidget *form = view.fullScreenUserInterface();
+            view.pinnedUserInterface();
+            QEvent styleChange(QEvent::StyleChange);
+            QCoreApplication::sendEvent(form, &styleChange);
+            form->show();
+            return form;
+        };
+        QWidget *form = shown(*saw);
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QTest::mousePress(child<QToolButton>(form, "singleStartModeToolButton"), Qt::LeftButton);
+        QVector<double> readings(256);
+        for (int i = 0; i < readings.size(); ++i)
+            readings[i] = 1.0 + 0.5 * std::sin(i / 9.0);
+        resource->changeData(0.0, readings);
+        QWidget *canvas = child<OrvexPlotWidget>(form, "plotWidget")->canvas();
+        // In the theme's colour while it measures.
+        QTRY_VERIFY(colouredPixels(canvas) > 100);
+        const auto marks = form->findChildren<MeasurementsButton *>();
+        QCOMPARE(marks.size(), 2);
+        for (MeasurementsButton *mark : marks)
+            QVERIFY(colouredPixels(mark) > 0);
+
+        resource->setError();
+        std::unique_ptr<DigitalMultimeterView> later;
+        if (madeLater) {
+            later = std::make_unique<DigitalMultimeterView>();
+            later->setResource(any);
+            form = shown(*later);
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+        }
+        if (themeSwitched) {
+            setTheme(1 - theme);
+            QEvent styleChange(QEvent::StyleChange);
+            QCoreApplication::sendEvent(form, &styleChange);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!form->isEnabled());
+        auto *plot = child<OrvexPlotWidget>(form, "plotWidget");
+        // The history is still there, in grey.
+        QCOMPARE(plot->curveCount(), 1);
+        QVERIFY(plot->curve(0)->dataSize() > 0);
+        QCOMPARE(plot->curve(0)->pen().color().hslSaturation(), 0);
+        QTRY_COMPARE(colouredPixels(plot->canvas()), 0);
+        const auto staleMarks = form->findChildren<MeasurementsButton *>();
+        QCOMPARE(staleMarks.size(), 2);
+        for (MeasurementsButton *mark : staleMarks)
+            QCOMPARE(colouredPixels(mark), 0);
+        // Not a check: what a person sees.
+        if (const QString dir = screenshotDir(); !dir.isEmpty()) {
+            QString name = QString::fromLatin1(QTest::currentDataTag());
+            name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+            form->grab().save(dir + "/multimeter-in-error-" + name + ".png");
         }
     }
 
