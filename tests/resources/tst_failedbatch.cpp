@@ -306,6 +306,12 @@ void TestFailedBatch::firstFailureEndsTheBatch()
     QCOMPARE(callsAfter(failing), QStringList());
     QCOMPARE(i.shown(), inForce);
     QCOMPARE(asMap(i.resource->storeState()), stored);
+    // The same change asked again in error, as a view still open could: nothing is sent or
+    // taken.
+    i.change();
+    QCOMPARE(callsAfter(failing), QStringList());
+    QCOMPARE(i.shown(), inForce);
+    QCOMPARE(asMap(i.resource->storeState()), stored);
 
     // The named stops still arrive, and nothing else does.
     i.resource->stopOutputs();
