@@ -115,7 +115,8 @@ void FunctionGeneratorWidget::connectUserInteractionToSignals()
     for (QDoubleSpinBox *box : {ui->dcOffsetDoubleSpinBox, ui->awgDCOffsetDoubleSpinBox})
         connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), this, outputOptions);
 
-    connect(ui->triggerTypeComboBox, &QComboBox::currentTextChanged, this,
+    // A choice changes the index; a language switch changes only the text, and sends nothing.
+    connect(ui->triggerTypeComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &FunctionGeneratorWidget::processChangesOfTriggerOptions);
     connect(ui->delayDoubleSpinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
             &FunctionGeneratorWidget::processChangesOfTriggerOptions);

@@ -503,11 +503,19 @@ private slots:
         }
     }
 
-    // A language switch retranslates the panel's trigger list, which reports its choice again,
-    // with the delay as the panel's box shows it. A generator in error keeps the trigger it
-    // plays with, not the box's rounding of a finer stored delay.
-    void languageSwitchInErrorKeepsTheTriggerInForce()
+    // A language switch retranslates the panel's trigger list: its texts change, not the
+    // choice, and the generator, working or in error, keeps the trigger it plays with, not the
+    // box's rounding of a finer stored delay.
+    void languageSwitchKeepsTheTriggerInForce_data()
     {
+        QTest::addColumn<bool>("inError");
+        QTest::newRow("working") << false;
+        QTest::newRow("in error") << true;
+    }
+
+    void languageSwitchKeepsTheTriggerInForce()
+    {
+        QFETCH(bool, inError);
         auto view = makeView();
         std::shared_ptr<ResourceInterface> resource = generator();
         view->setResource(resource);
@@ -520,12 +528,15 @@ private slots:
         m_generator->start(FunctionGeneratorStartType::Immediate);
         QCOMPARE(m_generator->state(), FunctionGeneratorStartType::Immediate);
 
-        simbench::failCall("zqkw7_config_afg", 1, -1073807339, simbench::Always);
-        FunctionGeneratorStartardFunctionOptions refused = m_generator->standardFunctionOptions(0);
-        refused.sineOptions.frequency = 1500.0;
-        m_generator->setStandardFunctionOptions(0, refused);
-        m_generator->sendPending(); // the apply tick
-        QVERIFY(view->isError());
+        if (inError) {
+            simbench::failCall("zqkw7_config_afg", 1, -1073807339, simbench::Always);
+            FunctionGeneratorStartardFunctionOptions refused =
+                    m_generator->standardFunctionOptions(0);
+            refused.sineOptions.frequency = 1500.0;
+            m_generator->setStandardFunctionOptions(0, refused);
+            m_generator->sendPending(); // the apply tick
+            QVERIFY(view->isError());
+        }
 
         const auto english = qScopeGuard([] {
             TranslationLoader::instance()->load(QStringLiteral("en"));
