@@ -59,6 +59,47 @@ void typeInto(QWidget *widget, const char *box, const char *value)
     QTest::keyClick(spin, Qt::Key_Return);
 }
 
+// The simulated bench's supply into a 10 ohm load, its module initialized and its resource
+// bound and created.
+struct BenchSupply
+{
+    std::unique_ptr<KT220Module> module;
+    std::shared_ptr<KT220Resource> supply;
+
+    bool create()
+    {
+        const char *const path = "TCPIP0::192.168.1.20::INSTR";
+        const std::string bench = std::string("[") + path
+                + "]\n"
+                  "interface = TCPIP\n"
+                  "manufacturer = 0xE76\n"
+                  "model = 0x10D\n"
+                  "idn = ZQVOLTA,KT220,00001,1.0\n"
+                  "lock = grant\n"
+                  "kind = powersupply\n"
+                  "load = 10\n";
+        std::string error;
+        if (!simbench::loadBenchText(bench, &error)) {
+            qWarning("%s", error.c_str());
+            return false;
+        }
+        module = std::make_unique<KT220Module>(nullptr);
+        module->setPath(QString::fromLatin1(path));
+        supply = std::make_shared<KT220Resource>();
+        if (module->init() != 0 || !supply->getDependencies()->first())
+            return false;
+        supply->getDependencies()->setModule(module.get());
+        return supply->create();
+    }
+
+    // The resource goes before its module; the views holding it go first.
+    void close()
+    {
+        supply.reset();
+        module->close();
+    }
+};
+
 // Makes the widgets before or after the binding, as the workspace may.
 void build(PowerSupplyView &view, std::shared_ptr<ResourceInterface> resource, bool widgetsFirst)
 {
@@ -354,25 +395,9 @@ private slots:
     // limit it reads 12 V and 1.2 A in both widgets.
     void simulatedBenchReadingsReachBothWidgets()
     {
-        const char *const path = "TCPIP0::192.168.1.20::INSTR";
-        const std::string bench = std::string("[") + path
-                + "]\n"
-                  "interface = TCPIP\n"
-                  "manufacturer = 0xE76\n"
-                  "model = 0x10D\n"
-                  "idn = ZQVOLTA,KT220,00001,1.0\n"
-                  "lock = grant\n"
-                  "kind = powersupply\n"
-                  "load = 10\n";
-        std::string error;
-        QVERIFY2(simbench::loadBenchText(bench, &error), error.c_str());
-        auto module = std::make_unique<KT220Module>(nullptr);
-        module->setPath(QString::fromLatin1(path));
-        QCOMPARE(module->init(), 0);
-        auto supply = std::make_shared<KT220Resource>();
-        QVERIFY(supply->getDependencies()->first());
-        supply->getDependencies()->setModule(module.get());
-        QVERIFY(supply->create());
+        BenchSupply bench;
+        QVERIFY(bench.create());
+        const std::shared_ptr<KT220Resource> &supply = bench.supply;
 
         auto view = std::make_unique<PowerSupplyView>();
         std::shared_ptr<ResourceInterface> resource = supply;
@@ -390,9 +415,8 @@ private slots:
         }
         // The resource goes with the view, before its module.
         resource.reset();
-        supply.reset();
         view.reset();
-        module->close();
+        bench.close();
     }
 
     // A supply in error may still drive its load: both widgets keep its last readings, its
@@ -434,20 +458,9 @@ private slots:
         QFETCH(QString, voltageReading);
         QFETCH(QString, currentReading);
         QFETCH(QString, mark);
-        const char *const path = "TCPIP0::192.168.1.20::INSTR";
-        std::string error;
-        QVERIFY2(simbench::loadBenchText(std::string("[") + path
-                                                 + "]\nidn = ZQVOLTA,KT220,00001,1.0\n"
-                                                   "load = 10\n",
-                                         &error),
-                 error.c_str());
-        auto module = std::make_unique<KT220Module>(nullptr);
-        module->setPath(QString::fromLatin1(path));
-        QCOMPARE(module->init(), 0);
-        auto supply = std::make_shared<KT220Resource>();
-        QVERIFY(supply->getDependencies()->first());
-        supply->getDependencies()->setModule(module.get());
-        QVERIFY(supply->create());
+        BenchSupply bench;
+        QVERIFY(bench.create());
+        const std::shared_ptr<KT220Resource> &supply = bench.supply;
         auto view = std::make_unique<PowerSupplyView>();
         std::shared_ptr<ResourceInterface> resource = supply;
         view->setResource(resource);
@@ -498,9 +511,8 @@ private slots:
         QCOMPARE(supply->storeState()[QStringLiteral("voltage")].toDouble(), voltage);
         // The resource goes with the views, before its module.
         resource.reset();
-        supply.reset();
         view.reset();
-        module->close();
+        bench.close();
     }
 };
 
