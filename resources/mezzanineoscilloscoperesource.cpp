@@ -325,7 +325,13 @@ void MezzanineOscilloscopeResource::apply()
 {
     halt();
     m_d->changed = false;
-    // A call that failed, the halt's included, ends the batch: nothing is armed over it.
+    configureAndArm();
+}
+
+// A call that failed, the halt's included, ends the batch: nothing is configured or armed
+// over it, and only settings the module took whole are noted as in force.
+void MezzanineOscilloscopeResource::configureAndArm()
+{
     if (!reachable())
         return;
     configure();
@@ -344,12 +350,7 @@ void MezzanineOscilloscopeResource::start(DigitalOscilloscopeStartType startType
     if (m_d->running.load())
         halt();
     m_d->running.exchange(true);
-    if (!reachable())
-        return;
-    configure();
-    noteSettingsInForce();
-    if (reachable())
-        startData();
+    configureAndArm();
 }
 
 void MezzanineOscilloscopeResource::stop()

@@ -136,6 +136,7 @@ private:
     void returnToSettingsInForce();
     void halt();
     void apply();
+    void configureAndArm();
 
     std::unique_ptr<Internal> m_d;
     QMutex m_mutex {QMutex::Recursive};
