@@ -479,6 +479,14 @@ StoreFileStatus readStoreFile(const QString &path, StoreValues &values)
 
 bool writeStoreFile(const QString &path, const StoreValues &values)
 {
+    return updateStoreFile(path, [&values](StoreValues &stored) {
+        for (const auto &entry : values)
+            stored[entry.first] = entry.second;
+    });
+}
+
+bool updateStoreFile(const QString &path, const std::function<void(StoreValues &)> &change)
+{
     if (prepare(path, StoreUse::Write, nullptr) == StoreFileStatus::Refused)
         return false;
     // Held from the reading of what the file holds to the new file in its place, as Qt holds
@@ -493,7 +501,7 @@ bool writeStoreFile(const QString &path, const StoreValues &values)
         reportStoreProblem(blockedLine(path, lockPath, patience));
         return false;
     }
-    // Keys the file holds and values does not name keep their values.
+    // What the file holds, for change to lay its own changes over.
     StoreValues merged;
     const QFileInfo info(path);
     if (info.exists() && !readPrivately(path, &merged)) {
@@ -501,8 +509,7 @@ bool writeStoreFile(const QString &path, const StoreValues &values)
                 QStringLiteral("%1 could not be saved: a stored value cannot be read").arg(path));
         return false;
     }
-    for (const auto &entry : values)
-        merged[entry.first] = entry.second;
+    change(merged);
     // The file is replaced by a new one, never written through a store object opened on its
     // own path, which would keep a failed write's values for the next one (see readPrivately).
     // A link is written through, as Qt's own write does.

@@ -55,6 +55,11 @@ StoreFileStatus readStoreFile(const QString &path, StoreValues &values);
 // was written; every failure is reported.
 bool writeStoreFile(const QString &path, const StoreValues &values);
 
+// As writeStoreFile, but change is given what the file holds, read under the lock, and what it
+// leaves is the whole new content: a key it removes is removed from the file. This is how a
+// writer applies only its own changes to what other processes stored meanwhile.
+bool updateStoreFile(const QString &path, const std::function<void(StoreValues &)> &change);
+
 // While one lives, the writes made share one wait for locks held by other processes, no
 // longer than a single write would wait: a close saves many stores one after the other, and
 // each held lock would otherwise add its own wait. Nested ones keep the outermost's deadline.
