@@ -7,7 +7,7 @@ DigitalOscilloscopeResource::DigitalOscilloscopeResource(QObject *parent)
     connect(this, &DigitalOscilloscopeResource::dataChanged, this,
             [this](double timeStart, QVector<QVector<double>> &data) {
                 if (!isError())
-                    m_lastFrame = Frame {timeStart, data};
+                    m_lastFrame = Frame {timeStart, data, frameTimeParameters()};
             });
 }
 
@@ -21,4 +21,9 @@ QString DigitalOscilloscopeResource::viewType() const
 std::optional<DigitalOscilloscopeStartType> DigitalOscilloscopeResource::runningMode() const
 {
     return std::nullopt;
+}
+
+DigitalOscilloscopeTimeParameters DigitalOscilloscopeResource::frameTimeParameters() const
+{
+    return timeParameters();
 }

@@ -40,14 +40,20 @@ public:
     // The start type acquisition runs with; empty while stopped. A new view over a running
     // oscilloscope shows it running.
     virtual std::optional<DigitalOscilloscopeStartType> runningMode() const;
-    // The last frame read before any error and its start time: a view made later over an
-    // oscilloscope in error shows it as the view that saw the error does. Empty before a frame.
+    // The last frame read before any error, its start time and the time record it was taken
+    // under: a view made later over an oscilloscope in error shows it as the view that saw the
+    // error does, and every view measures it by that record. Empty before a frame.
     struct Frame
     {
         double timeStart = 0.0;
         QVector<QVector<double>> rows;
+        DigitalOscilloscopeTimeParameters time;
     };
     const std::optional<Frame> &lastFrame() const { return m_lastFrame; }
+    // The time record the frame being passed on by dataChanged was taken under: a step of the
+    // time base reaches the instrument only with its next batch, and a failed batch may leave
+    // another record in force. This base class knows no other than the time record.
+    virtual DigitalOscilloscopeTimeParameters frameTimeParameters() const;
     virtual void configureChannelParameters(DigitalOscilloscopeChannelParameters parameters) = 0;
     virtual std::vector<DigitalOscilloscopeChannelParameters> channelParameters() const = 0;
     virtual void

@@ -154,8 +154,12 @@ struct MezzanineOscilloscopeResource::Internal
         DigitalOscilloscopeTimeParameters time;
         int xIndex = DefaultXIndex;
     };
-    // Empty until the first batch went through.
-    std::optional<Settings> inForce;
+    // What the module holds, noted call by call as it takes them; until a call of the run went
+    // through, what the run restored (a new resource's records without a stored state).
+    Settings inForce;
+    bool taken = false;
+    // The time record the module was last armed with, which its frames are taken under.
+    std::optional<DigitalOscilloscopeTimeParameters> armedTime;
 };
 
 // A view made anew over a running acquisition (an arrangement that kept it) sends the records
@@ -221,6 +225,7 @@ void MezzanineOscilloscopeResource::setDefaultParameters(quint8 range, double pe
     m_d->evaluations.resize(RowCount);
     m_d->freshRange = range;
     m_d->freshTime = m_d->time;
+    noteRecordsInForce();
 }
 
 bool MezzanineOscilloscopeResource::create()
@@ -242,23 +247,62 @@ bool MezzanineOscilloscopeResource::create()
     return true;
 }
 
-void MezzanineOscilloscopeResource::noteSettingsInForce()
+void MezzanineOscilloscopeResource::noteRecordsInForce()
 {
-    if (reachable())
-        m_d->inForce =
-                Internal::Settings {m_d->channels, m_d->math, m_d->trigger, m_d->time, m_d->xIndex};
+    m_d->inForce =
+            Internal::Settings {m_d->channels, m_d->math, m_d->trigger, m_d->time, m_d->xIndex};
+}
+
+void MezzanineOscilloscopeResource::takenChannel(
+        const DigitalOscilloscopeChannelParameters &channel)
+{
+    if (channel.channel < 0 || channel.channel >= int(m_d->inForce.channels.size()))
+        return;
+    m_d->inForce.channels[size_t(channel.channel)] = channel;
+    m_d->taken = true;
+}
+
+void MezzanineOscilloscopeResource::takenMath(const DigitalOscilloscopeMathChannelParameters &math)
+{
+    m_d->inForce.math = math;
+    m_d->taken = true;
+}
+
+// The prehistory goes with the time base, not with the events.
+void MezzanineOscilloscopeResource::takenTrigger(
+        const DigitalOscilloscopeTriggerParameters &trigger)
+{
+    const double prehistory = m_d->inForce.trigger.prehistory;
+    m_d->inForce.trigger = trigger;
+    m_d->inForce.trigger.prehistory = prehistory;
+    m_d->taken = true;
+}
+
+// The time base shown is the index the time record belongs to.
+void MezzanineOscilloscopeResource::takenTime(const DigitalOscilloscopeTimeParameters &time,
+                                              double prehistory)
+{
+    m_d->inForce.time = time;
+    m_d->inForce.xIndex = m_d->xIndex;
+    m_d->inForce.trigger.prehistory = prehistory;
+    m_d->taken = true;
 }
 
 void MezzanineOscilloscopeResource::returnToSettingsInForce()
 {
     QMutexLocker locker(&m_mutex);
-    if (!m_d->inForce)
-        return;
-    m_d->channels = m_d->inForce->channels;
-    m_d->math = m_d->inForce->math;
-    m_d->trigger = m_d->inForce->trigger;
-    m_d->time = m_d->inForce->time;
-    m_d->xIndex = m_d->inForce->xIndex;
+    if (m_partlyTaken)
+        m_partlyTaken();
+    m_d->channels = m_d->inForce.channels;
+    m_d->math = m_d->inForce.math;
+    m_d->trigger = m_d->inForce.trigger;
+    m_d->time = m_d->inForce.time;
+    m_d->xIndex = m_d->inForce.xIndex;
+}
+
+DigitalOscilloscopeTimeParameters MezzanineOscilloscopeResource::frameTimeParameters() const
+{
+    return m_d->armedTime.value_or(m_d->time);
 }
 
 DigitalOscilloscopeStartType MezzanineOscilloscopeResource::startType() const
@@ -289,6 +333,7 @@ void MezzanineOscilloscopeResource::startData()
     if (m_d->startType == DigitalOscilloscopeSingle)
         m_d->single.exchange(true);
     connectFrames();
+    m_d->armedTime = m_d->inForce.time;
     m_d->module->start();
     // A module that failed to start, or before, has nothing to read until the restart.
     if (!reachable())
@@ -329,13 +374,12 @@ void MezzanineOscilloscopeResource::apply()
 }
 
 // A call that failed, the halt's included, ends the batch: nothing is configured or armed
-// over it, and only settings the module took whole are noted as in force.
+// over it. What the calls before it carried the module holds, and configure notes it.
 void MezzanineOscilloscopeResource::configureAndArm()
 {
     if (!reachable())
         return;
     configure();
-    noteSettingsInForce();
     if (reachable())
         startData();
 }
@@ -582,6 +626,10 @@ void MezzanineOscilloscopeResource::restoreState(const ResourceState &state)
                 restoredChoice(state, Owner, key("channel%1_zoom", i), DefaultYZoom, isVoltIndex));
     configureChannelXIndex(xIndex);
     configureChannelYZooms(zooms);
+    // Before the run sent anything, the module is taken to hold what the run restored.
+    QMutexLocker locker(&m_mutex);
+    if (!m_d->taken && !isError())
+        noteRecordsInForce();
 }
 
 DigitalOscilloscopeChannelParameters

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 class ModuleInterface;
@@ -33,6 +34,8 @@ public:
     void start(DigitalOscilloscopeStartType startType) override;
     void forceTrigger() override;
     std::optional<DigitalOscilloscopeStartType> runningMode() const override;
+    // The time record the module was last armed with; before the first arming, the time record.
+    DigitalOscilloscopeTimeParameters frameTimeParameters() const override;
     // A record of a channel other than 0 or 1 is ignored.
     void configureChannelParameters(DigitalOscilloscopeChannelParameters parameters) override;
     std::vector<DigitalOscilloscopeChannelParameters> channelParameters() const override;
@@ -92,6 +95,13 @@ protected:
     // An instrument in error stays so until the program starts again: nothing more is read from
     // it or sent to it. Nor to a resource without its module.
     bool reachable() const;
+    // What a call of a batch carried, noted as in force once the module took it: the setting
+    // is the instrument's from that call on, whether or not a later call of the batch fails.
+    // The prehistory is taken with the time record, which the module gets it with.
+    void takenChannel(const DigitalOscilloscopeChannelParameters &channel);
+    void takenMath(const DigitalOscilloscopeMathChannelParameters &math);
+    void takenTrigger(const DigitalOscilloscopeTriggerParameters &trigger);
+    void takenTime(const DigitalOscilloscopeTimeParameters &time, double prehistory);
     // The one gate, reached between the calls of a batch too: the call goes only to a reachable
     // module, and false says the batch ends here, before it or because it failed.
     template<typename Call>
@@ -101,6 +111,16 @@ protected:
             return false;
         call();
         return reachable();
+    }
+    // The same for a call of several driver calls: should a later one fail, partly notes what
+    // the earlier ones carried, before the views hear of the error and read the records.
+    template<typename Call>
+    bool sent(Call call, std::function<void()> partly)
+    {
+        m_partlyTaken = std::move(partly);
+        const bool whole = sent(call);
+        m_partlyTaken = nullptr;
+        return whole;
     }
 
 protected slots:
@@ -130,15 +150,17 @@ private:
     void remember(Record &held, const Record &record);
     void startData();
     void stopPolling();
-    // The records as the module last took them whole, and back to them in error, so that a
-    // view shows and stores what the instrument runs with and measures its last frame by it.
-    void noteSettingsInForce();
+    // The records now held as the ones in force, for a run that sent nothing yet.
+    void noteRecordsInForce();
+    // Back to the records the module holds in error, so that a view shows and stores what the
+    // instrument runs with.
     void returnToSettingsInForce();
     void halt();
     void apply();
     void configureAndArm();
 
     std::unique_ptr<Internal> m_d;
+    std::function<void()> m_partlyTaken;
     QMutex m_mutex {QMutex::Recursive};
     QTimer m_dataTimer;
     QTimer m_configureTimer;

@@ -97,17 +97,27 @@ bool ResourceHX2::configureChannels()
 {
     const std::size_t rangeCount = supportedRanges().size();
     for (const DigitalOscilloscopeChannelParameters &channel : channelParameters()) {
-        if (!sent([&] {
-                m_module->configure(channel.channel, channel.state, channel.coupling ? 1 : 0,
-                                    rangeCode(rangeIndex(channel.range, rangeCount)),
-                                    channel.filter, channel.offset);
-            }))
+        const bool whole = sent(
+                [&] {
+                    m_module->configure(channel.channel, channel.state, channel.coupling ? 1 : 0,
+                                        rangeCode(rangeIndex(channel.range, rangeCount)),
+                                        channel.filter, channel.offset);
+                },
+                [&] {
+                    if (m_module->inputTaken())
+                        takenChannel(channel);
+                });
+        if (!whole)
             return false;
+        takenChannel(channel);
     }
     const DigitalOscilloscopeMathChannelParameters math = mathChannelParameters();
-    return sent([&] {
-        m_module->configureMath(math.state, math.type, math.sourceA, math.sourceB, math.offset);
-    });
+    if (!sent([&] {
+            m_module->configureMath(math.state, math.type, math.sourceA, math.sourceB, math.offset);
+        }))
+        return false;
+    takenMath(math);
+    return true;
 }
 
 int ResourceHX2::configure()
@@ -123,11 +133,18 @@ int ResourceHX2::configure()
         source = 2;
     double times[] = {trigger.time1, trigger.time2};
     double levels[] = {trigger.level1, trigger.level2};
-    if (!sent([&] {
-            m_module->configureTrigger(trigger.channel, source, trigger.mode, trigger.polarity,
-                                       times, levels);
-        }))
+    const bool triggerSent = sent(
+            [&] {
+                m_module->configureTrigger(trigger.channel, source, trigger.mode, trigger.polarity,
+                                           times, levels);
+            },
+            [&] {
+                if (m_module->eventsTaken())
+                    takenTrigger(trigger);
+            });
+    if (!triggerSent)
         return m_module->status();
+    takenTrigger(trigger);
 
     const DigitalOscilloscopeTimeParameters time = timeParameters();
     const bool rateMode = trigger.mode == DigitalOscilloscopeRate;
@@ -135,6 +152,7 @@ int ResourceHX2::configure()
             m_module->configureTime(time.period, time.time, rateMode ? 0.0 : trigger.prehistory);
         }))
         return m_module->status();
+    takenTime(time, trigger.prehistory);
     // Not ModuleInterface::configure: the module's state stays as acquisition left it.
     return m_module->performConfigure();
 }
@@ -144,10 +162,12 @@ void ResourceHX2::configureForcedStart()
     if (!configureChannels())
         return;
     const DigitalOscilloscopeTimeParameters time = timeParameters();
-    if (usableTimeBase(time) && !sent([&] {
-            m_module->configureTime(time.period, time.time, triggerParameters().prehistory);
-        }))
+    const double prehistory = triggerParameters().prehistory;
+    if (usableTimeBase(time)
+        && !sent([&] { m_module->configureTime(time.period, time.time, prehistory); }))
         return;
+    takenTime(time, prehistory);
+    // Program start carries no events: the trigger record the module holds stays.
     if (sent([&] { m_module->configureTriggerForProgrammStart(); }))
         m_module->performConfigure();
 }

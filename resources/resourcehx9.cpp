@@ -91,18 +91,28 @@ bool ResourceHX9::configureChannels()
 {
     const std::vector<double> ranges = supportedRanges();
     for (const DigitalOscilloscopeChannelParameters &channel : channelParameters()) {
-        if (!sent([&] {
-                m_module->configure(channel.channel, channel.state, channel.coupling ? 1 : 0,
-                                    channel.impedance ? 1 : 0, channel.filter,
-                                    ranges[size_t(rangeIndex(channel.range, ranges.size()))],
-                                    channel.offset);
-            }))
+        const bool whole = sent(
+                [&] {
+                    m_module->configure(channel.channel, channel.state, channel.coupling ? 1 : 0,
+                                        channel.impedance ? 1 : 0, channel.filter,
+                                        ranges[size_t(rangeIndex(channel.range, ranges.size()))],
+                                        channel.offset);
+                },
+                [&] {
+                    if (m_module->inputTaken())
+                        takenChannel(channel);
+                });
+        if (!whole)
             return false;
+        takenChannel(channel);
     }
     const DigitalOscilloscopeMathChannelParameters math = mathChannelParameters();
-    return sent([&] {
-        m_module->configureMath(math.state, math.type, math.sourceA, math.sourceB, math.offset);
-    });
+    if (!sent([&] {
+            m_module->configureMath(math.state, math.type, math.sourceA, math.sourceB, math.offset);
+        }))
+        return false;
+    takenMath(math);
+    return true;
 }
 
 int ResourceHX9::configure()
@@ -112,18 +122,24 @@ int ResourceHX9::configure()
 
     const bool programStart = startType() == FreeRunStartType;
     DigitalOscilloscopeTriggerParameters trigger = triggerParameters();
-    const bool triggerSent = sent([&] {
-        if (programStart) {
-            m_module->configureTrigger();
-        } else {
-            double times[] = {trigger.time1, trigger.time2};
-            double levels[] = {trigger.level1, trigger.level2};
-            m_module->configureTrigger(trigger.channel, trigger.mode, trigger.polarity, times,
-                                       levels);
-        }
-    });
+    const bool triggerSent = sent(
+            [&] {
+                if (programStart) {
+                    m_module->configureTrigger();
+                } else {
+                    double times[] = {trigger.time1, trigger.time2};
+                    double levels[] = {trigger.level1, trigger.level2};
+                    m_module->configureTrigger(trigger.channel, trigger.mode, trigger.polarity,
+                                               times, levels);
+                }
+            },
+            [&] {
+                if (!programStart && m_module->eventsTaken())
+                    takenTrigger(trigger);
+            });
     if (!triggerSent)
         return m_module->status();
+    takenTrigger(trigger);
 
     const DigitalOscilloscopeTimeParameters time = timeParameters();
     if (usableTimeBase(time) && !sent([&] {
@@ -131,6 +147,7 @@ int ResourceHX9::configure()
                                     programStart ? 0.0 : trigger.prehistory);
         }))
         return m_module->status();
+    takenTime(time, trigger.prehistory);
     // Not ModuleInterface::configure: the module's state stays as acquisition left it.
     return m_module->performConfigure();
 }
@@ -140,10 +157,12 @@ void ResourceHX9::configureForcedStart()
     if (!configureChannels())
         return;
     const DigitalOscilloscopeTimeParameters time = timeParameters();
-    if (usableTimeBase(time) && !sent([&] {
-            m_module->configureTime(time.period, time.time, triggerParameters().prehistory);
-        }))
+    const double prehistory = triggerParameters().prehistory;
+    if (usableTimeBase(time)
+        && !sent([&] { m_module->configureTime(time.period, time.time, prehistory); }))
         return;
+    takenTime(time, prehistory);
+    // Program start carries no events: the trigger record the module holds stays.
     if (sent([&] { m_module->configureTrigger(); }))
         m_module->performConfigure();
 }

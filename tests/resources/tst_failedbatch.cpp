@@ -5,6 +5,7 @@
 #include "hardware/modules/rv31/rv31module.h"
 #include "resources/kt220resource.h"
 #include "resources/kw7functiongeneratorresource.h"
+#include "resources/oscilloscopedivisions.h"
 #include "resources/resourcedependence.h"
 #include "resources/resourcehx2.h"
 #include "resources/resourcehx9.h"
@@ -98,6 +99,9 @@ private slots:
 
     void firstFailureEndsTheBatch_data();
     void firstFailureEndsTheBatch();
+
+    void scopeHoldsWhatEachCallTook_data();
+    void scopeHoldsWhatEachCallTook();
 
 private:
     template<typename Module>
@@ -323,6 +327,269 @@ void TestFailedBatch::firstFailureEndsTheBatch()
     for (const simbench::CallRecord &call : simbench::callLog("zqvolta_ConfigureOutputEnabled"))
         QCOMPARE(call.args.at(1), std::string("0"));
     QCOMPARE(i.shown(), inForce);
+}
+
+namespace {
+
+// The example bench with a 1 kHz sine on the HX2's inputs and a 2 kHz one on the HX9's.
+const char *const ScopeBench = "[VXI0::1::INSTR]\n"
+                               "manufacturer = 0xE76\n"
+                               "model = 0x10D\n"
+                               "slot = 1\n"
+                               "slot2 = 0x2D\n"
+                               "slot2.frequency = 2000\n"
+                               "slot4 = 0x39\n"
+                               "slot4.frequency = 1000\n";
+
+// A number as the bench keeps it, so that the two sides compare as the bench held them.
+QString asHeld(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+// A record map as lines, so that a comparison names the first setting that differs.
+QStringList lines(const QVariantMap &records)
+{
+    QStringList all;
+    for (auto it = records.begin(); it != records.end(); ++it)
+        all << it.key() + '=' + it.value().toString();
+    return all;
+}
+
+// The records the table follows, as a view reads them from the resource.
+QVariantMap scopeShown(const MezzanineOscilloscopeResource &scope, bool events)
+{
+    const std::vector<DigitalOscilloscopeChannelParameters> channels = scope.channelParameters();
+    QVariantMap shown {{"period", asHeld(scope.timeParameters().period)},
+                       {"time", asHeld(scope.timeParameters().time)},
+                       {"trigger_prehistory", asHeld(scope.triggerParameters().prehistory)},
+                       {"filter_0", asHeld(channels.at(0).filter)},
+                       {"filter_1", asHeld(channels.at(1).filter)},
+                       {"horizontal_index", scope.channelXIndex()}};
+    if (events)
+        shown["trigger_level1"] = asHeld(scope.triggerParameters().level1);
+    return shown;
+}
+
+// The same records as the state stores them.
+QVariantMap scopeStored(MezzanineOscilloscopeResource &scope, const QVariantMap &keys)
+{
+    const ResourceState state = scope.storeState();
+    QVariantMap stored;
+    for (const QString &key : keys.keys()) {
+        const QVariant value = state.value(key);
+        stored[key] = key == "horizontal_index" ? QVariant(value.toInt())
+                                                : QVariant(asHeld(value.toDouble()));
+    }
+    return stored;
+}
+
+// What the module at the slot holds of the records; what it was never sent is what the run
+// restored. The time base shown is the one whose period the module holds.
+QVariantMap scopeHeld(int slot, const QVariantMap &restored, const QString &steppedPeriod)
+{
+    const std::map<std::string, std::string> held = simbench::settings(Carrier, slot);
+    QVariantMap expected = restored;
+    const std::pair<const char *, const char *> keys[] = {{"period", "period"},
+                                                          {"duration", "time"},
+                                                          {"start_time", "trigger_prehistory"},
+                                                          {"ch0.filter", "filter_0"},
+                                                          {"ch1.filter", "filter_1"},
+                                                          {"trigger.level1", "trigger_level1"}};
+    for (const auto &[bench, record] : keys) {
+        const auto found = held.find(bench);
+        if (found != held.end() && expected.contains(record))
+            expected[record] = asHeld(std::stod(found->second));
+    }
+    if (expected["period"] == steppedPeriod)
+        expected["horizontal_index"] = restored["horizontal_index"].toInt() + 1;
+    return expected;
+}
+
+// The frequency of channel 1's sine in a frame, by the frame's own sample period: from its
+// first to its last rising zero crossing.
+double measuredFrequency(const DigitalOscilloscopeResource::Frame &frame)
+{
+    const QVector<double> samples = frame.rows.value(0);
+    int first = -1;
+    int last = -1;
+    int crossings = 0;
+    for (int k = 1; k < samples.size(); ++k) {
+        if (samples[k - 1] < 0.0 && samples[k] >= 0.0) {
+            if (first < 0)
+                first = k;
+            last = k;
+            ++crossings;
+        }
+    }
+    if (crossings < 2)
+        return 0.0;
+    return (crossings - 1) / ((last - first) * frame.time.period);
+}
+
+} // namespace
+
+void TestFailedBatch::scopeHoldsWhatEachCallTook_data()
+{
+    QTest::addColumn<QString>("model");
+    // "arm": the configure-and-arm batch of a running oscilloscope; "force": the forced
+    // start's; "rearm": the configure-and-arm batch a forced frame starts; "first": the
+    // run's first batch, after a restored state.
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<int>("nth"); // of the failing function's calls in the batch
+
+    struct Call
+    {
+        const char *function;
+        int nth;
+    };
+    // In the order the batches send them; the HX2 runs in Auto, without events, the HX9 in
+    // Normal, whose configure-and-arm batch sends them.
+    const std::vector<Call> hx2 = {{"stop", 1},        {"configInput", 1},    {"configBaseFreq", 1},
+                                   {"configInput", 2}, {"configBaseFreq", 2}, {"configTrigger", 1},
+                                   {"configTime", 1},  {"configMode", 1},     {"config", 1},
+                                   {"trigger", 1}};
+    const std::vector<Call> hx9 = {
+            {"stop", 1},           {"configInput", 1},  {"configBaseFreq", 1}, {"configInput", 2},
+            {"configBaseFreq", 2}, {"configEvents", 1}, {"configTrigger", 1},  {"configTime", 1},
+            {"config", 1},         {"trigger", 1}};
+    for (const QString model : {"HX2", "HX9"}) {
+        const QString prefix = model == "HX2" ? "zqhx2_" : "zqhx9_";
+        for (const QString road : {"arm", "force", "rearm", "first"}) {
+            for (const Call &call : model == "HX2" ? hx2 : hx9) {
+                const QString function = QString::fromLatin1(call.function);
+                // The forced start sends no events; a first start halts nothing.
+                if ((road == "force" && function == "configEvents")
+                    || (road == "first" && function == "stop"))
+                    continue;
+                const QString name = QStringLiteral("%1 %2, %3%4 %5")
+                                             .arg(model, road, prefix, function)
+                                             .arg(call.nth);
+                QTest::newRow(qPrintable(name)) << model << road << prefix + function << call.nth;
+            }
+        }
+    }
+}
+
+// A batch that fails after some of its calls went through: the oscilloscope shows and stores
+// what the module took, call by call, measures its last frame by the time record that frame
+// was taken with, and gets nothing after the failing call but its named stops, its own frame
+// reading included.
+void TestFailedBatch::scopeHoldsWhatEachCallTook()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, road);
+    QFETCH(QString, failing);
+    QFETCH(int, nth);
+    std::string error;
+    QVERIFY2(simbench::loadBenchText(ScopeBench, &error), error.c_str());
+    QCOMPARE(zqtavrin_init(Carrier, 1, 1, &m_carrier), VI_SUCCESS);
+
+    const bool hx2 = model == "HX2";
+    const int slot = hx2 ? 4 : 2;
+    const double input = hx2 ? 1000.0 : 2000.0;
+    // HX2: 500 us/div to 1 ms/div in Auto; HX9: 200 us/div to 500 us/div in Normal.
+    const int index = hx2 ? 17 : 16;
+    const DigitalOscilloscopeStartType mode =
+            hx2 ? DigitalOscilloscopeAutomatic : DigitalOscilloscopeCyclic;
+    std::unique_ptr<ModuleInterface> module;
+    std::unique_ptr<MezzanineOscilloscopeResource> resource;
+    if (hx2) {
+        module = mezzanine<HX2Module>(slot);
+        resource = bound<ResourceHX2>(module.get());
+    } else {
+        module = mezzanine<HX9Module>(slot);
+        resource = bound<ResourceHX9>(module.get());
+    }
+    QVERIFY(resource);
+    MezzanineOscilloscopeResource *scope = resource.get();
+    const auto timeBase = [scope](int i) {
+        return OscilloscopeDivisions::timeBase(i, OscilloscopeDivisions::readPointLimits[0],
+                                               scope->roundPeriodFunction());
+    };
+
+    // What the run restored: the time base with a prehistory of 64 samples.
+    ResourceState state = scope->storeState();
+    const DigitalOscilloscopeTimeParameters before = timeBase(index);
+    state["horizontal_index"] = index;
+    state["period"] = before.period;
+    state["time"] = before.time;
+    state["trigger_prehistory"] = 64 * before.period;
+    scope->restoreState(state);
+    const QVariantMap restored = scopeShown(*scope, !hx2);
+    QCOMPARE(restored["horizontal_index"].toInt(), index);
+
+    const auto readFrame = [&] {
+        const std::optional<DigitalOscilloscopeResource::Frame> last = scope->lastFrame();
+        // An oscilloscope in error is read no more, as its stopped timer reads it no more.
+        for (int tick = 0; tick < 10 && !scope->isError(); ++tick) {
+            module->dataReading();
+            const auto &frame = scope->lastFrame();
+            if (frame && (!last || frame->rows != last->rows))
+                return true;
+        }
+        return false;
+    };
+    if (road != "first") {
+        scope->start(mode);
+        QVERIFY(!scope->isError());
+        QVERIFY(readFrame());
+    }
+
+    // A step of the time base, both inputs' filter and the prehistory; the HX9's trigger
+    // level too, which its Normal mode sends as events.
+    const DigitalOscilloscopeTimeParameters stepped = timeBase(index + 1);
+    scope->configureChannelXIndex(index + 1);
+    scope->configureTimeParameters(stepped);
+    for (DigitalOscilloscopeChannelParameters channel : scope->channelParameters()) {
+        channel.filter = 1;
+        scope->configureChannelParameters(channel);
+    }
+    DigitalOscilloscopeTriggerParameters trigger = scope->triggerParameters();
+    trigger.prehistory = 128 * stepped.period;
+    if (!hx2)
+        trigger.level1 = 0.5;
+    scope->configureTriggerParameters(trigger);
+
+    simbench::clearCallLog();
+    if (road == "rearm") {
+        scope->forceTrigger();
+        QVERIFY(!scope->isError());
+        simbench::clearCallLog();
+    }
+    simbench::failCall(failing.toStdString(), nth, Timeout);
+    if (road == "arm")
+        scope->sendPending();
+    else if (road == "force")
+        scope->forceTrigger();
+    else if (road == "rearm")
+        QVERIFY(readFrame());
+    else
+        scope->start(mode);
+    QVERIFY(scope->isError());
+    QCOMPARE(int(simbench::callLog(failing.toStdString()).size()), nth);
+
+    const QVariantMap held = scopeHeld(slot, restored, asHeld(stepped.period));
+    QCOMPARE(lines(scopeShown(*scope, !hx2)), lines(held));
+    QCOMPARE(lines(scopeStored(*scope, held)), lines(held));
+    if (road != "first") {
+        const auto &frame = scope->lastFrame();
+        QVERIFY(frame);
+        const double frequency = measuredFrequency(*frame);
+        QVERIFY2(std::abs(frequency - input) < 0.05 * input,
+                 qPrintable(QString::number(frequency)));
+    }
+
+    const QString prefix = hx2 ? QStringLiteral("zqhx2_") : QStringLiteral("zqhx9_");
+    const QSet<QString> stops = {prefix + "stop", prefix + "reset", prefix + "close"};
+    scope->stopOutputs();
+    module->close();
+    const QStringList after = callsAfter(failing);
+    QVERIFY2(after.contains(prefix + "close"), qPrintable(after.join(' ')));
+    for (const QString &function : after)
+        QVERIFY2(stops.contains(function), qPrintable(after.join(' ')));
+    QCOMPARE(lines(scopeShown(*scope, !hx2)), lines(held));
 }
 
 QTEST_GUILESS_MAIN(TestFailedBatch)

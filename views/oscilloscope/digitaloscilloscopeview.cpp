@@ -282,8 +282,14 @@ void DigitalOscilloscopeView::setEvaluationData(double interval,
                                                 const QVector<QVector<double>> &data, int first,
                                                 int last)
 {
-    const double period =
-            oscilloscopeResource ? oscilloscopeResource->timeParameters().period : interval;
+    // The samples are the last frame's, measured by the time record it was taken under: a step
+    // of the time base, or a batch that failed after the module took part of it, may have put
+    // another record in force since.
+    double period = interval;
+    if (oscilloscopeResource) {
+        const auto &frame = oscilloscopeResource->lastFrame();
+        period = frame ? frame->time.period : oscilloscopeResource->timeParameters().period;
+    }
     for (int row = 0; row < data.size(); ++row) {
         const QVector<double> &samples = data[row];
         const std::size_t index = std::size_t(row);

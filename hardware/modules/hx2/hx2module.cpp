@@ -125,6 +125,7 @@ int HX2Module::configure(int channel, int enabled, int coupling, int rangeCode, 
                          double offset)
 {
     QMutexLocker locker(lockMutex());
+    m_inputTaken = false;
     if (!m_frame.isChannel(channel))
         return refuse(VI_ERROR_INV_PARAMETER, PRALUNE_CALL_SITE);
     if (!demoMode()) {
@@ -132,9 +133,11 @@ int HX2Module::configure(int channel, int enabled, int coupling, int rangeCode, 
                                                     ViInt16(coupling), ViInt16(rangeCode),
                                                     ViInt16(filter), 0)))
             return status();
+        m_inputTaken = true;
         if (PRALUNE_DRIVER_FAILED(zqhx2_configBaseFreq(handle(), 0)))
             return status();
     }
+    m_inputTaken = true;
     m_frame.setChannel(channel, enabled != 0, offset);
     return 0;
 }
@@ -164,12 +167,15 @@ int HX2Module::configureTrigger(int channel, int source, int mode, bool polarity
                                 double *levels)
 {
     QMutexLocker locker(lockMutex());
+    m_eventsTaken = false;
     if (demoMode())
         return 0;
-    if (source != 0
-        && PRALUNE_DRIVER_FAILED(zqhx2_configEvents(handle(), ViInt16(channel), ViInt16(mode),
-                                                    polarity ? 1 : 0, 0, 0, times, levels)))
-        return status();
+    if (source != 0) {
+        if (PRALUNE_DRIVER_FAILED(zqhx2_configEvents(handle(), ViInt16(channel), ViInt16(mode),
+                                                     polarity ? 1 : 0, 0, 0, times, levels)))
+            return status();
+        m_eventsTaken = true;
+    }
     if (PRALUNE_DRIVER_FAILED(zqhx2_configTrigger(handle(), ViInt16(source))))
         return status();
     return 0;
@@ -221,7 +227,10 @@ int HX2Module::performDataReading()
         }
     }
     m_failedReads.end();
-    completeFrame();
+    // A receiver that armed the module again for the next frame (after a forced one) and
+    // failed has ended the run: the module gets nothing more but its stops.
+    if (!completeFrame())
+        return status();
     performStart();
     return 0;
 }
@@ -232,10 +241,17 @@ void HX2Module::performDemoDataReading()
     completeFrame();
 }
 
-void HX2Module::completeFrame()
+bool HX2Module::completeFrame()
 {
     m_frame.complete();
+    // Receivers run at once, on this thread: the flag outlives every call of the watch.
+    bool failed = false;
+    const QMetaObject::Connection watch = connect(
+            this, &ModuleInterface::errorOccured, this, [&failed] { failed = true; },
+            Qt::DirectConnection);
     emit dataChanged(m_frame.startTime(), m_frame.rows());
+    disconnect(watch);
+    return !failed;
 }
 
 void HX2Module::performErrorMessage(int status)

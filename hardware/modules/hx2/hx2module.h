@@ -24,6 +24,12 @@ public:
                          double *levels);
     int configureTriggerForProgrammStart();
 
+    // Whether the first driver call of the last configure (the input's settings) or of the
+    // last configureTrigger with events (the events) went through: the instrument then holds
+    // what it carried, also when the call after it failed.
+    bool inputTaken() const { return m_inputTaken; }
+    bool eventsTaken() const { return m_eventsTaken; }
+
     int pointCount() const { return m_frame.pointCount(); }
     double period() const { return m_frame.period(); }
     double startTime() const { return m_frame.startTime(); }
@@ -50,9 +56,12 @@ protected:
 
 private:
     int refuse(int status, const DriverCallSite &site);
-    void completeFrame();
+    // False when a receiver of the frame met a failure of the module.
+    bool completeFrame();
 
     OscilloscopeFrame m_frame;
+    bool m_inputTaken = false;
+    bool m_eventsTaken = false;
     // A reading that ends in a failed read is tried again at the next one.
     FailedReads m_failedReads;
 };

@@ -123,6 +123,7 @@ int HX9Module::configure(int channel, int enabled, int coupling, int impedance, 
                          double range, double offset)
 {
     QMutexLocker locker(lockMutex());
+    m_inputTaken = false;
     if (!m_frame.isChannel(channel))
         return refuse(VI_ERROR_INV_PARAMETER, PRALUNE_CALL_SITE);
     if (!demoMode()) {
@@ -132,9 +133,11 @@ int HX9Module::configure(int channel, int enabled, int coupling, int impedance, 
                                                     ViInt16(coupling), ViInt16(impedance),
                                                     ViInt16(filter), &volts, 0)))
             return status();
+        m_inputTaken = true;
         if (PRALUNE_DRIVER_FAILED(zqhx9_configBaseFreq(handle(), 0)))
             return status();
     }
+    m_inputTaken = true;
     m_frame.setChannel(channel, enabled != 0, offset);
     return 0;
 }
@@ -163,11 +166,13 @@ int HX9Module::configureTime(double period, double duration, double startTime)
 int HX9Module::configureTrigger(int channel, int mode, bool polarity, double *times, double *levels)
 {
     QMutexLocker locker(lockMutex());
+    m_eventsTaken = false;
     if (demoMode())
         return 0;
     if (PRALUNE_DRIVER_FAILED(zqhx9_configEvents(handle(), ViInt16(channel), ViInt16(mode),
                                                  polarity ? 1 : 0, 0, 0, times, levels)))
         return status();
+    m_eventsTaken = true;
     if (PRALUNE_DRIVER_FAILED(zqhx9_configTrigger(handle(), 1, 0)))
         return status();
     return 0;
@@ -221,7 +226,10 @@ int HX9Module::performDataReading()
             m_frame.keepEarlierSamples(i, points);
     }
     m_failedReads.end();
-    completeFrame();
+    // A receiver that armed the module again for the next frame (after a forced one) and
+    // failed has ended the run: the module gets nothing more but its stops.
+    if (!completeFrame())
+        return status();
     performStart();
     return 0;
 }
@@ -232,10 +240,17 @@ void HX9Module::performDemoDataReading()
     completeFrame();
 }
 
-void HX9Module::completeFrame()
+bool HX9Module::completeFrame()
 {
     m_frame.complete();
+    // Receivers run at once, on this thread: the flag outlives every call of the watch.
+    bool failed = false;
+    const QMetaObject::Connection watch = connect(
+            this, &ModuleInterface::errorOccured, this, [&failed] { failed = true; },
+            Qt::DirectConnection);
     emit dataChanged(m_frame.startTime(), m_frame.rows());
+    disconnect(watch);
+    return !failed;
 }
 
 void HX9Module::performErrorMessage(int status)

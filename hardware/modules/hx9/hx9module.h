@@ -24,6 +24,12 @@ public:
     int configureTrigger(int channel, int mode, bool polarity, double *times, double *levels);
     int configureTrigger(); // start by program
 
+    // Whether the first driver call of the last configure (the input's settings) or of the
+    // last configureTrigger with events (the events) went through: the instrument then holds
+    // what it carried, also when the call after it failed.
+    bool inputTaken() const { return m_inputTaken; }
+    bool eventsTaken() const { return m_eventsTaken; }
+
     int pointCount() const { return m_frame.pointCount(); }
     double period() const { return m_frame.period(); }
     double startTime() const { return m_frame.startTime(); }
@@ -49,9 +55,12 @@ protected:
 
 private:
     int refuse(int status, const DriverCallSite &site);
-    void completeFrame();
+    // False when a receiver of the frame met a failure of the module.
+    bool completeFrame();
 
     OscilloscopeFrame m_frame;
+    bool m_inputTaken = false;
+    bool m_eventsTaken = false;
     // A reading whose readiness query or read fails is tried again at the next one.
     FailedReads m_failedReads;
 };

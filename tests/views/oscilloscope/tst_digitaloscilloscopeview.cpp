@@ -17,6 +17,7 @@
 #include "views/oscilloscope/digitaloscilloscopeview.h"
 #include "views/oscilloscope/digitaloscilloscopewidget.h"
 #include "views/oscilloscope/markercollectionwidget.h"
+#include "views/oscilloscope/oscilloscopescales.h"
 #include "views/oscilloscope/plotarea.h"
 #include "views/oscilloscope/valuemarker.h"
 
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -1091,6 +1093,160 @@ private slots:
                                           .arg(dir, style.suffix()));
         }
         resetScreenshotStyle();
+    }
+
+    void lastFrameKeepsItsTimeBase_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("startButton");
+        QTest::addColumn<int>("index"); // the time base before the step
+        QTest::addColumn<double>("input"); // hertz
+        // "force": Force before the next configure tick, and the re-arm after the forced frame
+        // fails; "tick": the configure tick's batch fails after the new time base went through.
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("HX2 in Auto, Force, the re-arm's first call")
+                << "HX2" << 2 << "startAutoModeButton" << 17 << 1000.0 << "force"
+                << "zqhx2_configInput";
+        QTest::newRow("HX2 in Auto, Force, the re-arm's arming")
+                << "HX2" << 2 << "startAutoModeButton" << 17 << 1000.0 << "force"
+                << "zqhx2_trigger";
+        QTest::newRow("HX2 in Auto, the tick's mode after its time base")
+                << "HX2" << 2 << "startAutoModeButton" << 17 << 1000.0 << "tick"
+                << "zqhx2_configMode";
+        QTest::newRow("HX9 in Normal, Force, the re-arm's first call")
+                << "HX9" << 1 << "startNormalModeButton" << 16 << 2000.0 << "force"
+                << "zqhx9_configInput";
+        QTest::newRow("HX9 in Normal, Force, the re-arm's arming")
+                << "HX9" << 1 << "startNormalModeButton" << 16 << 2000.0 << "force"
+                << "zqhx9_trigger";
+        QTest::newRow("HX9 in Normal, the tick's configuration after its time base")
+                << "HX9" << 1 << "startNormalModeButton" << 16 << 2000.0 << "tick"
+                << "zqhx9_config";
+    }
+
+    // Time/Div "+", then a batch that fails after the module took the new time base: the
+    // panel shows the time base the module holds, as a view made later does and the state
+    // stores, and measures the last frame by the one it was taken with. After Force that is
+    // the new one (the forced start sent it and its frame arrived before the re-arm failed);
+    // after the configure tick the older one. After the failing call the module gets nothing
+    // but its stops, its own frame reading included.
+    void lastFrameKeepsItsTimeBase()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, slot);
+        QFETCH(QString, startButton);
+        QFETCH(int, index);
+        QFETCH(double, input);
+        QFETCH(QString, road);
+        QFETCH(QString, failing);
+        const char *const carrierPath = "VXI0::1::INSTR";
+        std::string error;
+        QVERIFY2(simbench::loadBenchText("[VXI0::1::INSTR]\nmanufacturer = 0xE76\n"
+                                         "model = 0x10D\nslot = 1\n"
+                                         "slot1 = 0x2D\nslot1.amplitude = 0.8\n"
+                                         "slot1.frequency = 2000\n"
+                                         "slot2 = 0x39\nslot2.amplitude = 0.8\n"
+                                         "slot2.frequency = 1000\n",
+                                         &error),
+                 error.c_str());
+        const auto reset = qScopeGuard([] { simbench::reset(); });
+        ViSession carrier = 0;
+        QCOMPARE(zqtavrin_init(carrierPath, 1, 1, &carrier), VI_SUCCESS);
+        std::unique_ptr<ModuleInterface> module;
+        std::shared_ptr<MezzanineOscilloscopeResource> scope;
+        if (model == "HX2") {
+            module = std::make_unique<HX2Module>();
+            scope = std::make_shared<ResourceHX2>();
+        } else {
+            module = std::make_unique<HX9Module>();
+            scope = std::make_shared<ResourceHX9>();
+        }
+        module->setMainHandle(carrier);
+        module->setPath(QString::fromLatin1(carrierPath));
+        module->setPosition(slot);
+        QCOMPARE(module->init(), 0);
+        QVERIFY(scope->getDependencies()->first());
+        scope->getDependencies()->setModule(module.get());
+        QVERIFY(scope->create());
+        // The time base the user left it at in an earlier run.
+        scope->configureChannelXIndex(index);
+
+        std::shared_ptr<ResourceInterface> resource = scope;
+        auto view = std::make_unique<DigitalOscilloscopeView>();
+        DigitalOscilloscopeWidget *panel = panelOf(*view);
+        view->resourceApplied(resource);
+        QCOMPARE(panel->timeDivisionIndex(), index);
+        panel->resize(1024, 600);
+        panel->show();
+        panel->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        view->setEvaluationTypes({{EvaluationFrequency}, {}, {}});
+        const auto frequency = [](const DigitalOscilloscopeView &v) {
+            return v.evaluationValues().at(0).value(EvaluationFrequency);
+        };
+        const auto near = [input](double measured) {
+            return std::abs(measured - input) < 0.02 * input;
+        };
+        QTest::mouseClick(panel->findChild<QToolButton *>(startButton), Qt::LeftButton);
+        QVERIFY(scope->runningMode());
+        for (int tick = 0; tick < 10 && !scope->lastFrame(); ++tick)
+            module->dataReading();
+        QVERIFY(scope->lastFrame());
+        QVERIFY2(near(frequency(*view)), qPrintable(QString::number(frequency(*view))));
+
+        QTest::mouseClick(panel->findChild<QToolButton *>("timeDivIncreaseButton"), Qt::LeftButton);
+        QCOMPARE(panel->timeDivisionIndex(), index + 1);
+        if (road == "force") {
+            QTest::mouseClick(panel->findChild<QPushButton *>("forceTriggerPushButton"),
+                              Qt::LeftButton);
+            QVERIFY(!scope->isError());
+        }
+        simbench::clearCallLog();
+        simbench::failCall(failing.toStdString(), 1, VI_ERROR_TMO);
+        if (road == "force")
+            module->dataReading(); // the forced frame, and the re-arm it starts
+        else
+            scope->sendPending();
+        QVERIFY(scope->isError());
+        QCoreApplication::processEvents();
+
+        const auto *label = panel->findChild<QLabel *>("timeDivLabel");
+        QCOMPARE(label->text(), OscilloscopeScales::timeDivisionText(index + 1));
+        DigitalOscilloscopeView later;
+        later.setEvaluationTypes({{EvaluationFrequency}, {}, {}});
+        DigitalOscilloscopeWidget *laterPanel = panelOf(later);
+        later.resourceApplied(resource);
+        for (const DigitalOscilloscopeView *seen : {view.get(), &later})
+            QVERIFY2(near(frequency(*seen)), qPrintable(QString::number(frequency(*seen))));
+        QCOMPARE(panel->timeDivisionIndex(), index + 1);
+        QCOMPARE(laterPanel->timeDivisionIndex(), index + 1);
+        const ResourceState stored = scope->storeState();
+        QCOMPARE(stored[QStringLiteral("horizontal_index")].toInt(), index + 1);
+        // The period the module holds, which the last frame was taken with.
+        const double held = std::stod(simbench::settings(carrierPath, slot).at("period"));
+        QVERIFY2(std::abs(stored[QStringLiteral("period")].toDouble() - held) <= 1e-9 * held,
+                 qPrintable(stored[QStringLiteral("period")].toString()));
+
+        // Only the named stops after the failing call.
+        view.reset();
+        resource.reset();
+        scope.reset();
+        module->close();
+        const QString prefix = failing.left(failing.indexOf('_') + 1);
+        const QStringList stops = {prefix + "stop", prefix + "reset", prefix + "close"};
+        QStringList after;
+        for (const simbench::CallRecord &call : simbench::callLog()) {
+            const QString function = QString::fromStdString(call.function);
+            if (function == failing)
+                after.clear();
+            else if (!function.endsWith(QLatin1String("_error_message")))
+                after << function;
+        }
+        QCOMPARE(simbench::callLog(failing.toStdString()).size(), std::size_t(1));
+        for (const QString &function : after)
+            QVERIFY2(stops.contains(function), qPrintable(after.join(' ')));
     }
 };
 
