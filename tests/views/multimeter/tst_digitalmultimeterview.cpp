@@ -880,6 +880,8 @@ private slots:
         known.point_count = 256;
         resource->configureMainParameters(known);
         resource->configureAdditionalParameters({0});
+        // Known as the run restored them: nothing was sent since.
+        resource->restoreState(resource->storeState());
         DigitalMultimeterView saw;
         std::shared_ptr<ResourceInterface> any = resource;
         saw.setResource(any);
