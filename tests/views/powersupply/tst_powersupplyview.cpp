@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -416,6 +417,59 @@ private slots:
         // The resource goes with the view, before its module.
         resource.reset();
         view.reset();
+        bench.close();
+    }
+
+    // A switch-on the supply refuses shows off in the panel and the miniature, whichever was
+    // clicked and in whichever order the widgets and the resource came, and in a panel made
+    // later: the supply is off.
+    void refusedSwitchOnShowsOffInEveryView_data()
+    {
+        QTest::addColumn<QByteArray>("clicked");
+        QTest::addColumn<bool>("widgetsFirst");
+        for (const char *widget : {"panel", "miniature"}) {
+            for (bool widgetsFirst : {false, true})
+                QTest::addRow("%s clicked, widgets made %s", widget,
+                              widgetsFirst ? "first" : "after the binding")
+                        << QByteArray(widget) << widgetsFirst;
+        }
+    }
+
+    void refusedSwitchOnShowsOffInEveryView()
+    {
+        QFETCH(QByteArray, clicked);
+        QFETCH(bool, widgetsFirst);
+        BenchSupply bench;
+        QVERIFY(bench.create());
+        std::shared_ptr<ResourceInterface> resource = bench.supply;
+        {
+            // Made before the view, so that the view takes its widgets back first.
+            QWidget window;
+            auto *layout = new QVBoxLayout(&window);
+            PowerSupplyView view;
+            build(view, resource, widgetsFirst);
+            QWidget *panel = view.fullScreenUserInterface();
+            QWidget *mini = view.pinnedUserInterface();
+            layout->addWidget(panel);
+            layout->addWidget(mini);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+
+            simbench::failCall("zqvolta_ConfigureOutputEnabled", 1, -1073807339); // VI_ERROR_TMO
+            QWidget *target = clicked == "panel" ? panel : mini;
+            QTest::mouseClick(child<QToolButton>(target, "stopStartModeToolButton"),
+                              Qt::LeftButton);
+            QVERIFY(bench.supply->isError());
+            QCOMPARE(simbench::settings("TCPIP0::192.168.1.20::INSTR").count("enabled"),
+                     std::size_t(0)); // never switched on
+            QVERIFY(!bench.supply->outputOptions(0).enabled);
+            PowerSupplyView later;
+            later.setResource(resource);
+            for (QWidget *widget : {panel, mini, later.fullScreenUserInterface()})
+                QVERIFY2(!child<QToolButton>(widget, "stopStartModeToolButton")->isChecked(),
+                         widget->metaObject()->className());
+        }
+        resource.reset();
         bench.close();
     }
 
