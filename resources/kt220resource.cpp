@@ -25,6 +25,7 @@ constexpr struct
 
 KT220Resource::KT220Resource(QObject *parent)
     : PowerSupplyResource(parent)
+    , m_setPointsInForce(m_options.voltage, m_options.current)
     , m_readingTimer(this)
     , m_applyTimer(this)
 {
@@ -95,10 +96,6 @@ void KT220Resource::setOutputOptions(int, PowerSupplyOutputOptions const &option
         const bool wasStopped = m_stopped;
         m_options = options;
         m_changed = true;
-        // Set points of an output left off go to no instrument, so none can refuse them: they
-        // are the ones in force until a switch-on is refused.
-        if (wasStopped && !options.enabled)
-            m_setPointsInForce = std::make_pair(options.voltage, options.current);
         if (!wasStopped && !options.enabled) {
             m_stopped = true;
             switchOff = true;
@@ -178,18 +175,29 @@ bool KT220Resource::takePending(PowerSupplyOutputOptions &pending)
 void KT220Resource::write(const PowerSupplyOutputOptions &options)
 {
     // The gate before every call: the first that fails ends the batch, and the output is not
-    // switched over set points the instrument refused.
+    // switched over set points the instrument refused. Each call taken is noted at once: a
+    // failure of the next one falls back to it before any view hears of the error.
     KT220Module *module = reachableModule();
     if (!module)
         return;
-    module->configureOutput(options.voltage, options.current);
+    module->configureVoltage(options.voltage);
     if (!reachableModule())
         return;
+    {
+        QWriteLocker locker(&m_lock);
+        m_setPointsInForce.first = options.voltage;
+    }
+    module->configureCurrentLimit(options.current);
+    if (!reachableModule())
+        return;
+    {
+        QWriteLocker locker(&m_lock);
+        m_setPointsInForce.second = options.current;
+    }
     module->setEnabled(options.enabled);
     if (!reachableModule())
         return;
     QWriteLocker locker(&m_lock);
-    m_setPointsInForce = std::make_pair(options.voltage, options.current);
     m_enabledInForce = options.enabled;
 }
 
@@ -199,12 +207,13 @@ void KT220Resource::returnToSetPointsInForce()
     // Nothing more reaches a supply in error, so nothing more is pending either.
     m_changed = false;
     // The switch-off still goes to an output shown off (m_stopped stays as it is): whatever
-    // the failed batch left, an instrument in error is switched off when asked.
+    // the failed batch left, an instrument in error is switched off when asked. An output that
+    // refused its switch-off is on, and is switched off when asked again.
     m_options.enabled = m_enabledInForce;
-    if (!m_setPointsInForce)
-        return;
-    m_options.voltage = m_setPointsInForce->first;
-    m_options.current = m_setPointsInForce->second;
+    if (m_enabledInForce)
+        m_stopped = false;
+    m_options.voltage = m_setPointsInForce.first;
+    m_options.current = m_setPointsInForce.second;
 }
 
 void KT220Resource::apply()
@@ -291,4 +300,10 @@ void KT220Resource::restoreState(const ResourceState &state)
                                      options.currentMinimum, options.currentMaximum);
     options.enabled = false;
     setOutputOptions(0, options);
+    // What the run restored is what the instrument is known to hold until a call of this run
+    // takes another set point: set points typed with the output off are sent to it by nothing.
+    if (isError())
+        return;
+    QWriteLocker locker(&m_lock);
+    m_setPointsInForce = std::make_pair(m_options.voltage, m_options.current);
 }

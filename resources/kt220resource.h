@@ -5,7 +5,6 @@
 #include <QReadWriteLock>
 #include <QTimer>
 
-#include <optional>
 #include <utility>
 
 class KT220Module;
@@ -58,7 +57,8 @@ private:
     // Takes the pending set points, if any, so they are written once; false when none.
     bool takePending(PowerSupplyOutputOptions &pending);
     void write(const PowerSupplyOutputOptions &options);
-    // In error the record shows and stores what the instrument last took whole.
+    // In error the record shows and stores what the instrument holds: each set point from the
+    // call that the instrument took, not from the end of its batch.
     void returnToSetPointsInForce();
     int switchOffOutput();
 
@@ -66,8 +66,9 @@ private:
     KT220Module *m_module = nullptr; // not owned
     bool m_stopped = true;
     bool m_changed = false;
-    // The voltage and current limit last written whole; empty until a batch went through.
-    std::optional<std::pair<double, double>> m_setPointsInForce;
+    // The voltage and current limit the instrument holds: each the last one a call of it went
+    // through with, or, before any went out, the last one kept with the output off.
+    std::pair<double, double> m_setPointsInForce;
     // Whether the output was last switched on, by a call that went through: a switch-on
     // refused is not shown as one.
     bool m_enabledInForce = false;

@@ -102,15 +102,19 @@ struct KW7FunctionGeneratorResource::Internal
     FunctionGeneratorStartType state = FunctionGeneratorStartType::Stopped;
     KW7Module *module = nullptr;
     int pending = NothingPending;
-    // The settings the device last took whole: what it plays, as far as anyone knows. Empty
-    // until the first batch went through.
+    // The settings the device holds: each from the call that took it, or, before a call of
+    // this run took it, as the run restored it (a fresh resource's before any restore).
     struct Settings
     {
         std::vector<FunctionGeneratorChannelOptions> channels;
         FunctionGeneratorTriggerOptions trigger;
         FunctionGeneratorMode mode;
     };
-    std::optional<Settings> inForce;
+    Settings inForce;
+    // Per channel, the function of the table it last took, if any: the table generator plays it
+    // again when switched back to.
+    std::vector<std::optional<FunctionGeneratorStandardFunction>> tables =
+            std::vector<std::optional<FunctionGeneratorStandardFunction>>(kChannelsCount);
     QTimer applyTimer;
     QReadWriteLock lock;
     unsigned int channelsCount = kChannelsCount;
@@ -121,7 +125,10 @@ struct KW7FunctionGeneratorResource::Internal
         trigger.type = 0;
         trigger.delay = 0.0;
         trigger.delay_limits = limits(0, 30, 1, 1);
+        inForce = Settings {channels, trigger, mode};
     }
+
+    FunctionGeneratorChannelOptions &held(unsigned int ch) { return inForce.channels[ch]; }
 
     static unsigned int getDataSpeed(unsigned int samplingFrequency)
     {
@@ -219,11 +226,9 @@ void KW7FunctionGeneratorResource::returnToSettingsInForce()
 {
     // Nothing more reaches a generator in error, so nothing more is pending either.
     m_d->pending = NothingPending;
-    if (!m_d->inForce)
-        return;
-    m_d->channels = m_d->inForce->channels;
-    m_d->trigger = m_d->inForce->trigger;
-    m_d->mode = m_d->inForce->mode;
+    m_d->channels = m_d->inForce.channels;
+    m_d->trigger = m_d->inForce.trigger;
+    m_d->mode = m_d->inForce.mode;
 }
 
 template<typename Setter>
@@ -394,10 +399,15 @@ void KW7FunctionGeneratorResource::apply()
 
     const ViSession vi = m_d->handle();
     const auto codes = kw7::sampleRateCodes(m_d->channels[0].outputOptions.sampling_frequency);
+    // What a call carried is in force from the call on, noted before the next can fail, so
+    // that the fall-back to it comes before any view hears of the error.
     if (!m_d->call(PRALUNE_CALL_SITE, [&] {
             return zqkw7_config_sample_freq(vi, ViInt16(codes.first), ViInt16(codes.second));
         }))
         return;
+    for (unsigned int ch = 0; ch < m_d->channelsCount; ++ch)
+        m_d->held(ch).outputOptions.sampling_frequency =
+                m_d->channels[ch].outputOptions.sampling_frequency;
     if (!m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_config_source_freq(vi, 0, 0); }))
         return;
 
@@ -411,38 +421,57 @@ void KW7FunctionGeneratorResource::apply()
     if (!m_d->call(PRALUNE_CALL_SITE,
                    [&] { return zqkw7_config_start(vi, startCode, rising, delay); }))
         return;
+    m_d->inForce.trigger = m_d->trigger;
 
     if (m_d->mode == FunctionGeneratorMode::ArbitraryWaveform) {
         if (!m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_config_mode(vi, 0); }))
             return;
+        m_d->inForce.mode = m_d->mode;
         configAWGOptions();
-        noteSettingsInForce();
         return;
     }
     if (!m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_config_mode(vi, 1); }))
         return;
+    m_d->inForce.mode = m_d->mode;
     for (unsigned int ch = 0; ch < m_d->channelsCount; ++ch) {
         if (isError())
             break;
         configAFGOptions(ch);
     }
-    noteSettingsInForce();
 }
 
-void KW7FunctionGeneratorResource::noteSettingsInForce()
+void KW7FunctionGeneratorResource::noteTableGenerator(unsigned int ch)
 {
-    if (!isError())
-        m_d->inForce = Internal::Settings {m_d->channels, m_d->trigger, m_d->mode};
+    // Switched to its table generator, the channel plays the table it took last, if this run
+    // sent it one; a table never sent is nobody's to show.
+    if (m_d->tables[ch])
+        m_d->held(ch).standardFunction = *m_d->tables[ch];
+}
+
+void KW7FunctionGeneratorResource::notePlaying(unsigned int ch)
+{
+    const FunctionGeneratorChannelOptions &channel = m_d->channels[ch];
+    m_d->held(ch).standardFunction = channel.standardFunction;
+    takeFunctionOptions(m_d->held(ch).standardFunctionOptions, channel.standardFunctionOptions,
+                        channel.standardFunction);
+    m_d->tables[ch] = channel.standardFunction;
 }
 
 void KW7FunctionGeneratorResource::configChan(unsigned int ch, unsigned long handle, bool enable)
 {
     const FunctionGeneratorOutputOptions &output = m_d->channels[ch].outputOptions;
     const ViSession vi = ViSession(handle);
-    m_d->call(PRALUNE_CALL_SITE, [&] {
-        return zqkw7_config_chan(vi, 1, ViUInt16(ch), enable ? 1 : 0, output.range != 1 ? 1 : 0,
-                                 output.impedance, output.offset);
-    });
+    if (!m_d->call(PRALUNE_CALL_SITE, [&] {
+            return zqkw7_config_chan(vi, 1, ViUInt16(ch), enable ? 1 : 0, output.range != 1 ? 1 : 0,
+                                     output.impedance, output.offset);
+        }))
+        return;
+    // The sample rate is the device's, taken by its own call.
+    FunctionGeneratorChannelOptions &held = m_d->held(ch);
+    const double rate = held.outputOptions.sampling_frequency;
+    held.outputOptions = output;
+    held.outputOptions.sampling_frequency = rate;
+    held.enable = m_d->channels[ch].enable;
 }
 
 void KW7FunctionGeneratorResource::configAFGOptions(unsigned int ch)
@@ -460,9 +489,14 @@ void KW7FunctionGeneratorResource::configAFGOptions(unsigned int ch)
     switch (channel.standardFunction) {
     case F::Level: {
         const double level = 0.0;
-        sent = m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_config_afg_gen(vi, chan, 1); })
-                && m_d->call(PRALUNE_CALL_SITE,
-                             [&] { return zqkw7_afg_setData(vi, chan, &level, 1, 0.0); });
+        sent = m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_config_afg_gen(vi, chan, 1); });
+        if (!sent)
+            break;
+        noteTableGenerator(ch);
+        sent = m_d->call(PRALUNE_CALL_SITE,
+                         [&] { return zqkw7_afg_setData(vi, chan, &level, 1, 0.0); });
+        if (sent)
+            notePlaying(ch);
         break;
     }
     case F::Sine: {
@@ -470,11 +504,17 @@ void KW7FunctionGeneratorResource::configAFGOptions(unsigned int ch)
         const double phase = kw7::reducedPhase(sine.phase);
         sent = m_d->call(PRALUNE_CALL_SITE, [&] {
             return zqkw7_config_afg(vi, chan, sine.double_amplitude / 2.0, sine.frequency, phase);
-        }) && m_d->call(PRALUNE_CALL_SITE, [&] {
-            return zqkw7_config_afg_gen(vi, chan, 0);
-        }) && m_d->call(PRALUNE_CALL_SITE, [&] {
-            return zqkw7_config_afg_signal(vi, chan, 0, 0.0, 0.0, 0.0);
         });
+        if (!sent)
+            break;
+        m_d->held(ch).standardFunctionOptions.sineOptions = sine;
+        // The sine generator plays from here on, whatever table was loaded before.
+        sent = m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_config_afg_gen(vi, chan, 0); });
+        if (!sent)
+            break;
+        m_d->held(ch).standardFunction = channel.standardFunction;
+        sent = m_d->call(PRALUNE_CALL_SITE,
+                         [&] { return zqkw7_config_afg_signal(vi, chan, 0, 0.0, 0.0, 0.0); });
         break;
     }
     case F::Square:
@@ -487,11 +527,17 @@ void KW7FunctionGeneratorResource::configAFGOptions(unsigned int ch)
                 Internal::getDataSpeed(channel.outputOptions.sampling_frequency));
         if (table.samples.isEmpty())
             break;
-        sent = m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_config_afg_gen(vi, chan, 1); })
-                && m_d->call(PRALUNE_CALL_SITE, [&] {
-                       return zqkw7_afg_setData(vi, chan, table.samples.constData(),
-                                                ViUInt16(table.samples.size()), table.step);
-                   });
+        sent = m_d->call(PRALUNE_CALL_SITE, [&] { return zqkw7_config_afg_gen(vi, chan, 1); });
+        if (!sent)
+            break;
+        noteTableGenerator(ch);
+        sent = m_d->call(PRALUNE_CALL_SITE, [&] {
+            return zqkw7_afg_setData(vi, chan, table.samples.constData(),
+                                     ViUInt16(table.samples.size()), table.step);
+        });
+        // The table is what plays: its function and that function's options.
+        if (sent)
+            notePlaying(ch);
         break;
     }
     default:
@@ -503,10 +549,11 @@ void KW7FunctionGeneratorResource::configAFGOptions(unsigned int ch)
     const FunctionGeneratorModulationOptions &m = channel.modulationOptions;
     const int type = int(m.type);
     const ViInt16 code = ViInt16(type >= 1 && type <= 5 ? type : 0);
-    m_d->call(PRALUNE_CALL_SITE, [&] {
-        return zqkw7_config_afg_modul(vi, chan, code, m.frequency, m.modulation_index,
-                                      m.frequency_deviation, m.phase_deviation);
-    });
+    if (m_d->call(PRALUNE_CALL_SITE, [&] {
+            return zqkw7_config_afg_modul(vi, chan, code, m.frequency, m.modulation_index,
+                                          m.frequency_deviation, m.phase_deviation);
+        }))
+        m_d->held(ch).modulationOptions = m;
 }
 
 void KW7FunctionGeneratorResource::configAWGOptions()
@@ -532,8 +579,13 @@ void KW7FunctionGeneratorResource::configAWGOptions()
     if (!m_d->call(PRALUNE_CALL_SITE,
                    [&] { return zqkw7_config_awg(vi, 1, 0, 1, 1, ViUInt32(length)); }))
         return;
-    m_d->call(PRALUNE_CALL_SITE,
-              [&] { return zqkw7_writeAWG(vi, 0, ViUInt32(buffer.size()), buffer.constData()); });
+    if (!m_d->call(PRALUNE_CALL_SITE, [&] {
+            return zqkw7_writeAWG(vi, 0, ViUInt32(buffer.size()), buffer.constData());
+        }))
+        return;
+    // The one buffer carries every channel's waveform.
+    for (unsigned int ch = 0; ch < m_d->channelsCount; ++ch)
+        m_d->held(ch).awgOptions = m_d->channels[ch].awgOptions;
 }
 
 void KW7FunctionGeneratorResource::start(FunctionGeneratorStartType startType)
@@ -640,4 +692,7 @@ void KW7FunctionGeneratorResource::restoreState(const ResourceState &state)
     setTriggerOptions(restoredTriggerOptions(state, triggerOptions()));
     if (const std::optional<FunctionGeneratorMode> mode = restoredMode(state))
         setMode(*mode);
+    // A run that sent nothing yet holds what it restored.
+    if (m_d->state == FunctionGeneratorStartType::Stopped && !isError())
+        m_d->inForce = Internal::Settings {m_d->channels, m_d->trigger, m_d->mode};
 }

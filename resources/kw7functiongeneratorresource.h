@@ -59,7 +59,9 @@ private:
     // nothing more from any of them.
     bool reachable() const;
     void returnToSettingsInForce();
-    void noteSettingsInForce();
+    // The channel's function and its options are what the device plays from the call on.
+    void notePlaying(unsigned int ch);
+    void noteTableGenerator(unsigned int ch);
     void onApplyOptions();
     void apply();
     void configChan(unsigned int ch, unsigned long handle, bool enable);

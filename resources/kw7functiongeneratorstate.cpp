@@ -264,3 +264,32 @@ std::optional<FunctionGeneratorMode> restoredMode(const ResourceState &s)
                        QStringLiteral("0"));
     return FunctionGeneratorMode::StandardFunctions;
 }
+
+void takeFunctionOptions(FunctionGeneratorStartardFunctionOptions &held,
+                         const FunctionGeneratorStartardFunctionOptions &sent,
+                         FunctionGeneratorStandardFunction function)
+{
+    using F = FunctionGeneratorStandardFunction;
+    switch (function) {
+    case F::Sine:
+        held.sineOptions = sent.sineOptions;
+        break;
+    case F::Square:
+        held.squareOptions = sent.squareOptions;
+        break;
+    case F::Rectangular:
+        held.rectangularOptions = sent.rectangularOptions;
+        break;
+    case F::Triangular:
+        held.triangluarOptions = sent.triangluarOptions;
+        break;
+    case F::PositiveRamp:
+        held.positiveRampOptions = sent.positiveRampOptions;
+        break;
+    case F::NegativeRamp:
+        held.negativeRampOptions = sent.negativeRampOptions;
+        break;
+    default:
+        break;
+    }
+}

@@ -42,3 +42,9 @@ FunctionGeneratorTriggerOptions restoredTriggerOptions(const ResourceState &stat
                                                        FunctionGeneratorTriggerOptions options);
 // None when the mode is to stay as it is: an older state lacks the key.
 std::optional<FunctionGeneratorMode> restoredMode(const ResourceState &state);
+
+// The options of one standard function as the call that plays it carried them, written over
+// what the generator held; the other functions' options were not sent and stay as held.
+void takeFunctionOptions(FunctionGeneratorStartardFunctionOptions &held,
+                         const FunctionGeneratorStartardFunctionOptions &sent,
+                         FunctionGeneratorStandardFunction function);

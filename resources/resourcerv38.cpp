@@ -165,14 +165,14 @@ struct ResourceRV38::Internal
     MeasurementType mode = MeasurementOnePackage;
     std::optional<Package> lastPackage;
     std::optional<OverRange> lastOverRange;
-    // The records the module last took whole: what it measures with, as far as anyone knows.
-    // Empty until the first batch went through.
+    // The records the module holds: each setting from the call that took it, or, before a call
+    // of this run took it, as the run restored it (a fresh resource's before any restore).
     struct Settings
     {
         DigitalGeneratorMainParameters main;
         DigitalGeneratorAdditionalParameters additional;
     };
-    std::optional<Settings> inForce;
+    Settings inForce;
 };
 
 ResourceRV38::ResourceRV38(QObject *parent)
@@ -180,6 +180,7 @@ ResourceRV38::ResourceRV38(QObject *parent)
     , m_d(std::make_unique<Internal>())
 {
     m_d->main.ranges = rangeSettings.value(m_d->main.function);
+    m_d->inForce = Internal::Settings {m_d->main, m_d->additional};
 
     const FacilitiesRequirementsFactory requirementsFactory;
     getDependencies()->add(ModuleTypeRV31,
@@ -222,17 +223,16 @@ bool ResourceRV38::create()
 
 void ResourceRV38::returnToSettingsInForce()
 {
-    if (!m_d->inForce)
-        return;
-    m_d->main = m_d->inForce->main;
-    m_d->additional = m_d->inForce->additional;
+    m_d->main = m_d->inForce.main;
+    m_d->additional = m_d->inForce.additional;
 }
 
 int ResourceRV38::configure()
 {
     RV31Module *module = m_d->module.data();
     m_dataTimer.setInterval(dataInterval(m_d->main));
-    const DigitalGeneratorMainParameters p = programmable(m_d->main);
+    const DigitalGeneratorMainParameters main = m_d->main;
+    const DigitalGeneratorMainParameters p = programmable(main);
     const DigitalGeneratorAdditionalParameters additional = m_d->additional;
     if (m_d->mode == MeasurementTriggered)
         module->configureStartOptions(TriggeredStart, StartCount, p.delay_time, false, p.rise_fall);
@@ -242,18 +242,41 @@ int ResourceRV38::configure()
     const int function =
             p.function == FunctionContinuity ? FunctionTwoWireResistance : int(p.function);
     // The gate after every call that reaches the driver: the first that fails ends the batch.
-    int status = module->configureFunction(function, p.range <= 0.0, p.range, p.integration_time,
-                                           p.filter_index, p.impedance, p.power_frequency,
-                                           p.point_count);
+    // What a call carried is in force from the call on, noted before the next can fail, so
+    // that the fall-back to it comes before any view hears of the error.
+    DigitalGeneratorMainParameters &taken = m_d->inForce.main;
+    int status = module->configureMeasurement(function, p.range <= 0.0, p.range, p.integration_time,
+                                              p.filter_index, p.impedance);
     if (!reachable())
         return status;
+    taken.function = main.function;
+    taken.ranges = main.ranges;
+    taken.range = main.range;
+    taken.integration_time = main.integration_time;
+    taken.filter_index = main.filter_index;
+    taken.impedance = main.impedance;
+    status = module->configureLineFrequency(p.power_frequency);
+    if (!reachable())
+        return status;
+    taken.power_frequency = main.power_frequency;
+    status = module->configureSampleCount(p.point_count);
+    if (!reachable())
+        return status;
+    taken.point_count = main.point_count;
+    status = module->configurePacketCount(p.point_count);
+    if (!reachable())
+        return status;
+    // The start options: the triggered run's delay and edge go with them.
+    status = module->configureTrigger();
+    if (!reachable())
+        return status;
+    taken.delay_time = main.delay_time;
+    taken.rise_fall = main.rise_fall;
     status = module->configureAutoZero(double(std::clamp(additional.auto_zero, 0, AutoZeroLast)));
     if (!reachable())
         return status;
-    status = module->configure();
-    if (reachable())
-        m_d->inForce = Internal::Settings {m_d->main, additional};
-    return status;
+    m_d->inForce.additional = additional;
+    return module->configure();
 }
 
 void ResourceRV38::startData()
@@ -363,16 +386,10 @@ void ResourceRV38::configureMainParameters(const DigitalGeneratorMainParameters 
     // and the measurement goes on uninterrupted.
     if (main == m_d->main)
         return;
-    const bool otherFunction = main.function != m_d->main.function;
     m_d->main = main;
     m_dataTimer.setInterval(dataInterval(m_d->main));
     if (m_d->running.load())
         restart();
-    // A function the module refused leaves its last reading one of the function in force.
-    if (otherFunction && !isError()) {
-        m_d->lastPackage.reset();
-        m_d->lastOverRange.reset();
-    }
 }
 
 void ResourceRV38::configureAdditionalParameters(
@@ -444,7 +461,7 @@ void ResourceRV38::forceTriggers()
 void ResourceRV38::changeData(double timeStart, QVector<double> values)
 {
     if (!isError()) {
-        m_d->lastPackage = Package {timeStart, values};
+        m_d->lastPackage = Package {timeStart, values, m_d->inForce.main};
         m_d->lastOverRange.reset();
     }
     emit dataChanged(timeStart, values);
@@ -454,7 +471,7 @@ void ResourceRV38::changeData(double timeStart, QVector<double> values)
 void ResourceRV38::overMeasurementData(double timeStart, int pointCount)
 {
     if (!isError())
-        m_d->lastOverRange = OverRange {timeStart, pointCount};
+        m_d->lastOverRange = OverRange {timeStart, pointCount, m_d->inForce.main};
     emit overMeasurement(timeStart, pointCount);
     finishPackage();
 }
@@ -548,4 +565,8 @@ void ResourceRV38::restoreState(const ResourceState &state)
                                           LongestScanTime);
     }
     configureEvaluationTypes(evaluations);
+    // A run that sent nothing yet holds what it restored.
+    QMutexLocker locker(&m_mutex);
+    if (!m_d->running.load() && !isError())
+        m_d->inForce = Internal::Settings {m_d->main, m_d->additional};
 }

@@ -71,16 +71,19 @@ public:
 
     // The last package read before any error, and the over-range report read after it, if
     // that was the last word: a view made later over a multimeter in error shows them as the
-    // view that saw the error does. A package of another function is no reading of this one.
+    // view that saw the error does. Each keeps the record the module measured it under: it is
+    // a reading of that record only, never of one taken after it.
     struct Package
     {
         double timeStart = 0.0;
         QVector<double> values;
+        DigitalGeneratorMainParameters record;
     };
     struct OverRange
     {
         double timeStart = 0.0;
         int pointCount = 0;
+        DigitalGeneratorMainParameters record;
     };
     const std::optional<Package> &lastPackage() const;
     const std::optional<OverRange> &lastOverRange() const;
@@ -113,7 +116,7 @@ private:
     void stopData();
     void restart();
     void finishPackage();
-    // In error the records show and store what the module last took whole.
+    // In error the records show and store what the module holds.
     void returnToSettingsInForce();
 
     std::unique_ptr<Internal> m_d;

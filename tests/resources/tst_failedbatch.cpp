@@ -5,6 +5,7 @@
 #include "hardware/modules/rv31/rv31module.h"
 #include "resources/kt220resource.h"
 #include "resources/kw7functiongeneratorresource.h"
+#include "resources/kw7signaltables.h"
 #include "resources/oscilloscopedivisions.h"
 #include "resources/resourcedependence.h"
 #include "resources/resourcehx2.h"
@@ -27,14 +28,15 @@ namespace {
 
 const char *const Carrier = "VXI0::1::INSTR";
 const char *const Supply = "TCPIP0::192.168.1.20::INSTR";
-// The example bench's modules: the multimeter in slot 1, the HX9 in slot 2, the HX2 in slot 4
-// (the generator runs on its demonstration session), and the supply into a 10 ohm load.
+// The example bench's modules: the multimeter in slot 1, the HX9 in slot 2, the generator in
+// slot 3, the HX2 in slot 4, and the supply into a 10 ohm load.
 const char *const Bench = "[VXI0::1::INSTR]\n"
                           "manufacturer = 0xE76\n"
                           "model = 0x10D\n"
                           "slot = 1\n"
                           "slot1 = 0x20\n"
                           "slot2 = 0x2D\n"
+                          "slot3 = 0x42\n"
                           "slot4 = 0x39\n"
                           "[TCPIP0::192.168.1.20::INSTR]\n"
                           "idn = ZQVOLTA,KT220,00001,1.0\n"
@@ -52,7 +54,61 @@ struct Instrument
     std::function<QVariant()> shown; // the changed setting as a view reads it
     QSet<QString> stops; // the only calls the instrument may get after the failure
     QString stop; // of them, the one that must arrive
+    // The settings the change's batch carries as a view reads them from the resource, by the
+    // simulated instrument's names, and as the simulated instrument holds them.
+    std::function<QVariantMap(ResourceInterface &)> record;
+    std::function<QVariantMap()> held;
+    // A resource of the same kind made anew, as the next start makes it before it restores.
+    std::function<std::unique_ptr<ResourceInterface>()> fresh;
+    QStringList unstored; // names of the record a stored state does not keep
 };
+
+// One batch a change sends, call by call, in order.
+struct Batch
+{
+    QString instrument;
+    QString road;
+    QStringList calls;
+};
+
+// Every batch the table makes fail at each of its calls.
+const QList<Batch> &batches()
+{
+    static const QList<Batch> all {
+            {"KT220",
+             "on, 5 V to 6 V and 0.5 A",
+             {"zqvolta_ConfigureOutputRange", "zqvolta_ConfigureOutputRange",
+              "zqvolta_ConfigureOutputEnabled"}},
+            {"KT220",
+             "off, switched on at 6 V and 0.5 A",
+             {"zqvolta_ConfigureOutputRange", "zqvolta_ConfigureOutputRange",
+              "zqvolta_ConfigureOutputEnabled"}},
+            {"KT220", "on, switched off", {"zqvolta_ConfigureOutputEnabled"}},
+            {"RV31",
+             "running DC, to AC at 60 Hz",
+             {"zqrv31_abor", "zqrv31_conf_func", "zqrv31_systLfr", "zqrv31_sampCoun",
+              "zqrv31_mode_readData", "zqrv31_trigger", "zqrv31_calZeroAuto", "zqrv31_confInstr",
+              "zqrv31_initImm"}},
+            {"RV31",
+             "stopped after DC, started at AC 60 Hz",
+             {"zqrv31_conf_func", "zqrv31_systLfr", "zqrv31_sampCoun", "zqrv31_mode_readData",
+              "zqrv31_trigger", "zqrv31_calZeroAuto", "zqrv31_confInstr", "zqrv31_initImm"}},
+            {"KW7",
+             "sine 1 to 3000 Hz, 2 to 500 Hz at 0.5 V",
+             {"zqkw7_config_sample_freq", "zqkw7_config_source_freq", "zqkw7_config_start",
+              "zqkw7_config_mode", "zqkw7_config_chan", "zqkw7_config_afg", "zqkw7_config_afg_gen",
+              "zqkw7_config_afg_signal", "zqkw7_config_afg_modul", "zqkw7_config_chan",
+              "zqkw7_config_afg", "zqkw7_config_afg_gen", "zqkw7_config_afg_signal",
+              "zqkw7_config_afg_modul"}},
+            {"KW7",
+             "square 1 from 2000 Hz to 4000 Hz",
+             {"zqkw7_config_sample_freq", "zqkw7_config_source_freq", "zqkw7_config_start",
+              "zqkw7_config_mode", "zqkw7_config_chan", "zqkw7_config_afg_gen", "zqkw7_afg_setData",
+              "zqkw7_config_afg_modul", "zqkw7_config_chan", "zqkw7_config_afg",
+              "zqkw7_config_afg_gen", "zqkw7_config_afg_signal", "zqkw7_config_afg_modul"}},
+    };
+    return all;
+}
 
 bool isErrorText(const std::string &function)
 {
@@ -72,6 +128,54 @@ QStringList callsAfter(const QString &failing)
             after << function;
     }
     return after;
+}
+
+// The driver calls after the last failed one, with their arguments, error texts left out.
+QStringList callsAfterTheFailure()
+{
+    QStringList after;
+    for (const simbench::CallRecord &call : simbench::callLog()) {
+        if (call.status < 0) {
+            after.clear();
+            continue;
+        }
+        if (isErrorText(call.function))
+            continue;
+        QStringList args;
+        for (const std::string &arg : call.args)
+            args << QString::fromStdString(arg);
+        after << QStringLiteral("%1(%2)").arg(QString::fromStdString(call.function),
+                                              args.join(','));
+    }
+    return after;
+}
+
+QString functionOf(const QString &call)
+{
+    return call.left(call.indexOf('('));
+}
+
+// What the simulated instrument holds, as numbers.
+QVariantMap heldNumbers(const std::string &resource, int slot, const QStringList &names)
+{
+    const std::map<std::string, std::string> settings = simbench::settings(resource, slot);
+    QVariantMap held;
+    for (const QString &name : names) {
+        const auto found = settings.find(name.toStdString());
+        held.insert(name,
+                    found == settings.end()
+                            ? QVariant()
+                            : QVariant(QString::fromStdString(found->second).toDouble()));
+    }
+    return held;
+}
+
+QVariantList samples(const QVector<double> &values)
+{
+    QVariantList list;
+    for (double value : values)
+        list << value;
+    return list;
 }
 
 // A stored state as one value QTest can compare and print.
@@ -99,6 +203,9 @@ private slots:
 
     void firstFailureEndsTheBatch_data();
     void firstFailureEndsTheBatch();
+    void batchesAreAsListed();
+    void eachCallTakenIsInForce_data();
+    void eachCallTakenIsInForce();
 
     void scopeHoldsWhatEachCallTook_data();
     void scopeHoldsWhatEachCallTook();
@@ -112,6 +219,10 @@ private:
     Instrument oscilloscope(const QString &model);
     Instrument supply(bool on);
     Instrument generator();
+    Instrument supplyOn(const QString &road);
+    Instrument meterRunning(const QString &road);
+    Instrument generatorRunning(const QString &road);
+    Instrument byBatch(const QString &instrument, const QString &road);
 
     ViSession m_carrier = 0;
 };
@@ -218,9 +329,12 @@ Instrument TestFailedBatch::supply(bool on)
     i.module->init();
     auto resource = bound<KT220Resource>(i.module.get());
     KT220Resource *kt = resource.get();
+    // Off, the set points in force are those the run restored.
+    ResourceState restored;
+    restored[QStringLiteral("voltage")] = on ? 5.0 : 4.0;
+    restored[QStringLiteral("current")] = 0.3;
+    kt->restoreState(restored);
     PowerSupplyOutputOptions options = kt->outputOptions(0);
-    options.voltage = on ? 5.0 : 4.0;
-    options.current = 0.3;
     options.enabled = on;
     kt->setOutputOptions(0, options);
     if (on)
@@ -265,6 +379,287 @@ Instrument TestFailedBatch::generator()
     i.stop = "zqkw7_stop";
     i.resource = std::move(resource);
     return i;
+}
+
+// On at 5 V with a 0.3 A limit into the 10 ohm load, every set point sent.
+Instrument TestFailedBatch::supplyOn(const QString &road)
+{
+    Instrument i;
+    i.module = std::make_unique<KT220Module>();
+    i.module->setPath(QString::fromLatin1(Supply));
+    i.module->init();
+    auto resource = bound<KT220Resource>(i.module.get());
+    KT220Resource *kt = resource.get();
+    PowerSupplyOutputOptions options = kt->outputOptions(0);
+    options.voltage = 5.0;
+    options.current = 0.3;
+    options.enabled = true;
+    kt->setOutputOptions(0, options);
+    if (road.startsWith(QLatin1String("off"))) {
+        options.enabled = false;
+        kt->setOutputOptions(0, options);
+    }
+    i.change = [kt, road] {
+        PowerSupplyOutputOptions changed = kt->outputOptions(0);
+        if (road == QLatin1String("on, switched off")) {
+            changed.enabled = false;
+        } else {
+            changed.voltage = 6.0;
+            changed.current = 0.5;
+            changed.enabled = true;
+        }
+        kt->setOutputOptions(0, changed);
+        kt->sendPending();
+    };
+    i.record = [](ResourceInterface &resource) {
+        const PowerSupplyOutputOptions shown =
+                static_cast<KT220Resource &>(resource).outputOptions(0);
+        return QVariantMap {{"voltage", shown.voltage},
+                            {"current", shown.current},
+                            {"enabled", double(shown.enabled)}};
+    };
+    i.held = [] { return heldNumbers(Supply, 0, {"voltage", "current", "enabled"}); };
+    i.fresh = [] { return std::make_unique<KT220Resource>(); };
+    i.unstored = QStringList {"enabled"}; // a restored supply starts off
+    i.stops = {"zqvolta_ConfigureOutputEnabled", "zqvolta_reset", "zqvolta_close"};
+    i.stop = "zqvolta_ConfigureOutputEnabled";
+    i.resource = std::move(resource);
+    return i;
+}
+
+// Continuous DC voltage, sent whole; the change takes AC voltage at 60 Hz with its own
+// integration time and point count, so that each call of the batch carries something new.
+Instrument TestFailedBatch::meterRunning(const QString &road)
+{
+    Instrument i;
+    i.module = mezzanine<RV31Module>(1);
+    auto resource = bound<ResourceRV38>(i.module.get());
+    ResourceRV38 *rv = resource.get();
+    rv->start(MeasurementContinuous);
+    const bool stopped = road.startsWith(QLatin1String("stopped"));
+    if (stopped)
+        rv->stop();
+    i.change = [rv, stopped] {
+        DigitalGeneratorMainParameters main = rv->mainParameters();
+        main.function = FunctionAcVoltage;
+        main.ranges = voltageRanges;
+        main.power_frequency = 60;
+        main.integration_time = 0.0167;
+        main.point_count = 128;
+        rv->configureMainParameters(main);
+        if (stopped)
+            rv->start(MeasurementContinuous);
+    };
+    i.record = [](ResourceInterface &resource) {
+        const auto &meter = static_cast<ResourceRV38 &>(resource);
+        const DigitalGeneratorMainParameters main = meter.mainParameters();
+        return QVariantMap {{"function", double(main.function)},
+                            {"range", main.range},
+                            {"time", main.integration_time},
+                            {"line_frequency", double(main.power_frequency)},
+                            {"sample_count", double(main.point_count)},
+                            {"autozero.mode", double(meter.additionalParameters().auto_zero)}};
+    };
+    i.held = [] {
+        return heldNumbers(
+                Carrier, 1,
+                {"function", "range", "time", "line_frequency", "sample_count", "autozero.mode"});
+    };
+    i.fresh = [] { return std::make_unique<ResourceRV38>(); };
+    i.stops = {"zqrv31_abor", "zqrv31_reset", "zqrv31_close"};
+    i.stop = "zqrv31_abor";
+    i.resource = std::move(resource);
+    return i;
+}
+
+// Both channels playing 2000 Hz, the first a square on the square's road and else a sine,
+// started; the change edits the running output.
+Instrument TestFailedBatch::generatorRunning(const QString &road)
+{
+    Instrument i;
+    i.module = mezzanine<KW7Module>(3);
+    auto resource = bound<KW7FunctionGeneratorResource>(i.module.get());
+    KW7FunctionGeneratorResource *kw = resource.get();
+    const bool square = road.startsWith(QLatin1String("square"));
+    if (square)
+        kw->setStandardFunction(0, FunctionGeneratorStandardFunction::Square);
+    kw->start(FunctionGeneratorStartType::Immediate);
+    i.change = [kw, square] {
+        FunctionGeneratorStartardFunctionOptions first = kw->standardFunctionOptions(0);
+        if (square) {
+            first.squareOptions.frequency = 4000.0;
+        } else {
+            first.sineOptions.frequency = 3000.0;
+            FunctionGeneratorStartardFunctionOptions second = kw->standardFunctionOptions(1);
+            second.sineOptions.frequency = 500.0;
+            kw->setStandardFunctionOptions(1, second);
+            FunctionGeneratorOutputOptions output = kw->outputOptions(1);
+            output.offset = 0.5;
+            kw->setOutputOptions(1, output);
+        }
+        kw->setStandardFunctionOptions(0, first);
+        kw->sendPending();
+    };
+    // What the channel plays: the sine's amplitude and frequency, or the table of any other
+    // function, computed as the module gets it.
+    i.record = [](ResourceInterface &resource) {
+        const auto &kw = static_cast<KW7FunctionGeneratorResource &>(resource);
+        QVariantMap record;
+        for (unsigned int ch = 0; ch < 2; ++ch) {
+            const QString prefix = QStringLiteral("ch%1.").arg(ch);
+            const FunctionGeneratorStandardFunction function = kw.standardFunction(ch);
+            const FunctionGeneratorStartardFunctionOptions options = kw.standardFunctionOptions(ch);
+            const bool sine = function == FunctionGeneratorStandardFunction::Sine;
+            record.insert(prefix + "output", double(kw.isChannelEnable(ch)));
+            record.insert(prefix + "offset", kw.outputOptions(ch).offset);
+            record.insert(prefix + "generator", sine ? 0.0 : 1.0);
+            record.insert(prefix + "modulation", double(kw.modulationOptions(ch).type));
+            if (sine) {
+                record.insert(prefix + "amplitude", options.sineOptions.double_amplitude / 2.0);
+                record.insert(prefix + "frequency", options.sineOptions.frequency);
+            } else {
+                const unsigned int speed =
+                        kw7::getDataSpeed(kw.outputOptions(ch).sampling_frequency);
+                record.insert(prefix + "table",
+                              samples(kw7::functionTable(function, options, speed).samples));
+            }
+        }
+        return record;
+    };
+    i.held = [] {
+        QVariantMap held;
+        for (int ch = 0; ch < 2; ++ch) {
+            const QString prefix = QStringLiteral("ch%1.").arg(ch);
+            const QVariantMap numbers = heldNumbers(
+                    Carrier, 3, {prefix + "output", prefix + "offset", prefix + "generator"});
+            held.insert(numbers);
+            held.insert(
+                    prefix + "modulation",
+                    heldNumbers(Carrier, 3, {prefix + "modulation"}).value(prefix + "modulation"));
+            if (numbers.value(prefix + "generator").toDouble() == 0.0) {
+                held.insert(heldNumbers(Carrier, 3, {prefix + "amplitude", prefix + "frequency"}));
+                continue;
+            }
+            // The table of the last call that loaded one into the channel.
+            QVector<double> table;
+            for (const simbench::CallRecord &call : simbench::callLog("zqkw7_afg_setData")) {
+                if (call.status >= 0 && call.args.at(0) == std::to_string(ch))
+                    table = QVector<double>(call.data.cbegin(), call.data.cend());
+            }
+            held.insert(prefix + "table", samples(table));
+        }
+        return held;
+    };
+    i.fresh = [] { return std::make_unique<KW7FunctionGeneratorResource>(); };
+    i.stops = {"zqkw7_stop", "zqkw7_reset", "zqkw7_close"};
+    i.stop = "zqkw7_stop";
+    i.resource = std::move(resource);
+    return i;
+}
+
+Instrument TestFailedBatch::byBatch(const QString &instrument, const QString &road)
+{
+    if (instrument == QLatin1String("KT220"))
+        return supplyOn(road);
+    if (instrument == QLatin1String("RV31"))
+        return meterRunning(road);
+    return generatorRunning(road);
+}
+
+// The table below lists each batch as the instruments send it: no call is left without its
+// row.
+void TestFailedBatch::batchesAreAsListed()
+{
+    for (const Batch &batch : batches()) {
+        init();
+        Instrument i = byBatch(batch.instrument, batch.road);
+        QVERIFY(i.resource);
+        QVERIFY(!i.resource->isError());
+        simbench::clearCallLog();
+        i.change();
+        QVERIFY(!i.resource->isError());
+        QStringList sent;
+        for (const simbench::CallRecord &call : simbench::callLog())
+            sent << QString::fromStdString(call.function);
+        QVERIFY2(sent == batch.calls, qPrintable(batch.road + ": " + sent.join(' ')));
+        // Sent whole, the batch is shown and stored as the instrument holds it.
+        QCOMPARE(i.record(*i.resource), i.held());
+        i.resource.reset();
+        i.module->close();
+        cleanup();
+    }
+}
+
+void TestFailedBatch::eachCallTakenIsInForce_data()
+{
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("position"); // the failing call's place in its batch, from 1
+    for (const Batch &batch : batches()) {
+        for (int position = 1; position <= batch.calls.size(); ++position)
+            QTest::addRow("%s, %s, call %d (%s)", qPrintable(batch.instrument),
+                          qPrintable(batch.road), position,
+                          qPrintable(batch.calls.at(position - 1)))
+                    << batch.instrument << batch.road << position;
+    }
+}
+
+// A batch cut at any of its calls: what the calls before it carried is in force, what the
+// failing one and those after it carried is not. The record a view reads, the stored state
+// and the next start are what the instrument holds, and it gets nothing after but its stops.
+void TestFailedBatch::eachCallTakenIsInForce()
+{
+    QFETCH(QString, instrument);
+    QFETCH(QString, road);
+    QFETCH(int, position);
+    const Batch batch = *std::find_if(batches().cbegin(), batches().cend(),
+                                      [&](const Batch &b) { return b.road == road; });
+    const QString failing = batch.calls.at(position - 1);
+    const int nth = int(batch.calls.mid(0, position).count(failing));
+    // The generator tries a failed call once more before it reports it.
+    const int failures = instrument == QLatin1String("KW7") ? 2 : 1;
+    Instrument i = byBatch(instrument, road);
+    QVERIFY(i.resource);
+    QVERIFY(!i.resource->isError());
+
+    // The log is kept: the generator's table in force may have been sent at its start.
+    simbench::failCall(failing.toStdString(), nth, Timeout, failures);
+    i.change();
+    QVERIFY(i.resource->isError());
+    QCOMPARE(callsAfterTheFailure(), QStringList());
+    const QVariantMap held = i.held();
+    QCOMPARE(i.record(*i.resource), held);
+    const ResourceState stored = i.resource->storeState();
+    std::unique_ptr<ResourceInterface> next = i.fresh();
+    next->restoreState(stored);
+    QVariantMap restored = i.record(*next);
+    QVariantMap heldStored = held;
+    for (const QString &name : i.unstored) {
+        restored.remove(name);
+        heldStored.remove(name);
+    }
+    QCOMPARE(restored, heldStored);
+
+    // The same change asked again in error, as a view still open could: nothing is taken but
+    // a stop (a switch-off asked again still goes).
+    i.change();
+    for (const QString &call : callsAfterTheFailure())
+        QVERIFY2(i.stops.contains(functionOf(call)), qPrintable(call));
+    QCOMPARE(i.record(*i.resource), i.held());
+
+    // The named stops still arrive, and nothing else does; a supply's stop switches it off.
+    i.resource->stopOutputs();
+    i.module->close();
+    const QStringList after = callsAfterTheFailure();
+    QStringList functions;
+    for (const QString &call : after)
+        functions << functionOf(call);
+    QVERIFY2(functions.contains(i.stop), qPrintable(after.join(' ')));
+    for (const QString &call : after) {
+        QVERIFY2(i.stops.contains(functionOf(call)), qPrintable(call));
+        if (functionOf(call) == QLatin1String("zqvolta_ConfigureOutputEnabled"))
+            QVERIFY2(call.endsWith(QLatin1String(",0)")), qPrintable(call));
+    }
 }
 
 void TestFailedBatch::firstFailureEndsTheBatch_data()

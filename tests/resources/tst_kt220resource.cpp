@@ -400,8 +400,12 @@ private slots:
     void inErrorOnlyItsSwitchOffTakes()
     {
         QFETCH(bool, onBefore);
+        // 5 V as the run restored it, switched on or left off.
+        ResourceState restored;
+        restored[QStringLiteral("voltage")] = 5.0;
+        restored[QStringLiteral("current")] = 0.0;
+        m_resource->restoreState(restored);
         PowerSupplyOutputOptions options = m_resource->outputOptions(0);
-        options.voltage = 5.0;
         options.enabled = onBefore;
         m_resource->setOutputOptions(0, options);
         simbench::failCall("zqvolta_GetState", 1, -1073807339);

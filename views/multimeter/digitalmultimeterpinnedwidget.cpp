@@ -79,9 +79,12 @@ void DigitalMultimeterPinnedWidget::setMainParameters(
     // record again, as when a multimeter in error falls back to the record in force.
     const bool keepsReading = readingShown && mainParameters.function == functionMode
             && mainParameters.range == range && mainParameters.ranges == rangeEntries;
-    // A reading of another function is none of this one.
-    if (mainParameters.function != functionMode)
+    // A reading of another function is none of this one: neither drawn nor left on display.
+    if (mainParameters.function != functionMode) {
         valueRead = false;
+        if (!overRange)
+            ui->currentValueViewLabel->setText(placeholder);
+    }
     functionMode = mainParameters.function;
     // The miniature's own signals, not the combo box's: the handler runs, its request stays here.
     const QSignalBlocker blocker(this);
@@ -159,7 +162,9 @@ void DigitalMultimeterPinnedWidget::showLastReading()
 void DigitalMultimeterPinnedWidget::timerEvent(QTimerEvent *event)
 {
     Q_UNUSED(event)
-    drawReading();
+    QMutexLocker locker(mutex.get());
+    if (valueRead)
+        drawReading();
 }
 
 void DigitalMultimeterPinnedWidget::drawReading()

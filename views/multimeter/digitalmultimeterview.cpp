@@ -137,13 +137,17 @@ void DigitalMultimeterView::markStale()
     if (!multimeterResource || !fullScreenWidget || !pinnedWidget)
         return;
     // Given again to widgets that had it, it changes nothing: the form's history takes only
-    // readings later than its newest, and the evaluations come out as they did.
-    if (const auto &package = multimeterResource->lastPackage()) {
+    // readings later than its newest, and the evaluations come out as they did. A reading is
+    // one of the record it was taken under only: under a record the module took after it (a
+    // new function whose start failed) it would pass for a reading of that one.
+    const auto &package = multimeterResource->lastPackage();
+    if (package && package->record == mainParameters) {
         setDigitalMultimeterData(package->timeStart, package->values);
         fullScreenWidget->setDigitalMultimeterData(package->timeStart, package->values);
         pinnedWidget->setDigitalMultimeterData(package->timeStart, package->values);
     }
-    if (const auto &over = multimeterResource->lastOverRange()) {
+    const auto &over = multimeterResource->lastOverRange();
+    if (over && over->record == mainParameters) {
         fullScreenWidget->setOverData(over->timeStart, over->pointCount);
         pinnedWidget->setOverData();
     }

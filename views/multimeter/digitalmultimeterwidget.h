@@ -143,6 +143,8 @@ private:
     void replotHistory();
 
     std::optional<DigitalGeneratorMainParameters> lastMainParameters;
+    // The record the newest reading was taken under: shown under that record only.
+    std::optional<DigitalGeneratorMainParameters> readingRecord;
     FunctionsMode functionMode = FunctionDcVoltage;
     double integrationTime = 0.0;
     bool singleMode = false;

@@ -111,9 +111,10 @@ void DigitalMultimeterWidget::blockAdditionalGroupUiSignals(bool block)
 void DigitalMultimeterWidget::setMainParameters(
         const DigitalGeneratorMainParameters &mainParameters)
 {
-    // The record given again keeps the reading shown, as when a multimeter in error falls back
-    // to the record in force within the edit it refused.
-    const bool sameReading = lastMainParameters && *lastMainParameters == mainParameters;
+    // The record the reading was taken under keeps it shown, as when a multimeter in error
+    // falls back to the record in force within the edit it refused; any other record, even
+    // one given again, does not.
+    const bool sameReading = readingRecord && *readingRecord == mainParameters;
     lastMainParameters = mainParameters;
     blockMainGroupUiSignals(true);
     // A function outside the table (from a stored state) has no button to check.

@@ -73,6 +73,8 @@ void DigitalMultimeterWidget::displayDataInPlot(double time, QVector<double> dat
 {
     QMutexLocker locker(dataMutex.get());
     history.append(time, data, integrationTime);
+    // A package comes from the module measuring under the record this form shows.
+    readingRecord = lastMainParameters;
     // The old curve dies here: nothing below may touch a pointer taken before.
     ui->plotWidget->clearCurves();
     curve = nullptr;
@@ -116,7 +118,9 @@ void DigitalMultimeterWidget::replotHistory()
 void DigitalMultimeterWidget::displayDataInViewLabel()
 {
     QMutexLocker locker(dataMutex.get());
-    if (overRange || history.values.empty())
+    // A reading taken under another record (another function whose start failed) is none of
+    // the one shown.
+    if (overRange || history.values.empty() || readingRecord != lastMainParameters)
         return;
     const QString unit = TranslateOptions::instance()->units(functionMode);
     const double last = history.values.back();

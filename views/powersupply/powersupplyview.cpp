@@ -16,6 +16,7 @@ public:
     void activateFullScreenView();
     void activatePinnedView();
     void activateViewsSynchronization();
+    PowerSupplyOutputOptions taken(int channel, const PowerSupplyOutputOptions &edit) const;
     template<typename Widget>
     void showLastReadings(Widget *widget);
 
@@ -25,6 +26,8 @@ public:
     // A widget gets its blocks or records once: a second binding re-shows the options only.
     bool fullScreenHasChannels = false;
     bool pinnedHasChannels = false;
+    // The two widgets are linked once; a lambda's connection cannot be made unique.
+    bool synchronized = false;
 
 private:
     template<typename Widget>
@@ -99,12 +102,28 @@ void PowerSupplyView::Internal::activatePinnedView()
 
 void PowerSupplyView::Internal::activateViewsSynchronization()
 {
-    if (!fullScreen || !pinned)
+    if (!fullScreen || !pinned || synchronized)
         return;
-    QObject::connect(pinned.get(), &PowerSupplyPinnedWidget::outputChanged, fullScreen.get(),
-                     &PowerSupplyWidget::setSynchronizeOption, Qt::UniqueConnection);
-    QObject::connect(fullScreen.get(), &PowerSupplyWidget::outputChanged, pinned.get(),
-                     &PowerSupplyPinnedWidget::setSynchronizeOption, Qt::UniqueConnection);
+    synchronized = true;
+    PowerSupplyWidget *panel = fullScreen.get();
+    PowerSupplyPinnedWidget *miniature = pinned.get();
+    QObject::connect(miniature, &PowerSupplyPinnedWidget::outputChanged, panel,
+                     [this, panel](int channel, PowerSupplyOutputOptions options) {
+                         panel->setSynchronizeOption(channel, taken(channel, options));
+                     });
+    QObject::connect(panel, &PowerSupplyWidget::outputChanged, miniature,
+                     [this, miniature](int channel, PowerSupplyOutputOptions options) {
+                         miniature->setSynchronizeOption(channel, taken(channel, options));
+                     });
+}
+
+// An edit the supply refused put it in error before the other widget hears of it, in
+// whichever order the two were connected: that widget then shows the record the supply keeps,
+// as the one clicked does, never the refused edit.
+PowerSupplyOutputOptions
+PowerSupplyView::Internal::taken(int channel, const PowerSupplyOutputOptions &edit) const
+{
+    return resource && resource->isError() ? resource->outputOptions(channel) : edit;
 }
 
 PowerSupplyView::PowerSupplyView(QObject *parent)

@@ -113,11 +113,28 @@ int KT220Module::performClose()
 int KT220Module::configureOutput(double voltage, double current)
 {
     QMutexLocker locker(lockMutex());
+    const int status = configureVoltage(voltage);
+    if (status < 0)
+        return status;
+    return configureCurrentLimit(current);
+}
+
+int KT220Module::configureVoltage(double voltage)
+{
+    QMutexLocker locker(lockMutex());
     if (handle() == 0)
         return 0;
     if (PRALUNE_DRIVER_FAILED(
                 zqvolta_ConfigureOutputRange(handle(), Channel, ZQVOLTA_RANGE_VOLTAGE, voltage)))
         return status();
+    return 0;
+}
+
+int KT220Module::configureCurrentLimit(double current)
+{
+    QMutexLocker locker(lockMutex());
+    if (handle() == 0)
+        return 0;
     QThread::msleep(PauseMs);
     if (PRALUNE_DRIVER_FAILED(
                 zqvolta_ConfigureOutputRange(handle(), Channel, ZQVOLTA_RANGE_CURRENT, current)))

@@ -12,6 +12,11 @@ public:
     QString namePrefix() const override;
 
     int configureOutput(double voltage, double current);
+    // The two calls of configureOutput one by one, for a caller that must know which of them the
+    // instrument took. The current limit always follows the voltage and waits the pause the
+    // instrument needs between two commands.
+    int configureVoltage(double voltage);
+    int configureCurrentLimit(double current);
     int getOutput(double &voltage, double &current);
     int setEnabled(bool enabled);
     int getState(int &state);

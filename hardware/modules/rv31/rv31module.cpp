@@ -145,19 +145,70 @@ int RV31Module::configureFunction(int function, bool autoRange, double range, do
                                   int filter, bool impedance, int lineFrequency, int pointCount)
 {
     QMutexLocker locker(lockMutex());
+    int status = configureMeasurement(function, autoRange, range, time, filter, impedance);
+    if (status < 0)
+        return status;
+    status = configureLineFrequency(lineFrequency);
+    if (status < 0)
+        return status;
+    status = configureSampleCount(pointCount);
+    if (status < 0)
+        return status;
+    status = configurePacketCount(pointCount);
+    if (status < 0)
+        return status;
+    return configureTrigger();
+}
+
+int RV31Module::configureMeasurement(int function, bool autoRange, double range, double time,
+                                     int filter, bool impedance)
+{
+    QMutexLocker locker(lockMutex());
     m_period = time;
-    m_readings.resize(std::max(0, pointCount));
     if (demoMode())
         return 0;
     if (PRALUNE_DRIVER_FAILED(zqrv31_conf_func(handle(), ViInt16(function), autoRange ? 1 : 0,
                                                range, time, ViInt16(filter), impedance ? 1 : 0)))
         return status();
+    return 0;
+}
+
+int RV31Module::configureLineFrequency(int lineFrequency)
+{
+    QMutexLocker locker(lockMutex());
+    if (demoMode())
+        return 0;
     if (PRALUNE_DRIVER_FAILED(zqrv31_systLfr(handle(), ViInt16(lineFrequency))))
         return status();
+    return 0;
+}
+
+int RV31Module::configureSampleCount(int pointCount)
+{
+    QMutexLocker locker(lockMutex());
+    m_readings.resize(std::max(0, pointCount));
+    if (demoMode())
+        return 0;
     if (PRALUNE_DRIVER_FAILED(zqrv31_sampCoun(handle(), ViUInt16(pointCount))))
         return status();
+    return 0;
+}
+
+int RV31Module::configurePacketCount(int pointCount)
+{
+    QMutexLocker locker(lockMutex());
+    if (demoMode())
+        return 0;
     if (PRALUNE_DRIVER_FAILED(zqrv31_mode_readData(handle(), ReadMode, ViInt32(pointCount))))
         return status();
+    return 0;
+}
+
+int RV31Module::configureTrigger()
+{
+    QMutexLocker locker(lockMutex());
+    if (demoMode())
+        return 0;
     if (PRALUNE_DRIVER_FAILED(zqrv31_trigger(handle(), ViUInt16(m_optionCount), m_firstFlag ? 1 : 0,
                                              m_optionTime, m_option, m_secondFlag ? 1 : 0)))
         return status();

@@ -24,6 +24,14 @@ public:
     int startAutoZero();
     int configureFunction(int function, bool autoRange, double range, double time, int filter,
                           bool impedance, int lineFrequency, int pointCount);
+    // The calls of configureFunction one by one, in its order, for a caller that must know
+    // which of them the module took. The trigger takes the start options configured last.
+    int configureMeasurement(int function, bool autoRange, double range, double time, int filter,
+                             bool impedance);
+    int configureLineFrequency(int lineFrequency);
+    int configureSampleCount(int pointCount);
+    int configurePacketCount(int pointCount);
+    int configureTrigger();
 
 signals:
     void dataChanged(double timeStart, QVector<double> readings);

@@ -380,6 +380,92 @@ private slots:
         }
     }
 
+    // V~ pressed over a multimeter measuring DC, its batch cut by a failing call: the panel,
+    // the miniature, a view made later and the stored state show the function the module
+    // holds, and a DC reading is never shown under AC. On the first batch of a run (opened
+    // stopped, V~ pressed, then Auto) the module holds what the run restored.
+    void refusedBatchShowsWhatTheModuleHolds_data()
+    {
+        QTest::addColumn<bool>("firstBatch");
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<int>("held"); // the function the module holds afterwards
+        QTest::newRow("function refused") << false << "zqrv31_conf_func" << int(FunctionDcVoltage);
+        QTest::newRow("sample count fails after AC")
+                << false << "zqrv31_sampCoun" << int(FunctionAcVoltage);
+        QTest::newRow("auto zero fails after AC")
+                << false << "zqrv31_calZeroAuto" << int(FunctionAcVoltage);
+        QTest::newRow("configure fails after AC")
+                << false << "zqrv31_confInstr" << int(FunctionAcVoltage);
+        QTest::newRow("start fails after the whole AC set-up")
+                << false << "zqrv31_initImm" << int(FunctionAcVoltage);
+        QTest::newRow("first batch of a run refuses AC")
+                << true << "zqrv31_conf_func" << int(FunctionDcVoltage);
+    }
+
+    void refusedBatchShowsWhatTheModuleHolds()
+    {
+        QFETCH(bool, firstBatch);
+        QFETCH(QString, failing);
+        QFETCH(int, held);
+        auto resource = bound();
+        ResourceState restored = resource->storeState();
+        restored[QStringLiteral("function")] = int(FunctionDcVoltage);
+        resource->restoreState(restored);
+        std::shared_ptr<ResourceInterface> any = resource;
+        // Made before the view, so that the view takes its widgets back first.
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        DigitalMultimeterView view;
+        view.setResource(any);
+        QWidget *form = view.fullScreenUserInterface();
+        QWidget *pinned = view.pinnedUserInterface();
+        layout->addWidget(form);
+        layout->addWidget(pinned);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString formPlaceholder = text(form, "currentValueCentralViewLabel");
+        const QString pinnedPlaceholder = text(pinned, "currentValueViewLabel");
+        if (!firstBatch) {
+            // The simulated module's DC readings reach both widgets.
+            QTest::mouseClick(child<QToolButton>(form, "autoStartModeToolButton"), Qt::LeftButton);
+            QTRY_VERIFY(text(form, "currentValueCentralViewLabel") != formPlaceholder);
+            QTRY_VERIFY(text(pinned, "currentValueViewLabel") != pinnedPlaceholder);
+        }
+
+        simbench::clearCallLog();
+        simbench::failCall(failing.toStdString(), 1, VI_ERROR_TMO);
+        QTest::mouseClick(child<QToolButton>(form, "alternatingVoltageToolButton"), Qt::LeftButton);
+        if (firstBatch) {
+            QVERIFY(simbench::callLog().empty()); // stopped: nothing sent
+            QTest::mouseClick(child<QToolButton>(form, "autoStartModeToolButton"), Qt::LeftButton);
+        }
+        QVERIFY(resource->isError());
+        QCOMPARE(int(resource->mainParameters().function), held);
+        QCOMPARE(resource->storeState()[QStringLiteral("function")].toInt(), held);
+        const std::map<std::string, std::string> module = simbench::settings(Carrier, 1);
+        if (firstBatch)
+            QVERIFY(module.find("function") == module.end()); // never configured
+        else
+            QCOMPARE(QString::fromStdString(module.at("function")).toInt(), held);
+
+        // A display tick or two, as a person would look.
+        QTest::qWait(500);
+        DigitalMultimeterView later;
+        later.setResource(any);
+        const char *const button = held == FunctionAcVoltage ? "alternatingVoltageToolButton"
+                                                             : "directVoltageToolButton";
+        for (QWidget *widget : {form, later.fullScreenUserInterface()}) {
+            QVERIFY(child<QToolButton>(widget, button)->isChecked());
+            const QString reading = text(widget, "currentValueCentralViewLabel");
+            // The DC reading stays where DC is in force; under AC it is no reading at all.
+            QCOMPARE(reading == formPlaceholder, held == FunctionAcVoltage || firstBatch);
+        }
+        for (QWidget *widget : {pinned, later.pinnedUserInterface()}) {
+            const QString reading = text(widget, "currentValueViewLabel");
+            QCOMPARE(reading == pinnedPlaceholder, held == FunctionAcVoltage || firstBatch);
+        }
+    }
+
     void miniature()
     {
         DigitalMultimeterPinnedWidget pinned;
@@ -880,6 +966,8 @@ private slots:
         known.point_count = 256;
         resource->configureMainParameters(known);
         resource->configureAdditionalParameters({0});
+        // Known as the run restored them: nothing was sent since.
+        resource->restoreState(resource->storeState());
         DigitalMultimeterView saw;
         std::shared_ptr<ResourceInterface> any = resource;
         saw.setResource(any);

@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -419,6 +420,59 @@ private slots:
         bench.close();
     }
 
+    // A switch-on the supply refuses shows off in the panel and the miniature, whichever was
+    // clicked and in whichever order the widgets and the resource came, and in a panel made
+    // later: the supply is off.
+    void refusedSwitchOnShowsOffInEveryView_data()
+    {
+        QTest::addColumn<QByteArray>("clicked");
+        QTest::addColumn<bool>("widgetsFirst");
+        for (const char *widget : {"panel", "miniature"}) {
+            for (bool widgetsFirst : {false, true})
+                QTest::addRow("%s clicked, widgets made %s", widget,
+                              widgetsFirst ? "first" : "after the binding")
+                        << QByteArray(widget) << widgetsFirst;
+        }
+    }
+
+    void refusedSwitchOnShowsOffInEveryView()
+    {
+        QFETCH(QByteArray, clicked);
+        QFETCH(bool, widgetsFirst);
+        BenchSupply bench;
+        QVERIFY(bench.create());
+        std::shared_ptr<ResourceInterface> resource = bench.supply;
+        {
+            // Made before the view, so that the view takes its widgets back first.
+            QWidget window;
+            auto *layout = new QVBoxLayout(&window);
+            PowerSupplyView view;
+            build(view, resource, widgetsFirst);
+            QWidget *panel = view.fullScreenUserInterface();
+            QWidget *mini = view.pinnedUserInterface();
+            layout->addWidget(panel);
+            layout->addWidget(mini);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+
+            simbench::failCall("zqvolta_ConfigureOutputEnabled", 1, -1073807339); // VI_ERROR_TMO
+            QWidget *target = clicked == "panel" ? panel : mini;
+            QTest::mouseClick(child<QToolButton>(target, "stopStartModeToolButton"),
+                              Qt::LeftButton);
+            QVERIFY(bench.supply->isError());
+            QCOMPARE(simbench::settings("TCPIP0::192.168.1.20::INSTR").count("enabled"),
+                     std::size_t(0)); // never switched on
+            QVERIFY(!bench.supply->outputOptions(0).enabled);
+            PowerSupplyView later;
+            later.setResource(resource);
+            for (QWidget *widget : {panel, mini, later.fullScreenUserInterface()})
+                QVERIFY2(!child<QToolButton>(widget, "stopStartModeToolButton")->isChecked(),
+                         widget->metaObject()->className());
+        }
+        resource.reset();
+        bench.close();
+    }
+
     // A supply in error may still drive its load: both widgets keep its last readings, its
     // mode and the set points in force, greyed, as a view made later shows them. A reading
     // that fails emits nothing, and a set point the supply refused is not shown as taken.
@@ -431,22 +485,32 @@ private slots:
         QTest::addColumn<QString>("voltageReading");
         QTest::addColumn<QString>("currentReading");
         QTest::addColumn<QString>("mark"); // the regulation mark's label
+        // Which call of the failing function fails, and the set voltage shown afterwards.
+        QTest::addColumn<int>("nth");
+        QTest::addColumn<double>("shownVoltage");
         QTest::newRow("reading fails in CC")
                 << QByteArray("zqvolta_GetTelemetry") << 5.0 << 0.3 << QByteArray() << "3.00"
                 << "0.30"
-                << "overCurrentViewLabel";
+                << "overCurrentViewLabel" << 1 << 5.0;
         QTest::newRow("reading fails in CV")
                 << QByteArray("zqvolta_GetTelemetry") << 0.1 << 0.5 << QByteArray() << "0.10"
                 << "0.01"
-                << "overVoltageViewLabel";
+                << "overVoltageViewLabel" << 1 << 0.1;
         QTest::newRow("state read fails in CC")
                 << QByteArray("zqvolta_GetState") << 5.0 << 0.3 << QByteArray() << "3.00"
                 << "0.30"
-                << "overCurrentViewLabel";
+                << "overCurrentViewLabel" << 1 << 5.0;
         QTest::newRow("6 V refused while on at 5 V") << QByteArray("zqvolta_ConfigureOutputRange")
                                                      << 5.0 << 0.3 << QByteArray("6") << "3.00"
                                                      << "0.30"
-                                                     << "overCurrentViewLabel";
+                                                     << "overCurrentViewLabel" << 1 << 5.0;
+        // The supply took 6 V, then refused its current limit: it drives 6 V into its load,
+        // limited at 0.3 A, and shows 6 V.
+        QTest::newRow("current limit refused after 6 V went through")
+                << QByteArray("zqvolta_ConfigureOutputRange") << 5.0 << 0.3 << QByteArray("6")
+                << "3.00"
+                << "0.30"
+                << "overCurrentViewLabel" << 2 << 6.0;
     }
 
     void inErrorBothWidgetsShowWhatAViewMadeLaterShows()
@@ -458,6 +522,8 @@ private slots:
         QFETCH(QString, voltageReading);
         QFETCH(QString, currentReading);
         QFETCH(QString, mark);
+        QFETCH(int, nth);
+        QFETCH(double, shownVoltage);
         BenchSupply bench;
         QVERIFY(bench.create());
         const std::shared_ptr<KT220Resource> &supply = bench.supply;
@@ -479,7 +545,7 @@ private slots:
 
         QSignalSpy readings(supply.get(), &PowerSupplyResource::outputChanged);
         QSignalSpy modes(supply.get(), &PowerSupplyResource::modeChanged);
-        simbench::failCall(failing.toStdString(), 1, -1073807339); // VI_ERROR_TMO
+        simbench::failCall(failing.toStdString(), nth, -1073807339); // VI_ERROR_TMO
         if (refusedVoltage.isEmpty()) {
             supply->read();
         } else {
@@ -501,14 +567,18 @@ private slots:
             QCOMPARE(text(widget, "voltageViewLabel"), voltageReading);
             QCOMPARE(text(widget, "currentViewLabel"), currentReading);
             QVERIFY(!text(widget, mark.toLatin1()).trimmed().isEmpty());
-            QCOMPARE(child<VekDoubleSpinBox>(widget, "voltageVekDoubleSpinBox")->value(), voltage);
+            QCOMPARE(child<VekDoubleSpinBox>(widget, "voltageVekDoubleSpinBox")->value(),
+                     shownVoltage);
             for (const char *label : {"voltageViewLabel", "currentViewLabel",
                                       "overVoltageViewLabel", "overCurrentViewLabel"})
                 QCOMPARE(text(widget, label), text(made, label));
             QCOMPARE(child<VekDoubleSpinBox>(widget, "voltageVekDoubleSpinBox")->value(),
                      child<VekDoubleSpinBox>(made, "voltageVekDoubleSpinBox")->value());
         }
-        QCOMPARE(supply->storeState()[QStringLiteral("voltage")].toDouble(), voltage);
+        QCOMPARE(supply->storeState()[QStringLiteral("voltage")].toDouble(), shownVoltage);
+        const std::map<std::string, std::string> held =
+                simbench::settings("TCPIP0::192.168.1.20::INSTR");
+        QCOMPARE(QString::fromStdString(held.at("voltage")).toDouble(), shownVoltage);
         // The resource goes with the views, before its module.
         resource.reset();
         view.reset();
