@@ -1574,12 +1574,12 @@ void TestAwgFiles::importStaysListed()
             import(two, "c.csv", "other\n12\n");
             QVERIFY(two.store());
         }
-        // The first copy still lists the old c.csv: its user removes it. Nothing proves the file
-        // there is its copy: the entry goes, the file stays.
+        // The first copy still lists the old c.csv: its user removes it. Nothing proves the entry
+        // the other copy stored is the one removed: the other copy's import stays listed, and its
+        // file stays.
         one.remove(one.indexOf(folder + "c.csv"));
         QVERIFY(one.store());
         QCOMPARE(contentAt(folder + "c.csv"), QByteArray("other\n12\n"));
-        imports.remove("c.csv");
     } else if (road == "lists, not searchable") {
         const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
         const pid_t child = ::fork();
@@ -1979,8 +1979,13 @@ void TestAwgFiles::mergeOfOneRun_data()
                                                    << "a1";
     QTest::newRow("removed, stored without a digest") << "a"
                                                       << ""
-                                                      << "a5"
+                                                      << "a"
                                                       << "";
+    // Without a digest, nothing proves the entry on disk is the one this run removed.
+    QTest::newRow("removed, stored without a digest, one with a digest on disk") << "a"
+                                                                                 << ""
+                                                                                 << "a5"
+                                                                                 << "a5";
     // A list gone or spoilt: the store merges over what it last read.
     QTest::newRow("over the list last read") << "a1 b2"
                                              << "a1 b2 c3"
