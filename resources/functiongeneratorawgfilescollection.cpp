@@ -1346,33 +1346,36 @@ void FunctionGeneratorAwgFilesCollection::restore()
     const QString listPath = listFilePath();
     const QString settingsFolder = QFileInfo(listPath).absolutePath();
     AwgListJournal::removeLeftovers(settingsFolder, stagingAgeSeconds);
-    const ResourceState stored = loadStateFromFile(listPath);
     // Other runs' changes that they could not merge are this run's list too; merged now unless
-    // another copy is merging, else by this run's next store.
-    const QVector<AwgListJournal> journals = AwgListJournal::readAll(settingsFolder);
-    QSet<QString> record = recordOf(stored);
-    QStringList marks;
-    m_d->base = folded(storedEntries(stored), journals, record, marks);
-    if (!journals.isEmpty()) {
+    // another copy is merging, else by this run's next store. Read and folded once, under the lock
+    // when it is free: a start after hundreds of journals did all of it twice.
+    bool read = false;
+    if (!AwgListJournal::paths(settingsFolder).isEmpty()) {
         const AwgListJournal::MergeLock lock(listPath, 0);
         if (lock.held()) {
-            // Read again under the lock: another copy may have merged some meanwhile.
             const ResourceState state = loadStateFromFile(listPath);
             const QVector<AwgListJournal> merging = AwgListJournal::readAll(settingsFolder);
-            QSet<QString> merged = recordOf(state);
+            QSet<QString> record = recordOf(state);
             QStringList mergedNow;
-            const StoredList list = folded(storedEntries(state), merging, merged, mergedNow);
+            m_d->base = folded(storedEntries(state), merging, record, mergedNow);
             // Journals the list records already are only removed.
             if (mergedNow.isEmpty()
-                || writeList(list, listPath,
+                || writeList(m_d->base, listPath,
                              AwgListJournal::recorded(
                                      state.value(AwgListJournal::recordKey()).toStringList(),
                                      mergedNow))) {
                 for (const AwgListJournal &journal : merging)
                     QFile::remove(journal.path);
-                m_d->base = list;
             }
+            read = true;
         }
+    }
+    if (!read) {
+        const ResourceState state = loadStateFromFile(listPath);
+        QSet<QString> record = recordOf(state);
+        QStringList marks;
+        m_d->base = folded(storedEntries(state), AwgListJournal::readAll(settingsFolder), record,
+                           marks);
     }
     // The collection removes its files from disk, so it lists only what it can have copied in
     // itself: regular files inside its own data folder, each once. A start makes no folder: a
