@@ -983,16 +983,20 @@ AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &d
         merged.append(*now);
         done.insert(entry.path);
     }
-    // Each entry of base as it was stored: a list naming one path twice (a hand-edited one) holds
-    // this run's own entry of it also without a digest.
+    // The later entries of a path base names twice (a hand-edited list), as stored: each is this
+    // run's own entry of it too, with or without a digest.
     QSet<QString> asBefore;
-    for (const StoredEntry &entry : base)
-        asBefore.insert(entry.signature + QLatin1Char('\n') + entry.path);
+    for (int k = 0; k < base.size(); ++k) {
+        const StoredEntry &entry = base.at(k);
+        if (inBase.value(entry.path) != k)
+            asBefore.insert(entry.signature + QLatin1Char('\n') + entry.path);
+    }
     for (const StoredEntry &entry : disk) {
         const StoredEntry *before = findIn(base, inBase, entry.path);
         const bool dropped = before && !inOurs.contains(entry.path)
                 && (sameCopy(before->signature, entry.signature)
-                    || asBefore.contains(entry.signature + QLatin1Char('\n') + entry.path));
+                    || (!asBefore.isEmpty()
+                        && asBefore.contains(entry.signature + QLatin1Char('\n') + entry.path)));
         if (done.contains(entry.path) || dropped)
             continue;
         merged.append(entry);

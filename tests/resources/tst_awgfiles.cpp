@@ -35,6 +35,15 @@
 #include <unistd.h>
 
 namespace {
+// How many times slower than an optimised build this test's own code runs: a bound of time is a
+// guard against work growing with a product, and must hold in every build.
+// Sanitizer builds are debug builds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(NDEBUG)
+constexpr int slowdown = 5;
+#else
+constexpr int slowdown = 1;
+#endif
+
 // A string list claiming 2^31 - 1 entries, 35 bytes as Qt's store writes it.
 const QByteArray poisonedValue = QByteArrayLiteral("@Variant(\\0\\0\\0\\xb\\x7f\\xff\\xff\\xff)");
 
@@ -1854,7 +1863,8 @@ void TestAwgFiles::importStaysListed()
         {
             FunctionGeneratorAwgFilesCollection other; // merges them all at its start
             // Folded in one pass: a guard against work growing with the product, not a benchmark.
-            QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+            QVERIFY2(timer.elapsed() < 2000 * slowdown,
+                     qPrintable(QString::number(timer.elapsed())));
             QVERIFY(journals().isEmpty());
             if (many) {
                 QCOMPARE(storedList().size(), 3 + 700);
