@@ -27,11 +27,12 @@ void syncAwgFolder(const QString &folder);
 // of its own beside the list, never changed; any copy's next store or start that holds the lock
 // merges it, records it in the list as merged (recordKey) and removes it. A journal is applied
 // at most once: one still on disk that the list records (a copy killed between writing the list
-// and removing the journal) is only removed. Its run tells its own journals from the record
-// alone, under the lock: one gone that the list does not record was deleted (a clean-up of the
-// settings folder), not merged, and its changes are still the run's to write. A run's later
-// journal says all its earlier ones said, and names them (earlier): merged after one of them,
-// it is told from that one's picture, not from its base again.
+// and removing the journal) is only removed. Its run tells what became of its own journals from
+// the record alone, and again under the lock, from the list it merges into: one the list records
+// was merged; one gone that the list does not record was deleted (a clean-up of the settings
+// folder), not merged, and its changes are still the run's to write. A run's later journal says
+// all its earlier ones said, and names them (earlier): merged after one of them, it is told from
+// that one's picture, not from its base again.
 struct AwgListJournal
 {
     // An earlier journal of the same run, by its mark, and the picture it held.
