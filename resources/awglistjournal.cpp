@@ -27,7 +27,6 @@ const QString kLockName = QStringLiteral("FunctionGeneratorAwgFilesCollection.me
 const QString kPrefix = QStringLiteral("FunctionGeneratorAwgFilesCollection.journal-");
 const QString kSuffix = QStringLiteral(".json");
 const QString kWriting = QStringLiteral(".writing");
-constexpr int kRecordKept = 256;
 
 std::function<void(int ms)> &mergeLockPause()
 {
@@ -155,13 +154,30 @@ QString AwgListJournal::recordKey()
     return QStringLiteral("awgMergedJournals");
 }
 
-QStringList AwgListJournal::recorded(QStringList record, const QVector<AwgListJournal> &merged)
+QStringList AwgListJournal::recorded(QStringList record, const QStringList &marks)
 {
-    for (const AwgListJournal &journal : merged)
-        record.append(journal.mark());
-    if (record.size() > kRecordKept)
-        record = record.mid(record.size() - kRecordKept);
+    record += marks;
+    // By age, not by count: hundreds of journals merged at once (many runs under one stopped
+    // holder) pushed out the mark of a run still open, which then wrote its old changes again.
+    const qint64 oldest = QDateTime::currentMSecsSinceEpoch() - qint64(recordKeptDays) * 86400000;
+    record.erase(std::remove_if(record.begin(), record.end(),
+                                [oldest](const QString &mark) {
+                                    bool read = false;
+                                    const qint64 written =
+                                            mark.section(QLatin1Char(';'), -1).toLongLong(&read);
+                                    return read && written < oldest;
+                                }),
+                 record.end());
     return record;
+}
+
+const AwgList &AwgListJournal::baseGiven(const QSet<QString> &record) const
+{
+    for (int k = earlier.size() - 1; k >= 0; --k) {
+        if (record.contains(earlier.at(k).mark))
+            return earlier.at(k).ours;
+    }
+    return base;
 }
 
 QString AwgListJournal::mark() const
@@ -194,6 +210,12 @@ QVector<AwgListJournal> AwgListJournal::readAll(const QString &folder, const QSe
         journal.written = qint64(object.value(QStringLiteral("written")).toDouble());
         journal.base = entriesFromJson(object.value(QStringLiteral("base")).toArray());
         journal.ours = entriesFromJson(object.value(QStringLiteral("ours")).toArray());
+        for (const QJsonValue &value : object.value(QStringLiteral("earlier")).toArray()) {
+            const QJsonObject earlier = value.toObject();
+            journal.earlier.append(
+                    {earlier.value(QStringLiteral("mark")).toString(),
+                     entriesFromJson(earlier.value(QStringLiteral("ours")).toArray())});
+        }
         journals.append(journal);
     }
     std::stable_sort(
@@ -208,6 +230,13 @@ QString AwgListJournal::write(const QString &folder) const
     object.insert(QStringLiteral("written"), double(written));
     object.insert(QStringLiteral("base"), entriesToJson(base));
     object.insert(QStringLiteral("ours"), entriesToJson(ours));
+    if (!earlier.isEmpty()) {
+        QJsonArray array;
+        for (const Earlier &one : earlier)
+            array.append(QJsonObject {{QStringLiteral("mark"), one.mark},
+                                      {QStringLiteral("ours"), entriesToJson(one.ours)}});
+        object.insert(QStringLiteral("earlier"), array);
+    }
     const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
 
     QTemporaryFile file(folder + QLatin1Char('/') + kPrefix + QStringLiteral("XXXXXX") + kWriting);

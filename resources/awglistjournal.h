@@ -25,17 +25,29 @@ void syncAwgFolder(const QString &folder);
 // A journal is one run's changes that it could not merge: the list as that run last read it
 // (base) and its own picture (ours), the very arguments of the merge. Written whole under a name
 // of its own beside the list, never changed; any copy's next store or start that holds the lock
-// merges it, records it in the list as merged (recordKey) and removes it. Its run takes a
-// journal of its own that is gone for merged only when the list records it so: one deleted by
-// hand (a clean-up of the settings folder) was not, and its changes are still the run's to
-// write. One merged again (a copy killed between writing the list and removing the journal)
-// brings back at worst an entry removed meanwhile, kept unseen.
+// merges it, records it in the list as merged (recordKey) and removes it. A journal is applied
+// at most once: one still on disk that the list records (a copy killed between writing the list
+// and removing the journal) is only removed. Its run tells what became of its own journals from
+// the record alone, and again under the lock, from the list it merges into: one the list records
+// was merged; one gone that the list does not record was deleted (a clean-up of the settings
+// folder), not merged, and its changes are still the run's to write. A run's later journal says
+// all its earlier ones said, and names them (earlier): merged after one of them, it is told from
+// that one's picture, not from its base again.
 struct AwgListJournal
 {
+    // An earlier journal of the same run, by its mark, and the picture it held.
+    struct Earlier
+    {
+        QString mark;
+        AwgList ours;
+    };
+
     QString path;
     qint64 written = 0;
     AwgList base;
     AwgList ours;
+    // This run's earlier journals that may have been merged meanwhile, oldest first.
+    QVector<Earlier> earlier;
 
     // Held while a store reads the list, merges and writes it back, so that two copies of the
     // program never merge at once. A lock of its own: Qt's lock beside the list is taken by the
@@ -73,11 +85,15 @@ struct AwgListJournal
     static void setMergeLockPause(std::function<void(int ms)> pause);
 
     // The list's key that records the journals merged into it, "<file name>;<written>", oldest
-    // first: the latest ones, far more than copies of the program run at once, each of which has
-    // one journal at most.
+    // first: every one written within recordKeptDays, so that a run still open finds its own
+    // however many other journals were merged since.
     static QString recordKey();
-    // record with merged added, as a list written now holds it.
-    static QStringList recorded(QStringList record, const QVector<AwgListJournal> &merged);
+    static constexpr int recordKeptDays = 90;
+    // record with marks added, as a list written now holds it.
+    static QStringList recorded(QStringList record, const QStringList &marks);
+    // The base this journal is merged from into a list recording record: the picture of its
+    // latest earlier journal recorded there, else its own base.
+    const AwgList &baseGiven(const QSet<QString> &record) const;
     // This journal's mark in that record: its name may come again once it is gone, with the
     // instant it was written it does not.
     QString mark() const;

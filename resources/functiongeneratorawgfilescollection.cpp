@@ -420,13 +420,16 @@ const StoredEntry *findEntry(const StoredList &list, const QString &path)
 }
 
 // Whether two stored entries of one name name the same copy: not when another copy of the
-// program removed the file and gave its name to a new import. Entries without a digest tell
-// nothing, and are taken for the same.
+// program removed the file and gave its name to a new import. Only matching digests prove it;
+// without one, only an entry stored just as it was is the same (a list written before digests
+// were kept), and another copy's newer import of that name is not.
 bool sameCopy(const QString &signature, const QString &other)
 {
     const QByteArray digest = KeptSignature::fromStored(signature).digest;
     const QByteArray otherDigest = KeptSignature::fromStored(other).digest;
-    return digest.isEmpty() || otherDigest.isEmpty() || digest == otherDigest;
+    if (!digest.isEmpty() && !otherDigest.isEmpty())
+        return digest == otherDigest;
+    return signature == other;
 }
 
 // Where each path is first in list: every merge and fold looks entries up by path, and a list of
@@ -553,12 +556,51 @@ bool writeList(const StoredList &list, const QString &path, const QStringList &r
     return saveStateToFile(state, path);
 }
 
-StoredList folded(StoredList list, const QVector<AwgListJournal> &journals)
+QSet<QString> recordOf(const ResourceState &state)
 {
-    for (const AwgListJournal &journal : journals)
-        list = mergedAwgList(journal.base, journal.ours, list);
+    const QStringList record = state.value(AwgListJournal::recordKey()).toStringList();
+    return QSet<QString>(record.cbegin(), record.cend());
+}
+
+// The journals merged into list, oldest first, each at most once: one that record holds was
+// merged already (by a copy killed before it removed it), and applied again it would bring back
+// what was removed since. record gains, and marks lists, those merged now.
+StoredList folded(StoredList list, const QVector<AwgListJournal> &journals, QSet<QString> &record,
+                  QStringList &marks)
+{
+    for (const AwgListJournal &journal : journals) {
+        const QString mark = journal.mark();
+        if (record.contains(mark))
+            continue;
+        list = mergedAwgList(journal.baseGiven(record), journal.ours, list);
+        record.insert(mark);
+        marks.append(mark);
+    }
     return list;
 }
+
+// A copy a removal or an eviction took off the list, deleted only once a stored list no longer
+// names it: until then a start offers it again, and must find it. The file as it was proved the
+// entry's copy; another file at its name since is left alone.
+struct PendingRemoval
+{
+    QString path;
+    struct stat proved;
+
+    static bool sameFile(const struct stat &a, const struct stat &b)
+    {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
+                && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+    }
+
+    void deleteIfSame() const
+    {
+        struct stat now;
+        if (::lstat(QFile::encodeName(path).constData(), &now) == 0 && S_ISREG(now.st_mode)
+            && sameFile(now, proved))
+            QFile::remove(path);
+    }
+};
 
 enum class ListStore {
     Stored,
@@ -591,8 +633,13 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     QSet<QString> unseen;
     // Listed here, but removed from the stored list by another copy since: not added back.
     QSet<QString> forgotten;
-    // The journals this run wrote and has not seen merged yet, oldest first.
+    // The journals this run wrote whose fate the list does not tell yet, oldest first.
     QVector<AwgListJournal> journals;
+    // Those of them this run removed itself, said again by a later one: a merge may have read one
+    // before it went, and record it later.
+    QSet<QString> withdrawn;
+    // Copies taken off the list whose deletion waits for a stored list without them.
+    QVector<PendingRemoval> removals;
     // The last store kept its changes in a journal: the lock's holder may be stopped, and the
     // next store tries the lock without waiting for it again.
     bool journaled = false;
@@ -612,6 +659,37 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     ListStore store(const QString &claim = QString());
     // Takes index out of the list this run shows, renumbering the rest; its file is left alone.
     void takeOut(int index);
+    // Takes index out as a removal or an eviction: its copy, when the entry's digest proves it
+    // is, waits for finishRemovals.
+    void drop(int index);
+    // Deletes the copies waiting whose entry stored names no more.
+    void finishRemovals(const StoredList &stored);
+    // The least recently used file no channel pins; -1 when every file is pinned.
+    int leastRecentlyUsedUnpinned() const
+    {
+        for (int k = useOrder.size() - 1; k >= 0; --k) {
+            if (pins.at(useOrder.at(k)) <= 0)
+                return useOrder.at(k);
+        }
+        return -1;
+    }
+    // The paths of this run's journals gone from the settings folder.
+    QSet<QString> goneJournals() const
+    {
+        QSet<QString> gone;
+        for (const AwgListJournal &journal : journals) {
+            if (!nameInUse(journal.path))
+                gone.insert(journal.path);
+        }
+        return gone;
+    }
+    // Tells from the list in state what became of this run's journals; gone: those gone before
+    // state was read. A journal the list records was merged, and the earlier ones with it: the
+    // change is told from its picture. One gone that the list does not record was deleted, not
+    // merged (a merging copy records a journal before it removes it): its changes are still to
+    // write, told from the list this run last read or wrote. Not so for one this run removed
+    // itself, unless nobody merges meanwhile (held: under the merge lock).
+    void settle(const ResourceState &state, const QSet<QString> &gone, bool held);
 
     QByteArray signatureOf(const QString &path)
     {
@@ -675,6 +753,28 @@ struct FunctionGeneratorAwgFilesCollection::Internal
 // of its entries: this run's whole picture is written. When another copy holds the merge lock,
 // the changes go to a journal of this run's own, as durable as the list. A run with nothing of
 // its own to write neither waits for the lock nor writes a journal.
+void FunctionGeneratorAwgFilesCollection::Internal::settle(const ResourceState &state,
+                                                           const QSet<QString> &gone, bool held)
+{
+    const QSet<QString> record = recordOf(state);
+    for (int k = journals.size() - 1; k >= 0; --k) {
+        if (record.contains(journals.at(k).mark())) {
+            base = journals.at(k).ours;
+            for (int done = 0; done <= k; ++done)
+                withdrawn.remove(journals.at(done).path);
+            journals.remove(0, k + 1);
+            break;
+        }
+    }
+    for (int k = journals.size() - 1; k >= 0; --k) {
+        const QString &path = journals.at(k).path;
+        if (gone.contains(path) && (held || !withdrawn.contains(path))) {
+            withdrawn.remove(path);
+            journals.remove(k);
+        }
+    }
+}
+
 ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &claim)
 {
     const StoredList ours = picture();
@@ -683,27 +783,16 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
 
     // Looked for before the list is read: a copy that merges a journal writes the list that
     // records it before it removes the journal.
-    QVector<bool> gone;
-    for (const AwgListJournal &journal : qAsConst(journals))
-        gone.append(!nameInUse(journal.path));
+    QSet<QString> gone = goneJournals();
     const ResourceState seen = loadStateFromFile(path);
-    const QStringList record = seen.value(AwgListJournal::recordKey()).toStringList();
-    // What another copy merged of this run's journals is in the list: the change is told from
-    // the last of them. A journal gone without that record was deleted, not merged: its changes
-    // are still to write, told from the list this run last read or wrote.
-    for (int k = journals.size() - 1; k >= 0; --k) {
-        if (!gone.at(k))
-            continue;
-        if (record.contains(journals.at(k).mark())) {
-            base = journals.at(k).ours;
-            journals.remove(0, k + 1);
-            break;
-        }
-        journals.remove(k);
-    }
-    QSet<QString> own;
-    for (const AwgListJournal &journal : qAsConst(journals))
-        own.insert(journal.path);
+    settle(seen, gone, false);
+    const auto ownPaths = [this] {
+        QSet<QString> own;
+        for (const AwgListJournal &journal : qAsConst(journals))
+            own.insert(journal.path);
+        return own;
+    };
+    QSet<QString> own = ownPaths();
 
     const bool readable = seen.contains(kListKey);
     const bool lost = !readable && !base.isEmpty();
@@ -713,8 +802,10 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
     const bool othersJournaled =
             std::any_of(journalsThere.cbegin(), journalsThere.cend(),
                         [&](const QString &journal) { return !own.contains(journal); });
-    if (!ownChanges && !othersJournaled)
+    if (!ownChanges && !othersJournaled) {
+        finishRemovals(base);
         return ListStore::Stored;
+    }
 
     QDir().mkpath(folder);
     // Other runs' journals alone are merged when the lock is free at once: waiting for it froze
@@ -723,27 +814,43 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
             path, journaled || !ownChanges ? 0 : AwgListJournal::mergeLockWaitMs);
     if (!ownChanges && !lock.held())
         return ListStore::Stored;
-    const ResourceState current = lock.held() ? loadStateFromFile(path) : seen;
+    ResourceState current = seen;
+    if (lock.held()) {
+        // Told again under the lock, from the list this store merges into: another copy may have
+        // merged this run's journals since they were looked at, and merged from the list as it
+        // was before them, they would take this run's imports for another copy's.
+        gone = goneJournals();
+        current = loadStateFromFile(path);
+        settle(current, gone, true);
+        own = ownPaths();
+    }
     const bool listReadable = current.contains(kListKey);
     const StoredList disk = storedEntries(current);
     const QVector<AwgListJournal> others = AwgListJournal::readAll(folder, own);
+    QSet<QString> record = recordOf(current);
+    QStringList marks;
     // A list gone or spoilt (a user resetting the settings, a clean-up tool) names nothing this
     // run knows: what it last read stands in for it.
-    const StoredList known = folded(listReadable || base.isEmpty() ? disk : base, others);
+    const StoredList known =
+            folded(listReadable || base.isEmpty() ? disk : base, others, record, marks);
     if (!claim.isEmpty() && findEntry(known, claim) && !findEntry(base, claim))
         return ListStore::NameTaken;
 
     const QString lockPath = AwgListJournal::MergeLock::pathFor(path);
     if (!lock.held()) {
         // Nothing changed since this run's last journal: it says it all already.
-        if (claim.isEmpty() && !journals.isEmpty() && journals.last().ours == ours) {
+        if (claim.isEmpty() && !journals.isEmpty() && journals.last().ours == ours
+            && nameInUse(journals.last().path)) {
             listStored = true;
+            finishRemovals(ours);
             return ListStore::Stored;
         }
         AwgListJournal journal;
         journal.written = QDateTime::currentMSecsSinceEpoch();
         journal.base = base;
         journal.ours = ours;
+        for (const AwgListJournal &older : qAsConst(journals))
+            journal.earlier.append({older.mark(), older.ours});
         const QString written = journal.write(folder);
         const QString why = lock.isUnusable()
                 ? QStringLiteral("%1 cannot be used").arg(lockPath)
@@ -756,12 +863,15 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
             return ListStore::Failed;
         }
         // The older journals say less than the new one; one merged meanwhile is gone already.
-        for (const AwgListJournal &older : qAsConst(journals))
-            QFile::remove(older.path);
+        for (const AwgListJournal &older : qAsConst(journals)) {
+            if (QFile::remove(older.path))
+                withdrawn.insert(older.path);
+        }
         journal.path = written;
-        journals = {journal};
+        journals.append(journal);
         journaled = true;
         listStored = true;
+        finishRemovals(ours);
         reportStoreProblem(QStringLiteral("%1; this run's changes to the list %2 are kept in %3 "
                                           "until a later store or start merges them")
                                    .arg(why, path, written));
@@ -774,13 +884,13 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
                                           "knows is written again")
                                    .arg(path));
     const StoredList merged = mergedAwgList(base, ours, known);
-    // A merged journal is written down as such even when it changes nothing: its run tells by
-    // that record that it is merged, and not deleted.
-    if (merged != disk || !listReadable || !others.isEmpty()) {
+    // A journal merged now is written down as such even when it changes nothing: its run tells
+    // by that record that it is merged, and not deleted.
+    if (merged != disk || !listReadable || !marks.isEmpty()) {
         listStored = writeList(
                 merged, path,
                 AwgListJournal::recorded(current.value(AwgListJournal::recordKey()).toStringList(),
-                                         others));
+                                         marks));
         if (!listStored)
             return ListStore::Failed;
     }
@@ -789,8 +899,10 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
     for (const AwgListJournal &journal : qAsConst(journals))
         QFile::remove(journal.path);
     journals.clear();
+    withdrawn.clear();
     listStored = true;
     base = merged;
+    finishRemovals(merged);
     const QHash<QString, int> inMerged = firstIndices(merged);
     QSet<QString> listed;
     for (const QString &file : qAsConst(files)) {
@@ -804,6 +916,33 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
             carried.append(entry);
     }
     return ListStore::Stored;
+}
+
+void FunctionGeneratorAwgFilesCollection::Internal::drop(int index)
+{
+    const QString path = files.at(index);
+    const KeptSignature kept = signatures.value(path);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before;
+    struct stat after;
+    if (!kept.digest.isEmpty() && ::lstat(name.constData(), &before) == 0 && S_ISREG(before.st_mode)
+        && before.st_size == kept.size && createSignature(path) == kept.digest
+        && ::lstat(name.constData(), &after) == 0 && PendingRemoval::sameFile(before, after))
+        removals.append({path, after});
+    signatures.remove(path);
+    takeOut(index);
+}
+
+void FunctionGeneratorAwgFilesCollection::Internal::finishRemovals(const StoredList &stored)
+{
+    if (removals.isEmpty())
+        return;
+    const QHash<QString, int> named = firstIndices(stored);
+    for (const PendingRemoval &removal : qAsConst(removals)) {
+        if (!named.contains(removal.path))
+            removal.deleteIfSame();
+    }
+    removals.clear();
 }
 
 void FunctionGeneratorAwgFilesCollection::Internal::takeOut(int index)
@@ -844,10 +983,20 @@ AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &d
         merged.append(*now);
         done.insert(entry.path);
     }
+    // The later entries of a path base names twice (a hand-edited list), as stored: each is this
+    // run's own entry of it too, with or without a digest.
+    QSet<QString> asBefore;
+    for (int k = 0; k < base.size(); ++k) {
+        const StoredEntry &entry = base.at(k);
+        if (inBase.value(entry.path) != k)
+            asBefore.insert(entry.signature + QLatin1Char('\n') + entry.path);
+    }
     for (const StoredEntry &entry : disk) {
         const StoredEntry *before = findIn(base, inBase, entry.path);
         const bool dropped = before && !inOurs.contains(entry.path)
-                && sameCopy(before->signature, entry.signature);
+                && (sameCopy(before->signature, entry.signature)
+                    || (!asBefore.isEmpty()
+                        && asBefore.contains(entry.signature + QLatin1Char('\n') + entry.path)));
         if (done.contains(entry.path) || dropped)
             continue;
         merged.append(entry);
@@ -962,9 +1111,14 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
                                        return functionGeneratorPlayableFields(fields, reach);
                                    });
     // One file goes for one: a list that grew beyond the limit by a merge of two copies' imports
-    // loses none of them for it.
-    if (plays && m_d->files.size() >= maxFiles)
-        removeOne();
+    // loses none of them for it. Stored with the import, its copy deleted only once it is.
+    if (plays && m_d->files.size() >= maxFiles) {
+        const int evicted = m_d->leastRecentlyUsedUnpinned();
+        if (evicted >= 0) {
+            m_d->drop(evicted);
+            emit removed(evicted);
+        }
+    }
 
     const QFileInfo copy(staged.path());
     const KeptSignature kept {copy.size(), copy.lastModified(),
@@ -1020,28 +1174,18 @@ void FunctionGeneratorAwgFilesCollection::remove(int index)
     // Another copy of the program may have removed this file and given its name to a new import
     // since: only the copy this entry names is deleted, else the entry alone goes. An entry
     // stored without a digest (a list written before digests were kept) proves nothing of the
-    // file at its name, which stays.
-    const QString path = m_d->files.at(index);
-    const KeptSignature kept = m_d->signatures.value(path);
-    if (!kept.digest.isEmpty() && QFileInfo(path).size() == kept.size
-        && createSignature(path) == kept.digest)
-        QFile::remove(path);
-    m_d->signatures.remove(path);
-    m_d->takeOut(index);
-
+    // file at its name, which stays. The copy goes with the store that unlists it: while the list
+    // cannot be stored, a start offers the entry again, and its file is there.
+    m_d->drop(index);
     store();
     emit removed(index);
 }
 
 void FunctionGeneratorAwgFilesCollection::removeOne()
 {
-    for (int k = m_d->useOrder.size() - 1; k >= 0; --k) {
-        const int index = m_d->useOrder.at(k);
-        if (m_d->pins.at(index) <= 0) {
-            remove(index);
-            return;
-        }
-    }
+    const int index = m_d->leastRecentlyUsedUnpinned();
+    if (index >= 0)
+        remove(index);
 }
 
 void FunctionGeneratorAwgFilesCollection::lock(int index)
@@ -1197,35 +1341,45 @@ void FunctionGeneratorAwgFilesCollection::restore()
     m_d->unseen.clear();
     m_d->forgotten.clear();
     m_d->journals.clear();
+    m_d->withdrawn.clear();
+    // A copy whose removal was never stored is listed again, and offered.
+    m_d->removals.clear();
     m_d->journaled = false;
     m_d->listStored = true;
 
     const QString listPath = listFilePath();
     const QString settingsFolder = QFileInfo(listPath).absolutePath();
     AwgListJournal::removeLeftovers(settingsFolder, stagingAgeSeconds);
-    const StoredList disk = storedEntries(loadStateFromFile(listPath));
     // Other runs' changes that they could not merge are this run's list too; merged now unless
-    // another copy is merging, else by this run's next store.
-    const QVector<AwgListJournal> journals = AwgListJournal::readAll(settingsFolder);
-    m_d->base = folded(disk, journals);
-    if (!journals.isEmpty()) {
+    // another copy is merging, else by this run's next store. Read and folded once, under the lock
+    // when it is free: a start after hundreds of journals did all of it twice.
+    bool read = false;
+    if (!AwgListJournal::paths(settingsFolder).isEmpty()) {
         const AwgListJournal::MergeLock lock(listPath, 0);
         if (lock.held()) {
-            // Read again under the lock: another copy may have merged some meanwhile.
             const ResourceState state = loadStateFromFile(listPath);
-            const StoredList current = storedEntries(state);
             const QVector<AwgListJournal> merging = AwgListJournal::readAll(settingsFolder);
-            const StoredList merged = folded(current, merging);
-            if (merging.isEmpty()
-                || writeList(merged, listPath,
+            QSet<QString> record = recordOf(state);
+            QStringList mergedNow;
+            m_d->base = folded(storedEntries(state), merging, record, mergedNow);
+            // Journals the list records already are only removed.
+            if (mergedNow.isEmpty()
+                || writeList(m_d->base, listPath,
                              AwgListJournal::recorded(
                                      state.value(AwgListJournal::recordKey()).toStringList(),
-                                     merging))) {
+                                     mergedNow))) {
                 for (const AwgListJournal &journal : merging)
                     QFile::remove(journal.path);
-                m_d->base = merged;
             }
+            read = true;
         }
+    }
+    if (!read) {
+        const ResourceState state = loadStateFromFile(listPath);
+        QSet<QString> record = recordOf(state);
+        QStringList marks;
+        m_d->base = folded(storedEntries(state), AwgListJournal::readAll(settingsFolder), record,
+                           marks);
     }
     // The collection removes its files from disk, so it lists only what it can have copied in
     // itself: regular files inside its own data folder, each once. A start makes no folder: a

@@ -51,8 +51,9 @@ using AwgList = QVector<AwgListEntry>;
 
 // What a store writes: one run's changes (from base, the list as it last read or wrote it, to
 // ours, its picture) applied to the list on disk. An entry the run added or gave a new digest is
-// taken as the run has it, an entry it removed goes (unless the disk names another copy under
-// its name, imported by another copy of the program since), and every other entry stays as the
+// taken as the run has it, an entry it removed goes when the disk names the same copy (matching
+// digests, or the entry as this run read it) and stays when another copy of the program may have
+// imported another file under its name since, and every other entry stays as the
 // disk has it, another copy's included. An entry the run keeps but the disk no longer holds was
 // removed by another copy, and stays removed. The run's entries come first, in its use order;
 // each path once. Time grows with the lists' lengths, not their product.
@@ -130,7 +131,9 @@ public:
     int addCopy(const QString &sourcePath, double reach = std::numeric_limits<double>::infinity());
     // Deletes the file only while it is the copy the entry names (its size and digest): another
     // copy of the program may have removed it and given its name to a new import since. An entry
-    // without a stored digest deletes nothing.
+    // without a stored digest deletes nothing. The file goes once a store unlists it (the list or
+    // this run's journal): while the list cannot be stored, the file stays with its entry, which
+    // the next start offers again. So does an import's eviction, stored with the import.
     void remove(int index);
     void removeOne();
 

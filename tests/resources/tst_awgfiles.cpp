@@ -10,7 +10,11 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
@@ -31,6 +35,15 @@
 #include <unistd.h>
 
 namespace {
+// How many times slower than an optimised build this test's own code runs: a bound of time is a
+// guard against work growing with a product, and must hold in every build.
+// Sanitizer builds are debug builds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(NDEBUG)
+constexpr int slowdown = 5;
+#else
+constexpr int slowdown = 1;
+#endif
+
 // A string list claiming 2^31 - 1 entries, 35 bytes as Qt's store writes it.
 const QByteArray poisonedValue = QByteArrayLiteral("@Variant(\\0\\0\\0\\xb\\x7f\\xff\\xff\\xff)");
 
@@ -1166,6 +1179,24 @@ void TestAwgFiles::importStaysListed_data()
     QTest::newRow("data folder lists but cannot be searched") << "lists, not searchable";
     QTest::newRow("nothing to write while the lock is held from outside") << "idle, held";
     QTest::newRow("a folder at the merge lock's name") << "lock a folder";
+    QTest::newRow("own journal merged while its run waits for the lock, then its removal")
+            << "merged before the lock";
+    QTest::newRow("a merger killed before it removed the journal, then the owner's removal")
+            << "merger killed";
+    QTest::newRow("twenty listed, an import whose saves fail up to its close")
+            << "twenty, saves failing";
+    QTest::newRow("a journal merged by another copy's store, removed, then its run's close")
+            << "merged at a store";
+    QTest::newRow("no hard links, a start while another copy's import holds its copy")
+            << "start during a placement";
+    QTest::newRow("no hard links, a quick restart plays the killed import")
+            << "quick restart plays";
+    QTest::newRow("a copy changed in place, a journal merged without a change, then a removal")
+            << "merged without a change";
+    QTest::newRow("hundreds of journals merged at once, one of a run still open")
+            << "hundreds of journals";
+    QTest::newRow("three hundred journals over a thousand entries") << "many over many";
+    QTest::newRow("three copies importing and removing side by side") << "three copies";
 }
 
 // Every road on which an import that reported success dropped out of the list: after it the
@@ -1180,6 +1211,9 @@ void TestAwgFiles::importStaysListed()
             qScopeGuard([] { FunctionGeneratorAwgFilesCollection::setMergeLockPause({}); });
     const QString documents = home.path("home/Documents");
     QMap<QString, QByteArray> imports; // file name in the data folder: content
+    QStringList removed; // file names in the data folder whose removal was reported
+    QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
+    const QString settings = QFileInfo(listPath()).absolutePath() + "/";
     const auto import = [&](FunctionGeneratorAwgFilesCollection &c, const QString &name,
                             const QByteArray &content) {
         const int index = c.addCopy(source(name, content));
@@ -1414,7 +1448,6 @@ void TestAwgFiles::importStaysListed()
             QVERIFY(running.store()); // the close
         }
     } else if (road == "empty at start" || road == "emptied in a run" || road == "not searchable") {
-        const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
         const QString away = folder.chopped(1) + "-away";
         std::unique_ptr<FunctionGeneratorAwgFilesCollection> running;
         if (road == "emptied in a run")
@@ -1457,7 +1490,6 @@ void TestAwgFiles::importStaysListed()
             import(two, QStringLiteral("two%1.csv").arg(i), QByteArray::number(i + 300) + "\n");
         QVERIFY(two.store());
         // What the imports evicted is gone with its file.
-        const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
         for (const QString &name : imports.keys())
             if (!QFileInfo::exists(folder + name))
                 imports.remove(name);
@@ -1477,7 +1509,6 @@ void TestAwgFiles::importStaysListed()
         QVERIFY(running.store());
         QVERIFY(!storedList().join(';').contains("g.csv"));
     } else if (road == "stale remove") {
-        const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
         FunctionGeneratorAwgFilesCollection one;
         FunctionGeneratorAwgFilesCollection two;
         two.remove(two.indexOf(folder + "c.csv"));
@@ -1499,7 +1530,6 @@ void TestAwgFiles::importStaysListed()
         QVERIFY(running.store()); // the close
         QVERIFY(storedList().join(';').contains("g3.csv"));
     } else if (road == "empty for two runs" || road == "pick while away") {
-        const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
         const QString away = folder.chopped(1) + "-away";
         std::unique_ptr<FunctionGeneratorAwgFilesCollection> running;
         if (road == "pick while away")
@@ -1538,7 +1568,6 @@ void TestAwgFiles::importStaysListed()
         FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
         const auto reset =
                 qScopeGuard([] { FunctionGeneratorAwgFilesCollection::setPlacementSeam({}); });
-        const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
         const QByteArray content("t\n1\n2\n");
         QString leftover;
         {
@@ -1564,7 +1593,6 @@ void TestAwgFiles::importStaysListed()
             QSettings list(listPath(), QSettings::IniFormat);
             list.remove("awgDataSignatures");
         }
-        const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
         FunctionGeneratorAwgFilesCollection one;
         {
             // Another copy removes c.csv, its file goes, and a new import takes its name.
@@ -1574,14 +1602,13 @@ void TestAwgFiles::importStaysListed()
             import(two, "c.csv", "other\n12\n");
             QVERIFY(two.store());
         }
-        // The first copy still lists the old c.csv: its user removes it. Nothing proves the file
-        // there is its copy: the entry goes, the file stays.
+        // The first copy still lists the old c.csv: its user removes it. Nothing proves the entry
+        // the other copy stored is the one removed: the other copy's import stays listed, and its
+        // file stays.
         one.remove(one.indexOf(folder + "c.csv"));
         QVERIFY(one.store());
         QCOMPARE(contentAt(folder + "c.csv"), QByteArray("other\n12\n"));
-        imports.remove("c.csv");
     } else if (road == "lists, not searchable") {
-        const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
         const pid_t child = ::fork();
         if (child == 0) {
             // Names listed, none looked up; as a user whom permissions bind.
@@ -1648,6 +1675,259 @@ void TestAwgFiles::importStaysListed()
         QVERIFY2(said.contains("cannot be used as the list's merge lock"), qPrintable(said));
         QVERIFY2(!said.contains("another process"), qPrintable(said));
         QVERIFY(QDir().rmdir(mergeLockPath()));
+    } else if (road == "merged before the lock") {
+        FunctionGeneratorAwgFilesCollection running;
+        int held = holdMergeLock();
+        import(running, "g.csv", "9\n");
+        QCOMPARE(journals().size(), 1);
+        ::close(held);
+        {
+            // A store that has the lock but cannot write the list: the next one waits for it.
+            const FileSizeLimit full(16);
+            QVERIFY(full.ok());
+            QVERIFY(!running.store());
+        }
+        QCOMPARE(journals().size(), 1);
+        held = holdMergeLock();
+        bool merged = false;
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([&](int) {
+            if (merged)
+                return;
+            merged = true;
+            ::close(held);
+            FunctionGeneratorAwgFilesCollection other; // merges the run's journal at its start
+        });
+        running.remove(running.indexOf(folder + "g.csv"));
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+        QVERIFY(merged);
+        imports.remove("g.csv");
+        removed << "g.csv";
+        QVERIFY(!QFileInfo::exists(folder + "g.csv"));
+        QVERIFY(running.store()); // the close
+    } else if (road == "merger killed") {
+        FunctionGeneratorAwgFilesCollection running;
+        const int held = holdMergeLock();
+        import(running, "g.csv", "9\n");
+        QCOMPARE(journals().size(), 1);
+        const QString journal = settings + journals().value(0);
+        const QByteArray written = contentAt(journal);
+        ::close(held);
+        {
+            FunctionGeneratorAwgFilesCollection merger; // merges the journal at its start
+            QVERIFY(journals().isEmpty());
+        }
+        // What a merger killed between writing the list and removing the journal leaves.
+        writeFile(journal, written);
+        running.remove(running.indexOf(folder + "g.csv"));
+        imports.remove("g.csv");
+        removed << "g.csv";
+        QVERIFY(running.store()); // the close
+    } else if (road == "twenty, saves failing") {
+        {
+            FunctionGeneratorAwgFilesCollection fill;
+            for (int i = 0; i < 17; ++i)
+                import(fill, QStringLiteral("f%1.csv").arg(i), QByteArray::number(i + 100) + "\n");
+            QVERIFY(fill.store());
+        }
+        FunctionGeneratorAwgFilesCollection running;
+        QCOMPARE(running.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
+        {
+            // A full disk, or the settings folder remounted read-only.
+            const FileSizeLimit full(16);
+            QVERIFY(full.ok());
+            import(running, "x.csv", "9\n");
+            QVERIFY(!running.listStored());
+            QCOMPARE(running.unstoredFiles(), QStringList {folder + "x.csv"});
+            QCOMPARE(running.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
+            QVERIFY(!running.store()); // the close
+        }
+        // Not listed at the next start, as the window says; the entry it evicted is.
+        imports.remove("x.csv");
+    } else if (road == "merged at a store") {
+        FunctionGeneratorAwgFilesCollection first;
+        FunctionGeneratorAwgFilesCollection second;
+        const int held = holdMergeLock();
+        import(first, "g.csv", "9\n");
+        ::close(held);
+        import(second, "h.csv", "10\n"); // its store merges the first copy's journal
+        QVERIFY(journals().isEmpty());
+        {
+            FunctionGeneratorAwgFilesCollection third;
+            third.remove(third.indexOf(folder + "g.csv"));
+            QVERIFY(third.store());
+        }
+        imports.remove("g.csv");
+        removed << "g.csv";
+        QVERIFY(second.store());
+        QVERIFY(first.store()); // the close
+    } else if (road == "start during a placement" || road == "quick restart plays") {
+        FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+        seam.noRenameNoReplace = true;
+        seam.noHardLinks = true;
+        FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
+        const auto reset =
+                qScopeGuard([] { FunctionGeneratorAwgFilesCollection::setPlacementSeam({}); });
+        const QByteArray content("t\n1\n2\n");
+        QString copy;
+        {
+            // The list names f2.csv, an empty file, and the copy waits under its staging name.
+            FunctionGeneratorAwgFilesCollection importing;
+            import(importing, "f2.csv", content);
+            copy = staging(QDir(folder), "Qk7Rs2", content, false);
+            writeFile(folder + "f2.csv", {});
+        }
+        if (road == "start during a placement") {
+            // Another copy's import between its reservation and its rename, holding its copy.
+            const int holder = lockAsAnImport(copy);
+            {
+                // An import is compared with every listed file, the empty one too.
+                FunctionGeneratorAwgFilesCollection meanwhile;
+                QCOMPARE(meanwhile.findByContent(source("h.csv", "8\n")), -1);
+                import(meanwhile, "h.csv", "8\n");
+                QVERIFY(meanwhile.store());
+            }
+            ::close(holder); // that import killed
+            ageAt(copy); // and a minute later
+        } else {
+            // Started again within the minute: the channel that played it plays it again.
+            FunctionGeneratorAwgFilesCollection quick;
+            const int index = quick.indexOf(folder + "f2.csv");
+            QVERIFY(index >= 0);
+            QCOMPARE(quick.countSignals(index), 1);
+            QCOMPARE(quick.data(index, 0), QVector<double>({1, 2}));
+        }
+    } else if (road == "merged without a change") {
+        FunctionGeneratorAwgFilesCollection first;
+        FunctionGeneratorAwgFilesCollection second;
+        // a.csv edited in the data folder while both run; each hashes it anew at an import.
+        writeFile(folder + "a.csv", "1\n5\n");
+        QCOMPARE(second.findByContent(source("h.csv", "8\n")), -1);
+        QVERIFY(second.store());
+        const int held = holdMergeLock();
+        QCOMPARE(first.findByContent(source("h.csv", "8\n")), -1);
+        QVERIFY(first.store()); // kept aside: the digest the list holds already
+        QCOMPARE(journals().size(), 1);
+        ::close(held);
+        QVERIFY(second.store()); // merges that journal, which changes nothing
+        QVERIFY(journals().isEmpty());
+        second.remove(second.indexOf(folder + "a.csv"));
+        QVERIFY(!QFileInfo::exists(folder + "a.csv"));
+        imports.remove("a.csv");
+        removed << "a.csv";
+        QVERIFY(first.store()); // the close
+    } else if (road == "hundreds of journals" || road == "many over many") {
+        const bool many = road == "many over many";
+        // The list as every run read it: a thousand entries kept unseen in the large case.
+        QStringList paths = storedList();
+        QStringList digests = QSettings(listPath(), QSettings::IniFormat)
+                                      .value("awgDataSignatures")
+                                      .toStringList();
+        if (many) {
+            for (int i = 0; i < 1000; ++i) {
+                paths << folder + QStringLiteral("elsewhere/u%1.csv").arg(i);
+                digests << QString();
+            }
+            QSettings list(listPath(), QSettings::IniFormat);
+            list.setValue("awgDataFiles", paths);
+            list.setValue("awgDataSignatures", digests);
+        }
+        QJsonArray entries;
+        for (int k = 0; k < paths.size(); ++k)
+            entries.append(QJsonArray {paths.at(k), digests.value(k)});
+        std::unique_ptr<FunctionGeneratorAwgFilesCollection> running;
+        const int held = holdMergeLock();
+        if (!many) {
+            running = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+            import(*running, "g.csv", "9\n");
+            QCOMPARE(journals().size(), 1);
+        }
+        // Three hundred runs' journals under one stopped holder, written as the program writes
+        // them, later than the open run's; in the large case each removes one entry.
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        for (int i = 0; i < 300; ++i) {
+            QJsonArray ours = entries;
+            if (many)
+                ours.removeAt(3 + i);
+            const QJsonObject journal {{"written", double(now + 1 + i)},
+                                       {"base", many ? entries : QJsonArray()},
+                                       {"ours", many ? ours : QJsonArray()}};
+            writeFile(
+                    settings
+                            + QStringLiteral("FunctionGeneratorAwgFilesCollection.journal-%1.json")
+                                      .arg(i, 6, 10, QLatin1Char('0')),
+                    QJsonDocument(journal).toJson(QJsonDocument::Compact));
+        }
+        ::close(held);
+        QElapsedTimer timer;
+        timer.start();
+        {
+            FunctionGeneratorAwgFilesCollection other; // merges them all at its start
+            // Folded in one pass: a guard against work growing with the product, not a benchmark.
+            QVERIFY2(timer.elapsed() < 2000 * slowdown,
+                     qPrintable(QString::number(timer.elapsed())));
+            QVERIFY(journals().isEmpty());
+            if (many) {
+                QCOMPARE(storedList().size(), 3 + 700);
+            } else {
+                other.remove(other.indexOf(folder + "g.csv"));
+                QVERIFY(other.store());
+            }
+        }
+        if (!many) {
+            imports.remove("g.csv");
+            removed << "g.csv";
+            QVERIFY(running->store()); // the close
+        }
+    } else if (road == "three copies") {
+        // Side by side, no fault: the lock now and then busy for longer than a store waits, and
+        // now and then another copy's merge while a store waits for it.
+        std::unique_ptr<FunctionGeneratorAwgFilesCollection> copies[3];
+        for (auto &copy : copies)
+            copy = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+        QRandomGenerator random(106);
+        int held = -1;
+        int serial = 0;
+        int which = 0;
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([&](int) {
+            if (held < 0)
+                return;
+            ::close(held);
+            held = -1;
+            if (random.bounded(2))
+                FunctionGeneratorAwgFilesCollection start; // merges at its start
+            else
+                copies[(which + 1 + random.bounded(2)) % 3]->store();
+        });
+        for (int step = 0; step < 120; ++step) {
+            which = random.bounded(3);
+            FunctionGeneratorAwgFilesCollection &copy = *copies[which];
+            if (random.bounded(3) == 0)
+                held = holdMergeLock();
+            const int action = random.bounded(10);
+            if (action < 5 && copy.count() < FunctionGeneratorAwgFilesCollection::maxFiles - 1) {
+                ++serial;
+                import(copy, QStringLiteral("s%1.csv").arg(serial),
+                       QByteArray::number(serial) + "\n");
+            } else if (action < 9 && copy.count() > 0) {
+                const int index = random.bounded(copy.count());
+                const QString name = QFileInfo(copy.file(index)).fileName();
+                copy.remove(index);
+                imports.remove(name);
+                removed << name;
+            } else {
+                copy.store(); // a close, and a start
+                copies[which].reset();
+                copies[which] = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+            }
+            if (held >= 0)
+                ::close(held);
+            held = -1;
+        }
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+        for (auto &copy : copies) {
+            QVERIFY(copy->store());
+            copy.reset();
+        }
     } else if (road == "save refused") {
         FunctionGeneratorAwgFilesCollection refused;
         QVERIFY(QFile::rename(listPath(), listPath() + ".kept"));
@@ -1660,8 +1940,9 @@ void TestAwgFiles::importStaysListed()
         QVERIFY(refused.listStored());
     }
 
+    // A home copied and used since has a data folder of its own.
+    folder = FunctionGeneratorAwgFilesCollection::dataPath();
     FunctionGeneratorAwgFilesCollection next;
-    const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
     QStringList listed;
     for (int i = 0; i < next.count(); ++i) {
         QVERIFY2(next.file(i).startsWith(folder), qPrintable(next.file(i)));
@@ -1675,6 +1956,9 @@ void TestAwgFiles::importStaysListed()
         QCOMPARE(contentAt(folder + it.key()), it.value());
     // Whatever was kept aside for a later merge is merged now.
     QCOMPARE(journals(), QStringList());
+    // A removal is never undone, not even unseen.
+    for (const QString &name : qAsConst(removed))
+        QVERIFY2(!storedList().contains(folder + name), qPrintable(name));
 }
 
 // The user's remove deletes the copy and its entry also while another copy of the program still
@@ -1979,8 +2263,13 @@ void TestAwgFiles::mergeOfOneRun_data()
                                                    << "a1";
     QTest::newRow("removed, stored without a digest") << "a"
                                                       << ""
-                                                      << "a5"
+                                                      << "a"
                                                       << "";
+    // Without a digest, nothing proves the entry on disk is the one this run removed.
+    QTest::newRow("removed, stored without a digest, one with a digest on disk") << "a"
+                                                                                 << ""
+                                                                                 << "a5"
+                                                                                 << "a5";
     // A list gone or spoilt: the store merges over what it last read.
     QTest::newRow("over the list last read") << "a1 b2"
                                              << "a1 b2 c3"
