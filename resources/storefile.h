@@ -85,5 +85,8 @@ QString corruptStoreFileName(const QString &path, const QDateTime &when);
 // read-only folder, a file where its folder should be). True when it was written.
 bool writeStore(QSettings &settings);
 
+// Makes the renames in folder last: a power cut may otherwise bring the folder back without them.
+void syncFolder(const QString &folder);
+
 // One line on standard error and in the trace.
 void reportStoreProblem(const QString &line);
