@@ -30,8 +30,9 @@ enum class StoreUse {
 };
 
 // Decides whether path may be opened as a store. Only a regular file (or a symbolic link to
-// one) is ever opened, and its values are read from a private copy, so a hostile value never
-// reaches a store object already open on the path. A lock beside it that no running process
+// one) is ever opened, and its values are read under a private name of its own, so a hostile
+// value never reaches a store object already open on the path; one that cannot be read is
+// moved aside, beside the file a link leads to (the link stays). A lock beside it that no running process
 // holds (left empty, or by a process that has ended) is removed first; what is not a regular
 // file at the lock's name or at the name of the helper Qt takes while it removes a lock is
 // unlinked unopened, so nothing that follows waits for it. For a write, call this before the
@@ -51,8 +52,11 @@ StoreFileStatus readStoreFile(const QString &path, StoreValues &values);
 // Writes values to the store at path, prepared as prepareStoreFile does for a write; keys the
 // file holds and values does not name keep their values. Under the lock beside it the file is
 // read and replaced by a new one, so a write that fails leaves nothing for a later store to
-// write over what another process stores meanwhile. True only when the file then holds what
-// was written; every failure is reported.
+// write over what another process stores meanwhile. A link at path is written through to the
+// file it leads to, made when missing; the new file has the old one's mode (or a new file's)
+// from its first byte, and a write that fails or is killed leaves nothing that outlives the
+// next write of the file. True only when the bytes on disk, read back, hold every value as
+// written; every failure is reported and keeps the old file.
 bool writeStoreFile(const QString &path, const StoreValues &values);
 
 // As writeStoreFile, but change is given what the file holds, read under the lock, and what it
