@@ -308,8 +308,8 @@ QString blockedLine(const QString &path, const QString &lockPath, const LockPati
         wait = QStringLiteral("it was found so earlier in this run and is not waited for again");
     else if (patience.ms <= 0)
         wait = QStringLiteral("the wait these saves share is spent");
-    else
-        wait = QStringLiteral("waited for %1 s").arg(patience.ms / 1000.0);
+    else // to a tenth: a wait shared with saves just made is a few ms short of the whole
+        wait = QStringLiteral("waited for %1 s").arg(std::round(patience.ms / 100.0) / 10);
     return QStringLiteral("%1 %2; %3; %4 is not saved and keeps its last content")
             .arg(lockPath, what, wait, path);
 }
@@ -393,15 +393,15 @@ bool clearLockBeside(const QString &path, StoreUse use)
                                    .arg(lockPath, path));
         return false;
     }
-    // Without a lock Qt makes its own and never looks at the helper: whatever lies there is
-    // no reason to refuse the save.
-    if (!somethingAt(lockPath))
-        return true;
-
     // A helper left by a run that ended while removing a lock would keep Qt from removing the
-    // lock for half a minute; what is not a regular file there is removed unopened.
+    // lock for half a minute, and nothing else removes it; what is not a regular file there is
+    // removed unopened.
     if (removeIfOdd(helperPath) == OddFile::None)
         lockHolder(helperPath, true);
+    // Without a lock Qt makes its own and never looks at the helper: whatever still lies there
+    // is no reason to refuse the save.
+    if (!somethingAt(lockPath))
+        return true;
     if (somethingAt(helperPath))
         return waitBesideStuckHelper(path, lockPath, helperPath, use);
 

@@ -32,12 +32,12 @@ enum class StoreUse {
 // Decides whether path may be opened as a store. Only a regular file (or a symbolic link to
 // one) is ever opened, and its values are read under a private name of its own, so a hostile
 // value never reaches a store object already open on the path; one that cannot be read is
-// moved aside, beside the file a link leads to (the link stays). A lock beside it that no running process
-// holds (left empty, or by a process that has ended) is removed first; what is not a regular
-// file at the lock's name or at the name of the helper Qt takes while it removes a lock is
-// unlinked unopened, so nothing that follows waits for it. For a write, call this before the
-// store object is given any change: a change Qt keeps pending is written later under a lock it
-// waits for without end.
+// moved aside, beside the file a link leads to (the link stays). A lock beside it that no
+// running process holds (left empty, or by a process that has ended) is removed first; what is
+// not a regular file at the lock's name or at the name of the helper Qt takes while it removes
+// a lock is unlinked unopened, so nothing that follows waits for it. For a write, call this
+// before the store object is given any change: a change Qt keeps pending is written later
+// under a lock it waits for without end.
 StoreFileStatus prepareStoreFile(const QString &path, StoreUse use = StoreUse::Read);
 
 // The values of a store by key.

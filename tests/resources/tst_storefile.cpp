@@ -124,16 +124,24 @@ class TemporaryFolderAt
 {
 public:
     explicit TemporaryFolderAt(const QString &folder)
-        : m_saved(qgetenv("TMPDIR"))
+        : m_wasSet(qEnvironmentVariableIsSet("TMPDIR"))
+        , m_saved(qgetenv("TMPDIR"))
     {
         QDir().mkpath(folder);
         qputenv("TMPDIR", QFile::encodeName(folder));
     }
-    ~TemporaryFolderAt() { qputenv("TMPDIR", m_saved); }
+    ~TemporaryFolderAt()
+    {
+        if (m_wasSet)
+            qputenv("TMPDIR", m_saved);
+        else
+            qunsetenv("TMPDIR");
+    }
     TemporaryFolderAt(const TemporaryFolderAt &) = delete;
     TemporaryFolderAt &operator=(const TemporaryFolderAt &) = delete;
 
 private:
+    bool m_wasSet;
     QByteArray m_saved;
 };
 
@@ -691,7 +699,7 @@ private slots:
         QStringList expected = users;
         expected << name;
         expected.sort();
-        QCOMPARE(namesIn(folder), expected);
+        QCOMPARE(namesIn(folder).join(QLatin1String(" | ")), expected.join(QLatin1String(" | ")));
         for (const QString &entry : namesIn(folder))
             QVERIFY2((modeAt(folder + QLatin1Char('/') + entry) & ~mode_t(mode)) == 0,
                      qPrintable(entry));
