@@ -699,13 +699,18 @@ public:
             return fail(errno);
         m_named.clear();
         syncFolder(QFileInfo(m_target).absolutePath());
-        // Another writer that ignores the lock may have put its own file there meanwhile.
+        return true;
+    }
+
+    // Whether the file at the target's name is this one: a writer that ignores the lock may
+    // have put its own there meanwhile.
+    bool isInPlace() const
+    {
         struct stat placed;
         struct stat own;
-        return (::stat(QFile::encodeName(m_target).constData(), &placed) == 0
+        return ::stat(QFile::encodeName(m_target).constData(), &placed) == 0
                 && ::fstat(m_fd, &own) == 0 && placed.st_dev == own.st_dev
-                && placed.st_ino == own.st_ino)
-                || fail(ESTALE);
+                && placed.st_ino == own.st_ino;
     }
 
 private:
@@ -768,6 +773,13 @@ bool replaceWith(const QString &path, const QString &target, const QByteArray &c
     }
     if (!file.place()) {
         reportStoreProblem(QStringLiteral("%1 could not be saved (%2)").arg(path, file.error()));
+        return false;
+    }
+    if (!file.isInPlace()) {
+        reportStoreProblem(
+                QStringLiteral("%1 does not hold what was just written to it; it was changed "
+                               "meanwhile")
+                        .arg(path));
         return false;
     }
     return true;
