@@ -83,16 +83,6 @@ bool isAwgTemporaryName(const QString &fileName, const QString &prefix, const QS
     });
 }
 
-void syncAwgFolder(const QString &folder)
-{
-    const int fd =
-            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 AwgListJournal::MergeLock::MergeLock(const QString &listPath, int patienceMs)
 {
     const QString path = pathFor(listPath);
@@ -251,7 +241,7 @@ QString AwgListJournal::write(const QString &folder) const
         != 0)
         return {};
     file.setAutoRemove(false);
-    syncAwgFolder(folder);
+    syncFolder(folder);
     return name;
 }
 

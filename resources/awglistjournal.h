@@ -15,9 +15,6 @@
 // alike is never taken for one.
 bool isAwgTemporaryName(const QString &fileName, const QString &prefix, const QString &suffix);
 
-// Makes the renames in folder last: a power cut may otherwise bring the folder back without them.
-void syncAwgFolder(const QString &folder);
-
 // What keeps the stored waveform list whole between copies of the program that share it: the
 // merge lock under which one copy at a time reads the list, merges its changes and writes it
 // back, and the journals in which a copy that cannot have the lock keeps its changes meanwhile.

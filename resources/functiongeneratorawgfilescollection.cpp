@@ -526,7 +526,7 @@ void finishReservedPlacements(const QString &folder, const StoredList &list)
                     || !S_ISREG(named.st_mode) || named.st_size != 0)
                     continue;
                 if (::rename(name.constData(), QFile::encodeName(target).constData()) == 0) {
-                    syncAwgFolder(folder);
+                    syncFolder(folder);
                     reportStoreProblem(QStringLiteral("%1 was left by an import that did not "
                                                       "end; placed as %2")
                                                .arg(entry.absoluteFilePath(), target));
@@ -1160,7 +1160,7 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
             return -1;
         }
     }
-    syncAwgFolder(folderPath);
+    syncFolder(folderPath);
     m_d->cache.emplace(index, std::move(signalsRead));
     emit added(index);
     return index;

@@ -13,15 +13,17 @@
 #include <QSet>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -50,20 +52,138 @@ bool everyValueReads(const QString &path, StoreValues *values)
     return true;
 }
 
-// Qt keeps one parsed copy of each file for the whole process, shared by every store object
-// opened on it, and takes it for the file while the file's size and time look the same. A write
-// that failed leaves its values there: the next store object on the path reads them as if they
-// were on disk and writes them over whatever another process stored meanwhile. So a file is
-// read from a copy under a name no store object has had. Without room for a copy the path is
-// read itself: no store object is ever written on it (see writeStoreFile), so what Qt keeps of
-// it holds nothing unsaved.
+// Names in the temporary folder of the folders in which files are read and written privately.
+constexpr char workPrefix[] = "pralune-store-";
+
+// Empties the folder at name in parent (or the current folder) of what a save left there and
+// removes it; a folder in it, which no save makes, keeps it.
+void removeWorkFolder(int fd, int parent, const char *name)
+{
+    const int listing = ::dup(fd);
+    if (listing < 0)
+        return;
+    if (DIR *dir = ::fdopendir(listing)) {
+        while (const dirent *entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                ::unlinkat(fd, entry->d_name, 0);
+        }
+        ::closedir(dir);
+    } else {
+        ::close(listing);
+    }
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+// A folder of its own under the temporary folder, in which a file is read or written under
+// names no store object of this process has had: Qt keeps one parsed copy of each file for the
+// whole process, shared by every store object opened on it, and takes it for the file while
+// the file's size and time look the same, so values written there, or read from another file
+// once, would be taken for the file's. The folder is held (flock) for as long as it lives, and
+// one that no running process holds is a leftover that any later save removes.
+class WorkFolder
+{
+public:
+    WorkFolder()
+    {
+        static std::atomic<unsigned> serial {0};
+        const QByteArray base = QFile::encodeName(QDir::tempPath()) + '/' + workPrefix
+                + QByteArray::number(::getpid()) + '-';
+        for (int tries = 0; tries < 3 && m_fd < 0; ++tries) {
+            QByteArray name = base + QByteArray::number(serial++) + "-XXXXXX";
+            if (!::mkdtemp(name.data()))
+                return;
+            const int fd =
+                    ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) {
+                ::rmdir(name.constData());
+                return;
+            }
+            // A sweep that found it before it was held removes it, or has removed it.
+            struct stat info;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &info) == 0
+                && info.st_nlink > 0) {
+                m_fd = fd;
+                m_path = QFile::decodeName(name);
+            } else {
+                ::close(fd);
+            }
+        }
+    }
+    ~WorkFolder()
+    {
+        if (m_fd < 0)
+            return;
+        removeWorkFolder(m_fd, AT_FDCWD, QFile::encodeName(m_path).constData());
+        ::close(m_fd);
+    }
+    WorkFolder(const WorkFolder &) = delete;
+    WorkFolder &operator=(const WorkFolder &) = delete;
+
+    bool isValid() const { return m_fd >= 0; }
+    QString filePath(const QString &name) const { return m_path + QLatin1Char('/') + name; }
+
+private:
+    int m_fd = -1;
+    QString m_path;
+};
+
+// Removes the work folders that runs killed while they read or wrote a file left behind.
+void sweepWorkFolders()
+{
+    DIR *dir = ::opendir(QFile::encodeName(QDir::tempPath()).constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, workPrefix, sizeof workPrefix - 1) != 0)
+            continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name,
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info;
+        if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid()
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            removeWorkFolder(fd, ::dirfd(dir), entry->d_name);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Reads the file at path, its links followed, under a name of work no store object has had.
+// False also when no such name can be made.
+bool readThrough(const WorkFolder &work, const QString &path, StoreValues *values, bool *named)
+{
+    const QString alias = work.filePath(QStringLiteral("read.ini"));
+    *named = work.isValid()
+            && ::symlink(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(),
+                         QFile::encodeName(alias).constData())
+                    == 0;
+    return *named && everyValueReads(alias, values);
+}
+
+// Reads a file privately (see WorkFolder). Without room for a name of its own the path is read
+// itself: no store object is ever written on it (see updateStoreFile), so what Qt keeps of it
+// holds nothing unsaved.
 bool readPrivately(const QString &path, StoreValues *values)
 {
-    QTemporaryDir folder;
-    const QString copy = folder.filePath(QStringLiteral("probe.ini"));
-    if (folder.isValid() && QFile::copy(path, copy))
-        return everyValueReads(copy, values);
-    return everyValueReads(path, values);
+    const WorkFolder work;
+    bool named = false;
+    const bool read = readThrough(work, path, values, &named);
+    return named ? read : everyValueReads(path, values);
+}
+
+// The file a write at path lands in: its links followed one by one, as Qt's save file follows
+// them, so that a link to a file not there yet, or into a folder that is away, still leads to
+// it. Empty for links that lead on without end.
+QString finalTarget(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; info.isSymLink(); ++depth) {
+        if (depth == 128)
+            return {};
+        info.setFile(info.symLinkTarget());
+    }
+    return info.absoluteFilePath();
 }
 
 // Qt takes a lock's native lock the moment it creates it and writes the owner right after;
@@ -188,8 +308,8 @@ QString blockedLine(const QString &path, const QString &lockPath, const LockPati
         wait = QStringLiteral("it was found so earlier in this run and is not waited for again");
     else if (patience.ms <= 0)
         wait = QStringLiteral("the wait these saves share is spent");
-    else
-        wait = QStringLiteral("waited for %1 s").arg(patience.ms / 1000.0);
+    else // to a tenth: a wait shared with saves just made is a few ms short of the whole
+        wait = QStringLiteral("waited for %1 s").arg(std::round(patience.ms / 100.0) / 10);
     return QStringLiteral("%1 %2; %3; %4 is not saved and keeps its last content")
             .arg(lockPath, what, wait, path);
 }
@@ -273,15 +393,15 @@ bool clearLockBeside(const QString &path, StoreUse use)
                                    .arg(lockPath, path));
         return false;
     }
-    // Without a lock Qt makes its own and never looks at the helper: whatever lies there is
-    // no reason to refuse the save.
-    if (!somethingAt(lockPath))
-        return true;
-
     // A helper left by a run that ended while removing a lock would keep Qt from removing the
-    // lock for half a minute; what is not a regular file there is removed unopened.
+    // lock for half a minute, and nothing else removes it; what is not a regular file there is
+    // removed unopened.
     if (removeIfOdd(helperPath) == OddFile::None)
         lockHolder(helperPath, true);
+    // Without a lock Qt makes its own and never looks at the helper: whatever still lies there
+    // is no reason to refuse the save.
+    if (!somethingAt(lockPath))
+        return true;
     if (somethingAt(helperPath))
         return waitBesideStuckHelper(path, lockPath, helperPath, use);
 
@@ -306,44 +426,42 @@ bool clearLockBeside(const QString &path, StoreUse use)
     return false;
 }
 
-// The store was written to a new file, synced and renamed over the old one; the rename lives in
-// the folder, which a power cut may otherwise bring back without it (the old store, or none,
-// and the lock removed after it).
-void syncFolderOf(const QString &path)
+// Moves the file path leads to, which cannot be read, aside beside itself (a link stays). False,
+// and said, when it cannot be moved.
+bool moveAside(const QString &path)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    const QString target = finalTarget(path);
+    const QString aside = corruptStoreFileName(target, QDateTime::currentDateTime());
+    if (target.isEmpty() || !QFile::rename(target, aside)) {
+        reportStoreProblem(QStringLiteral("%1 cannot be read nor moved aside; it is treated as "
+                                          "missing and nothing is written to it")
+                                   .arg(path));
+        return false;
+    }
+    reportStoreProblem(QStringLiteral("%1 cannot be read; moved aside to %2, defaults are used")
+                               .arg(path, aside));
+    return true;
+}
+
+// Whether the file path leads to may be written: missing, or a regular file. Said when not.
+bool regularOrMissing(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return true;
+    reportStoreProblem(QStringLiteral("%1 is not a regular file; it is treated as missing "
+                                      "and nothing is written to it")
+                               .arg(path));
+    return false;
 }
 
 StoreFileStatus prepare(const QString &path, StoreUse use, StoreValues *values)
 {
-    if (!clearLockBeside(path, use))
+    if (!clearLockBeside(path, use) || !regularOrMissing(path))
         return StoreFileStatus::Refused;
-    const QFileInfo info(path);
-    if (!info.exists())
+    if (!QFileInfo::exists(path) || readPrivately(path, values))
         return StoreFileStatus::Usable;
-    if (!info.isFile()) {
-        reportStoreProblem(QStringLiteral("%1 is not a regular file; it is treated as missing "
-                                          "and nothing is written to it")
-                                   .arg(path));
-        return StoreFileStatus::Refused;
-    }
-    if (readPrivately(path, values))
-        return StoreFileStatus::Usable;
-    const QString aside = corruptStoreFileName(path, QDateTime::currentDateTime());
-    if (!QFile::rename(path, aside)) {
-        reportStoreProblem(QStringLiteral("%1 cannot be read nor moved aside; it is treated as "
-                                          "missing and nothing is written to it")
-                                   .arg(path));
-        return StoreFileStatus::Refused;
-    }
-    reportStoreProblem(QStringLiteral("%1 cannot be read; moved aside to %2, defaults are used")
-                               .arg(path, aside));
-    return StoreFileStatus::MovedAside;
+    return moveAside(path) ? StoreFileStatus::MovedAside : StoreFileStatus::Refused;
 }
 
 // Writes the store's changes; a failure gives one line naming path.
@@ -364,39 +482,38 @@ bool syncStore(QSettings &settings, const QString &path)
     return true;
 }
 
-// A new empty file of a name of its own beside path, as a new file is made (its mode as the
-// umask leaves it); empty when none can be made.
-QString newFileBeside(const QString &path)
-{
-    for (int tries = 0; tries < 100; ++tries) {
-        const QString name = path + QStringLiteral(".")
-                + QString::number(QRandomGenerator::global()->generate() % 2176782336u, 36);
-        const int fd = ::open(QFile::encodeName(name).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return name;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return {};
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // What the INI form gives back for a value: numbers and truth values come back as text, which
-// compares equal to them, and an empty list as no value.
+// compares equal to them, an empty list as no value, and a NaN, also inside a list or a map, as
+// a NaN, which equals nothing.
 bool readsBackAs(const QVariant &written, const QVariant &read)
 {
     if (written == read)
         return true;
     if (!read.isValid())
         return written.canConvert<QVariantList>() && written.toList().isEmpty();
+    const auto isList = [](const QVariant &value) {
+        return value.userType() == QMetaType::QVariantList
+                || value.userType() == QMetaType::QStringList;
+    };
+    if (isList(written) && isList(read)) {
+        const QVariantList a = written.toList();
+        const QVariantList b = read.toList();
+        return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), readsBackAs);
+    }
+    const auto sameEntries = [](const auto &a, const auto &b) {
+        if (a.size() != b.size())
+            return false;
+        for (auto entry = a.cbegin(); entry != a.cend(); ++entry) {
+            const auto found = b.constFind(entry.key());
+            if (found == b.cend() || !readsBackAs(entry.value(), found.value()))
+                return false;
+        }
+        return true;
+    };
+    if (written.userType() == QMetaType::QVariantMap && read.userType() == QMetaType::QVariantMap)
+        return sameEntries(written.toMap(), read.toMap());
+    if (written.userType() == QMetaType::QVariantHash && read.userType() == QMetaType::QVariantHash)
+        return sameEntries(written.toHash(), read.toHash());
     bool writtenNumber = false;
     bool readNumber = false;
     const double a = written.toDouble(&writtenNumber);
@@ -404,54 +521,261 @@ bool readsBackAs(const QVariant &written, const QVariant &read)
     return writtenNumber && readNumber && std::isnan(a) && std::isnan(b);
 }
 
-// Qt may take a write cut short by a full disk for a whole one, so a store counts as written
-// only when, read back from the file itself, it holds every value as written.
-bool holdsAll(const QString &path, const StoreValues &values)
+bool holdsAll(const StoreValues &stored, const StoreValues &values)
 {
-    StoreValues stored;
-    if (!readPrivately(path, &stored))
-        return false;
     return std::all_of(values.cbegin(), values.cend(), [&stored](const auto &entry) {
         const auto found = stored.find(entry.first);
         return found != stored.end() && readsBackAs(entry.second, found->second);
     });
 }
 
-// Writes values to the new file temp with a store object and puts it in place of target once
-// it holds them; temp is removed when it cannot be. True only when target then holds them.
-bool replaceStore(const QString &path, const QString &target, const QString &temp,
-                  const StoreValues &values)
+// The content of a file holding values, as Qt's own writer gives it: written in work and read
+// back there under a name no store object has had, so that what Qt keeps of a file it wrote is
+// not taken for what the file holds. Qt may take a write cut short by a full disk for a whole
+// one: the content counts only when it holds every value as written.
+bool contentFor(const WorkFolder &work, const QString &path, const StoreValues &values,
+                QByteArray &content)
 {
-    bool written = false;
+    const QString written = work.filePath(QStringLiteral("written.ini"));
     {
-        QSettings settings(temp, QSettings::IniFormat);
+        QSettings settings(written, QSettings::IniFormat);
         for (const auto &entry : values)
             settings.setValue(entry.first, entry.second);
-        written = syncStore(settings, path);
+        if (!syncStore(settings, path))
+            return false;
     }
-    if (written && !holdsAll(temp, values)) {
-        written = false;
+    const QString check = work.filePath(QStringLiteral("check.ini"));
+    // With no values Qt writes no file at all: the content is empty.
+    if (QFileInfo::exists(written)) {
+        QFile file(check);
+        if (!QFile::rename(written, check) || !file.open(QIODevice::ReadOnly)) {
+            reportStoreProblem(QStringLiteral("%1 could not be saved").arg(path));
+            return false;
+        }
+        content = file.readAll();
+        if (file.error() != QFileDevice::NoError || content.size() != file.size()) {
+            reportStoreProblem(QStringLiteral("%1 could not be saved").arg(path));
+            return false;
+        }
+    }
+    StoreValues stored;
+    const bool holds = everyValueReads(check, &stored) && holdsAll(stored, values);
+    // Its room is the new file's, where the temporary folder shares the file's disk.
+    QFile::remove(check);
+    if (!holds) {
         reportStoreProblem(
                 QStringLiteral("%1 could not be saved: the new file does not hold what was "
                                "written (a full disk?); the old one is kept")
                         .arg(path));
-    }
-    const QFileInfo old(target);
-    if (written && old.exists())
-        QFile::setPermissions(temp, old.permissions());
-    const QByteArray content = written ? contentOf(temp) : QByteArray();
-    if (written
-        && ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData())
-                != 0) {
-        written = false;
-        reportStoreProblem(QStringLiteral("%1 could not be saved").arg(path));
-    }
-    if (!written) {
-        QFile::remove(temp);
         return false;
     }
-    syncFolderOf(target);
-    if (contentOf(target) != content) {
+    return true;
+}
+
+// The one pattern of the names this writer gives a new file beside the file it replaces, for
+// the moment between its naming and its rename: "<name>.pralune-saving-" and 16 hexadecimal
+// digits. Nothing else beside a file is ever taken for one.
+const QString savingMark = QStringLiteral(".pralune-saving-");
+constexpr int savingDigits = 16;
+
+QString savingName(const QString &target)
+{
+    const quint64 random = QRandomGenerator::global()->generate64();
+    return target + savingMark
+            + QStringLiteral("%1").arg(random, savingDigits, 16, QLatin1Char('0'));
+}
+
+bool isSavingName(const QString &name, const QString &targetName)
+{
+    if (name.size() != targetName.size() + savingMark.size() + savingDigits
+        || !name.startsWith(targetName + savingMark))
+        return false;
+    const QStringRef digits = name.rightRef(savingDigits);
+    return std::all_of(digits.cbegin(), digits.cend(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+    });
+}
+
+// A save killed between the naming of its new file and the rename left it beside the file; the
+// next save of that file removes it. Called under the file's lock, so no save of it is under way.
+void removeLeftCopies(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString targetName = info.fileName();
+    DIR *dir = ::opendir(QFile::encodeName(info.absolutePath()).constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        struct stat found;
+        if (isSavingName(QFile::decodeName(entry->d_name), targetName)
+            && ::fstatat(::dirfd(dir), entry->d_name, &found, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(found.st_mode))
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// The new file, in the folder of the file it replaces: unnamed where the file system has them,
+// as Qt's save file makes it, so that a save cut short leaves nothing; else under a saving name.
+// Its mode is the file's from before its first byte: the old file's, or what a new file gets.
+class NewFile
+{
+public:
+    explicit NewFile(const QString &target)
+        : m_target(target)
+    {
+        const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+        struct stat old;
+        const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+        const mode_t mode = replacing ? old.st_mode & 0777 : 0666;
+        m_fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+        if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+            for (int tries = 0; tries < 16 && m_fd < 0; ++tries) {
+                m_named = savingName(target);
+                m_fd = ::open(QFile::encodeName(m_named).constData(),
+                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+                if (m_fd < 0 && errno != EEXIST)
+                    break;
+            }
+        }
+        if (m_fd < 0) {
+            m_named.clear();
+            m_error = errno;
+            return;
+        }
+        // The umask may have taken bits the old file has.
+        if (replacing && ::fchmod(m_fd, mode) != 0) {
+            m_error = errno;
+            close();
+        }
+    }
+    ~NewFile() { close(); }
+    NewFile(const NewFile &) = delete;
+    NewFile &operator=(const NewFile &) = delete;
+
+    // Why the last step failed.
+    QString error() const { return QString::fromLocal8Bit(std::strerror(m_error)); }
+    bool isOpen() const { return m_fd >= 0; }
+
+    // Writes content whole and syncs it; true only when the file, read back, holds it byte for
+    // byte: a write cut short by a full disk, or a sync that failed, is no content.
+    bool write(const QByteArray &content)
+    {
+        for (qint64 done = 0; done < content.size();) {
+            const ssize_t written =
+                    ::write(m_fd, content.constData() + done, size_t(content.size() - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return fail(written < 0 ? errno : ENOSPC);
+            done += written;
+        }
+        if (::fsync(m_fd) != 0)
+            return fail(errno);
+        struct stat info;
+        if (::fstat(m_fd, &info) != 0 || info.st_size != content.size())
+            return fail(EIO);
+        QByteArray back(content.size(), Qt::Uninitialized);
+        for (qint64 done = 0; done < back.size();) {
+            const ssize_t read =
+                    ::pread(m_fd, back.data() + done, size_t(back.size() - done), done);
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0)
+                return fail(read < 0 ? errno : EIO);
+            done += read;
+        }
+        return back == content || fail(EIO);
+    }
+
+    // Puts the file in place of the target, and the rename in its folder on disk.
+    bool place()
+    {
+        if (m_named.isEmpty() && !nameIt())
+            return false;
+        const QByteArray named = QFile::encodeName(m_named);
+        if (::rename(named.constData(), QFile::encodeName(m_target).constData()) != 0)
+            return fail(errno);
+        m_named.clear();
+        syncFolder(QFileInfo(m_target).absolutePath());
+        return true;
+    }
+
+    // Whether the file at the target's name is this one: a writer that ignores the lock may
+    // have put its own there meanwhile.
+    bool isInPlace() const
+    {
+        struct stat placed;
+        struct stat own;
+        return ::stat(QFile::encodeName(m_target).constData(), &placed) == 0
+                && ::fstat(m_fd, &own) == 0 && placed.st_dev == own.st_dev
+                && placed.st_ino == own.st_ino;
+    }
+
+private:
+    // Names the unnamed file, as Qt's save file names its own: through its entry in /proc, or
+    // by its descriptor where /proc is not there (which needs more rights).
+    bool nameIt()
+    {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        for (int tries = 0; tries < 16; ++tries) {
+            m_named = savingName(m_target);
+            const QByteArray named = QFile::encodeName(m_named);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, named.constData(), AT_SYMLINK_FOLLOW)
+                        == 0
+                || (errno == ENOENT
+                    && ::linkat(m_fd, "", AT_FDCWD, named.constData(), AT_EMPTY_PATH) == 0))
+                return true;
+            if (errno != EEXIST)
+                break;
+        }
+        m_named.clear();
+        return fail(errno);
+    }
+    bool fail(int error)
+    {
+        m_error = error;
+        return false;
+    }
+    void close()
+    {
+        if (!m_named.isEmpty())
+            ::unlink(QFile::encodeName(m_named).constData());
+        m_named.clear();
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    QString m_target;
+    QString m_named; // while the file has a saving name
+    int m_fd = -1;
+    int m_error = 0;
+};
+
+// Replaces the file target with content. True only when target then holds it on disk.
+bool replaceWith(const QString &path, const QString &target, const QByteArray &content)
+{
+    NewFile file(target);
+    if (!file.isOpen()) {
+        reportStoreProblem(QStringLiteral("%1 could not be saved: no new file can be made in "
+                                          "%2 (%3)")
+                                   .arg(path, QFileInfo(target).absolutePath(), file.error()));
+        return false;
+    }
+    if (!file.write(content)) {
+        reportStoreProblem(
+                QStringLiteral("%1 could not be saved: the new file does not hold what was "
+                               "written (%2; a full disk?); the old one is kept")
+                        .arg(path, file.error()));
+        return false;
+    }
+    if (!file.place()) {
+        reportStoreProblem(QStringLiteral("%1 could not be saved (%2)").arg(path, file.error()));
+        return false;
+    }
+    if (!file.isInPlace()) {
         reportStoreProblem(
                 QStringLiteral("%1 does not hold what was just written to it; it was changed "
                                "meanwhile")
@@ -487,7 +811,16 @@ bool writeStoreFile(const QString &path, const StoreValues &values)
 
 bool updateStoreFile(const QString &path, const std::function<void(StoreValues &)> &change)
 {
-    if (prepare(path, StoreUse::Write, nullptr) == StoreFileStatus::Refused)
+    if (!clearLockBeside(path, StoreUse::Write))
+        return false;
+    // A link is written through, as Qt's own write does, also to a file not there yet.
+    const QString target = finalTarget(path);
+    if (target.isEmpty()) {
+        reportStoreProblem(
+                QStringLiteral("%1 could not be saved: its links lead on without end").arg(path));
+        return false;
+    }
+    if (!regularOrMissing(path))
         return false;
     // Held from the reading of what the file holds to the new file in its place, as Qt holds
     // it for its own writes: another process's store in between is not lost. One that cannot
@@ -501,25 +834,37 @@ bool updateStoreFile(const QString &path, const std::function<void(StoreValues &
         reportStoreProblem(blockedLine(path, lockPath, patience));
         return false;
     }
-    // What the file holds, for change to lay its own changes over.
-    StoreValues merged;
-    const QFileInfo info(path);
-    if (info.exists() && !readPrivately(path, &merged)) {
-        reportStoreProblem(
-                QStringLiteral("%1 could not be saved: a stored value cannot be read").arg(path));
+    sweepWorkFolders();
+    const WorkFolder work;
+    if (!work.isValid()) {
+        reportStoreProblem(QStringLiteral("%1 could not be saved: the temporary folder %2 has no "
+                                          "room for its new content")
+                                   .arg(path, QDir::tempPath()));
         return false;
+    }
+    // What the file holds, for change to lay its own changes over; a file that cannot be read
+    // is moved aside, as a load moves it.
+    StoreValues merged;
+    bool named = false;
+    if (QFileInfo::exists(target) && !readThrough(work, target, &merged, &named)) {
+        if (!named) {
+            reportStoreProblem(QStringLiteral("%1 could not be saved: the temporary folder %2 "
+                                              "has no room to read it")
+                                       .arg(path, QDir::tempPath()));
+            return false;
+        }
+        if (!moveAside(path))
+            return false;
+        merged.clear();
     }
     change(merged);
     // The file is replaced by a new one, never written through a store object opened on its
-    // own path, which would keep a failed write's values for the next one (see readPrivately).
-    // A link is written through, as Qt's own write does.
-    const QString target = info.exists() ? info.canonicalFilePath() : path;
-    const QString temp = newFileBeside(target);
-    if (temp.isEmpty()) {
-        reportStoreProblem(QStringLiteral("%1 could not be saved").arg(path));
+    // own path, which would keep a failed write's values for the next one (see WorkFolder).
+    QByteArray content;
+    if (!contentFor(work, path, merged, content))
         return false;
-    }
-    return replaceStore(path, target, temp, merged);
+    removeLeftCopies(target);
+    return replaceWith(path, target, content);
 }
 
 SharedStoreWait::SharedStoreWait()
@@ -556,8 +901,18 @@ bool writeStore(QSettings &settings)
 {
     if (!syncStore(settings, settings.fileName()))
         return false;
-    syncFolderOf(settings.fileName());
+    syncFolder(QFileInfo(settings.fileName()).absolutePath());
     return true;
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd =
+            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 void reportStoreProblem(const QString &line)

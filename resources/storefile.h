@@ -30,13 +30,14 @@ enum class StoreUse {
 };
 
 // Decides whether path may be opened as a store. Only a regular file (or a symbolic link to
-// one) is ever opened, and its values are read from a private copy, so a hostile value never
-// reaches a store object already open on the path. A lock beside it that no running process
-// holds (left empty, or by a process that has ended) is removed first; what is not a regular
-// file at the lock's name or at the name of the helper Qt takes while it removes a lock is
-// unlinked unopened, so nothing that follows waits for it. For a write, call this before the
-// store object is given any change: a change Qt keeps pending is written later under a lock it
-// waits for without end.
+// one) is ever opened, and its values are read under a private name of its own, so a hostile
+// value never reaches a store object already open on the path; one that cannot be read is
+// moved aside, beside the file a link leads to (the link stays). A lock beside it that no
+// running process holds (left empty, or by a process that has ended) is removed first; what is
+// not a regular file at the lock's name or at the name of the helper Qt takes while it removes
+// a lock is unlinked unopened, so nothing that follows waits for it. For a write, call this
+// before the store object is given any change: a change Qt keeps pending is written later
+// under a lock it waits for without end.
 StoreFileStatus prepareStoreFile(const QString &path, StoreUse use = StoreUse::Read);
 
 // The values of a store by key.
@@ -51,8 +52,11 @@ StoreFileStatus readStoreFile(const QString &path, StoreValues &values);
 // Writes values to the store at path, prepared as prepareStoreFile does for a write; keys the
 // file holds and values does not name keep their values. Under the lock beside it the file is
 // read and replaced by a new one, so a write that fails leaves nothing for a later store to
-// write over what another process stores meanwhile. True only when the file then holds what
-// was written; every failure is reported.
+// write over what another process stores meanwhile. A link at path is written through to the
+// file it leads to, made when missing; the new file has the old one's mode (or a new file's)
+// from its first byte, and a write that fails or is killed leaves nothing that outlives the
+// next write of the file. True only when the bytes on disk, read back, hold every value as
+// written; every failure is reported and keeps the old file.
 bool writeStoreFile(const QString &path, const StoreValues &values);
 
 // As writeStoreFile, but change is given what the file holds, read under the lock, and what it
@@ -84,6 +88,9 @@ QString corruptStoreFileName(const QString &path, const QDateTime &when);
 // Writes the store's changes to its file and reports a write that failed (a full disk, a
 // read-only folder, a file where its folder should be). True when it was written.
 bool writeStore(QSettings &settings);
+
+// Makes the renames in folder last: a power cut may otherwise bring the folder back without them.
+void syncFolder(const QString &folder);
 
 // One line on standard error and in the trace.
 void reportStoreProblem(const QString &line);

@@ -10,17 +10,28 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -90,6 +101,112 @@ struct HeldFifo
         return ::read(fd, &byte, 1) < 0;
     }
     int fd = -1;
+};
+
+// Every name in folder, hidden ones and dangling links too.
+QStringList namesIn(const QString &folder)
+{
+    return QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The permission bits of what lies at path, its link not followed.
+mode_t modeAt(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777
+                                                                    : mode_t(07777);
+}
+
+// The temporary folder of the process while it lives: the saves' private copies go there, and
+// what they leave behind can be seen.
+class TemporaryFolderAt
+{
+public:
+    explicit TemporaryFolderAt(const QString &folder)
+        : m_wasSet(qEnvironmentVariableIsSet("TMPDIR"))
+        , m_saved(qgetenv("TMPDIR"))
+    {
+        QDir().mkpath(folder);
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolderAt()
+    {
+        if (m_wasSet)
+            qputenv("TMPDIR", m_saved);
+        else
+            qunsetenv("TMPDIR");
+    }
+    TemporaryFolderAt(const TemporaryFolderAt &) = delete;
+    TemporaryFolderAt &operator=(const TemporaryFolderAt &) = delete;
+
+private:
+    bool m_wasSet;
+    QByteArray m_saved;
+};
+
+// A small file system of its own at folder while it lives, as a nearly full disk is met.
+// Mounting needs root; without it ok() is false.
+class SmallFileSystem
+{
+public:
+    SmallFileSystem(const QString &folder, int pages)
+        : m_folder(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        const QByteArray options = "size=" + QByteArray::number(pages * pageSize) + ",mode=0700";
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                            options.constData())
+                == 0;
+        m_error = errno;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+    bool ok() const { return m_mounted; }
+    QString error() const { return QString::fromLocal8Bit(std::strerror(m_error)); }
+
+    // Fills the file system up to pages free pages with the file at path.
+    bool leaveFree(const QString &path, int pages) const
+    {
+        QFile filler(path);
+        if (!filler.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(pageSize, 'f');
+        qint64 size = 0;
+        while (filler.write(block) == block.size())
+            size += pageSize;
+        for (int tries = 0; tries < 64 && freePages() != pages; ++tries) {
+            if (freePages() > pages) {
+                if (!filler.seek(size) || filler.write(block) != block.size())
+                    return false;
+                size += pageSize;
+            } else {
+                size -= pageSize;
+                if (size < 0 || !filler.resize(size))
+                    return false;
+            }
+        }
+        return freePages() == pages;
+    }
+    int freePages() const
+    {
+        struct statvfs info;
+        if (::statvfs(m_folder.constData(), &info) != 0)
+            return -1;
+        return int(info.f_bavail * info.f_frsize / pageSize);
+    }
+
+    static constexpr int pageSize = 4096;
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+    int m_error = 0;
 };
 
 } // namespace
@@ -366,6 +483,228 @@ private slots:
         held[0]->unlock();
         QVERIFY(save(0));
         QCOMPARE(loadStateFromFile(m_dir.filePath(names[0])).value("range").toDouble(), 10.0);
+    }
+
+    // A state file at its name may be a link, also to a file not there yet or into a folder
+    // that is away (a user keeping the settings elsewhere): a save writes through it and the
+    // link stays, or, with no folder to write in, the save fails and says so.
+    void savedThroughTheName_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("plain file") << "plain" << true;
+        QTest::newRow("link to an existing file") << "existing" << true;
+        QTest::newRow("link to a missing file") << "missing" << true;
+        QTest::newRow("chain of links to a missing file") << "chain" << true;
+        QTest::newRow("link into a missing folder") << "away" << false;
+    }
+    void savedThroughTheName()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, saved);
+        const QString folder = m_dir.filePath(QStringLiteral("name-") + kind);
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/elsewhere")));
+        const QString path = folder + QStringLiteral("/KT220 Power Supply_1.ini");
+        QString target = folder + QStringLiteral("/elsewhere/kt220.ini");
+        QByteArray linked;
+        if (kind == QLatin1String("plain")) {
+            target = path;
+            writeFile(path, "[General]\nkept=1\n");
+        } else if (kind == QLatin1String("existing")) {
+            writeFile(target, "[General]\nkept=1\n");
+            linked = QFile::encodeName(target);
+        } else if (kind == QLatin1String("missing")) {
+            linked = QFile::encodeName(target);
+        } else if (kind == QLatin1String("chain")) {
+            // The last link is relative to its own folder.
+            const QString hop = folder + QStringLiteral("/elsewhere/hop.ini");
+            QCOMPARE(::symlink("kt220.ini", QFile::encodeName(hop).constData()), 0);
+            linked = QFile::encodeName(hop);
+        } else {
+            target = folder + QStringLiteral("/unmounted/kt220.ini");
+            linked = QFile::encodeName(target);
+        }
+        if (!linked.isEmpty())
+            QCOMPARE(::symlink(linked.constData(), QFile::encodeName(path).constData()), 0);
+
+        ResourceState state;
+        state[QStringLiteral("voltage")] = 4.4;
+        QCOMPARE(saveStateToFile(state, path), saved);
+        if (!linked.isEmpty()) {
+            QVERIFY(QFileInfo(path).isSymLink());
+            QCOMPARE(QFile::encodeName(QFile::symLinkTarget(path)),
+                     QFile::encodeName(QFileInfo(linked).absoluteFilePath()));
+        }
+        if (!saved) {
+            QVERIFY(!QFileInfo::exists(QFileInfo(target).absolutePath()));
+            QCOMPARE(traceMentioning(path).size(), 1);
+            QVERIFY(traceMentioning(path).first().contains(QLatin1String("could not be saved")));
+            return;
+        }
+        QVERIFY(QFileInfo(target).isFile() && !QFileInfo(target).isSymLink());
+        const QByteArray stored = readAll(target);
+        QVERIFY2(stored.contains("voltage=4.4"), stored.constData());
+        if (kind == QLatin1String("plain") || kind == QLatin1String("existing"))
+            QVERIFY2(stored.contains("kept=1"), stored.constData());
+        QCOMPARE(loadStateFromFile(path).value(QStringLiteral("voltage")).toDouble(), 4.4);
+        QVERIFY(simbench::traceLines().empty());
+    }
+
+    // A state file keeps its mode; a new one has the mode a new file gets.
+    void modeIsKept_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("600") << 0600;
+        QTest::newRow("640") << 0640;
+        QTest::newRow("660") << 0660;
+        QTest::newRow("new file") << -1;
+    }
+    void modeIsKept()
+    {
+        QFETCH(int, mode);
+        const QString path = m_dir.filePath(QStringLiteral("mode-%1.ini").arg(mode));
+        if (mode >= 0) {
+            writeFile(path, "[General]\nkept=1\n");
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        }
+        ResourceState state;
+        state[QStringLiteral("range")] = 2;
+        QVERIFY(saveStateToFile(state, path));
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        QCOMPARE(int(modeAt(path)), mode >= 0 ? mode : int(0666 & ~mask));
+    }
+
+    // A NaN inside a stored list or map reads back as a NaN, which equals nothing.
+    void nanInsideListOrMap_data()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("list") << QVariant(QVariantList {nan, 1.5});
+        QTest::newRow("list of one") << QVariant(QVariantList {nan});
+        QTest::newRow("map") << QVariant(QVariantMap {{"a", nan}, {"b", QVariantList {nan}}});
+    }
+    void nanInsideListOrMap()
+    {
+        QFETCH(QVariant, value);
+        const QString path = m_dir.filePath(QStringLiteral("nan.ini"));
+        ResourceState state;
+        state[QStringLiteral("values")] = value;
+        state[QStringLiteral("other")] = 3;
+        QVERIFY(saveStateToFile(state, path));
+        QVERIFY(simbench::traceLines().empty());
+        const QVariant loaded = loadStateFromFile(path).value(QStringLiteral("values"));
+        const QVariant first = value.userType() == QMetaType::QVariantMap
+                ? loaded.toMap().value(QStringLiteral("a"))
+                : loaded.toList().value(0);
+        QVERIFY(std::isnan(first.toDouble()));
+        QVERIFY(QFile::remove(path));
+    }
+
+    // A small file system that holds the temporary folder too, filled to a few free pages: a
+    // long value saved there is either all on disk, and the key after it, or refused with the
+    // old file kept. Nothing is left beside the file or in the temporary folder.
+    void almostFullDisk_data()
+    {
+        QTest::addColumn<int>("freePages");
+        for (int pages = 0; pages <= 8; ++pages)
+            QTest::addRow("%d free pages", pages) << pages;
+    }
+    void almostFullDisk()
+    {
+        QFETCH(int, freePages);
+        const QString root = m_dir.filePath(QStringLiteral("disk-%1").arg(freePages));
+        const SmallFileSystem disk(root, 64);
+        if (!disk.ok())
+            QSKIP(qPrintable(QStringLiteral("a small file system cannot be mounted here (%1); "
+                                            "mounting one needs root")
+                                     .arg(disk.error())));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/settings")));
+        const TemporaryFolderAt temporary(root + QStringLiteral("/tmp"));
+        const QString path = root + QStringLiteral("/settings/KT220 Power Supply_1.ini");
+        ResourceState state;
+        state[QStringLiteral("alpha")] = QString(3000, QLatin1Char('a'));
+        QVERIFY(saveStateToFile(state, path));
+        const QByteArray before = readAll(path);
+        QVERIFY(disk.leaveFree(root + QStringLiteral("/filler"), freePages));
+
+        state[QStringLiteral("alpha")] = QString(12000, QLatin1Char('b'));
+        state[QStringLiteral("zeta")] = QStringLiteral("end");
+        const bool saved = saveStateToFile(state, path);
+        const QByteArray after = readAll(path);
+        if (saved) {
+            QVERIFY2(after.contains(QByteArray(12000, 'b')) && after.contains("\nzeta=end\n"),
+                     qPrintable(QStringLiteral("said stored, holds %1 bytes").arg(after.size())));
+        } else {
+            QCOMPARE(after, before);
+            QVERIFY(!traceMentioning(path).isEmpty());
+        }
+        QCOMPARE(namesIn(root + QStringLiteral("/settings")),
+                 QStringList {QStringLiteral("KT220 Power Supply_1.ini")});
+        QCOMPARE(namesIn(root + QStringLiteral("/tmp")), QStringList());
+    }
+
+    // Saves killed at random moments, and a save after them: what lies beside the file is what
+    // was there before, nothing is readable wider than the file, and nothing stays in the
+    // temporary folder. A copy the writer made and left is removed; a user's file that looks
+    // like one of Qt's is not.
+    void killedSavesLeaveNothing_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("mode 600") << 0600;
+        QTest::newRow("mode 640") << 0640;
+    }
+    void killedSavesLeaveNothing()
+    {
+        QFETCH(int, mode);
+        const QString folder = m_dir.filePath(QStringLiteral("killed-%1").arg(mode, 0, 8));
+        QVERIFY(QDir().mkpath(folder));
+        const TemporaryFolderAt temporary(folder + QStringLiteral("-tmp"));
+        const QString name = QStringLiteral("KT220 Power Supply_1.ini");
+        const QString path = folder + QLatin1Char('/') + name;
+        writeFile(path, "[General]\nkept=1\n");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        const QStringList users = {name + QStringLiteral(".backup"),
+                                   name + QStringLiteral(".before"),
+                                   name + QStringLiteral(".a1B2c3")};
+        for (const QString &user : users) {
+            writeFile(folder + QLatin1Char('/') + user, "mine");
+            QCOMPARE(::chmod(QFile::encodeName(folder + QLatin1Char('/') + user).constData(),
+                             mode_t(mode)),
+                     0);
+        }
+        writeFile(path + QStringLiteral(".pralune-saving-0123456789abcdef"), "left by a save");
+
+        for (int kill = 0; kill < 30; ++kill) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                ResourceState state;
+                state[QStringLiteral("note")] = QString(20000, QLatin1Char('n'));
+                for (int serial = 0;; ++serial) {
+                    state[QStringLiteral("serial")] = serial;
+                    saveStateToFile(state, path);
+                    loadStateFromFile(path);
+                }
+            }
+            QThread::usleep(QRandomGenerator::global()->bounded(20000));
+            QCOMPARE(::kill(child, SIGKILL), 0);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+        }
+        ResourceState state;
+        state[QStringLiteral("last")] = 1;
+        QVERIFY(saveStateToFile(state, path));
+        QCOMPARE(loadStateFromFile(path).value(QStringLiteral("last")).toInt(), 1);
+        QStringList expected = users;
+        expected << name;
+        expected.sort();
+        QCOMPARE(namesIn(folder).join(QLatin1String(" | ")), expected.join(QLatin1String(" | ")));
+        for (const QString &entry : namesIn(folder))
+            QVERIFY2((modeAt(folder + QLatin1Char('/') + entry) & ~mode_t(mode)) == 0,
+                     qPrintable(entry));
+        QCOMPARE(int(modeAt(path)), mode);
+        QCOMPARE(namesIn(folder + QStringLiteral("-tmp")), QStringList());
     }
 
     void corruptNameIsFree()
