@@ -6,6 +6,7 @@
 
 #include "app/arrangementscollection.h"
 #include "app/options.h"
+#include "resources/digitaloscilloscoperesource.h"
 #include "resources/resourcecreator.h"
 #include "resources/resourceinterface.h"
 #include "resources/resourcemanager.h"
@@ -1304,6 +1305,22 @@ void TestBenchTasks::workspace()
     scopeAgrees(QStringLiteral("before the restart"));
     if (QTest::currentTestFailed())
         return;
+    // A frame is measured with the time base it was taken with, so the oscilloscope agrees
+    // before its configure tick has sent the new one; what the instruments were told is read
+    // once they took the changes at their own ticks.
+    if (m_simulated) {
+        auto *scopeResource = dynamic_cast<DigitalOscilloscopeResource *>(
+                instruments(window())->activeViews()->getMaximizedView()->resource().get());
+        QVERIFY(scopeResource);
+        QVERIFY(eventually([&] {
+            return scopeResource->frameTimeParameters().period
+                    == scopeResource->timeParameters().period;
+        }));
+        QVERIFY(eventually([&] {
+            return configured(Carrier, GeneratorSlot).value(QStringLiteral("ch0.frequency"))
+                    == QLatin1String("1500");
+        }));
+    }
     picture(QStringLiteral("before-restart"));
     auto *scope = qobject_cast<DigitalOscilloscopeWidget *>(scopeForm);
     const double amplitude = measured(scope, 0, QStringLiteral("Ampl"));
