@@ -641,6 +641,11 @@ void TestOptions::twoCopiesKeepEachOthersChanges_data()
         {bench, "generator=RV31", hx9}, "generator", "HX9", 0, en);
     row("first removes one, second saves", {"remove:bench"}, {"save:KT1"}, {rv31, kt1}, "RV31",
         "KT1", 0, en);
+    // A change to an arrangement the other copy has renamed or removed meanwhile finds nothing.
+    row("first removes one, second renames it", {"remove:bench"}, {"rename:bench:bench B"}, {rv31},
+        "RV31", "KW7", 0, en);
+    row("first renames one, second removes it", {"rename:bench:bench A"}, {"remove:bench"},
+        {"bench A=HX2", rv31}, "RV31", "KW7", 0, en);
     row("first renames one, second changed nothing", {"rename:bench:bench A"}, none,
         {"bench A=HX2", rv31}, "RV31", "KW7", 0, en);
     row("first saves and makes it the default, second removes one", {"save:HX9", "default:HX9"},
