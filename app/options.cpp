@@ -94,7 +94,7 @@ Options load_from_environment(const QString &organization, const QString &applic
 {
     Options options;
     // Read from the file itself: what Qt keeps of it in this process may be older than a save
-    // made since (a restart of the window, the copies of the tests).
+    // made since, by this process or another.
     StoreValues values;
     readStoreFile(get_environment(organization, application)->fileName(), values);
 
