@@ -103,24 +103,41 @@ bool ArrangementState::operator==(const ArrangementState &other) const
 
 void ArrangementState::store(const std::shared_ptr<QSettings> &settings) const
 {
-    settings->beginWriteArray(arrayKey);
-    for (int i = 0; i < count(); ++i) {
-        settings->setArrayIndex(i);
-        settings->setValue(typeKey, m_d->types.at(i));
-        settings->setValue(uniqueIdKey, m_d->uniqueIds.at(i));
-        settings->setValue(isMaximizedKey, m_d->maximized.at(i));
-        settings->setValue(nameKey, m_d->names.at(i));
-    }
-    settings->endArray();
+    StoreValues values;
+    storeTo(values, QString());
+    setSettingsValues(*settings, values);
 }
 
 void ArrangementState::restore(const std::shared_ptr<QSettings> &settings)
 {
+    restoreFrom(settingsValues(*settings), QString());
+}
+
+void ArrangementState::storeTo(StoreValues &values, const QString &group) const
+{
+    const QString array = settingsKey(group, arrayKey);
+    values[settingsKey(array, QStringLiteral("size"))] = count();
+    for (int i = 0; i < count(); ++i) {
+        const QString element = settingsKey(array, QString::number(i + 1));
+        values[settingsKey(element, typeKey)] = m_d->types.at(i);
+        values[settingsKey(element, uniqueIdKey)] = m_d->uniqueIds.at(i);
+        values[settingsKey(element, isMaximizedKey)] = m_d->maximized.at(i);
+        values[settingsKey(element, nameKey)] = m_d->names.at(i);
+    }
+}
+
+void ArrangementState::restoreFrom(const StoreValues &values, const QString &group)
+{
     clear();
-    readSettingsArray(*settings, arrayKey, [this, &settings] {
-        addResourceInformation(settings->value(typeKey).toString(),
-                               settings->value(uniqueIdKey).toString(),
-                               settings->value(isMaximizedKey, false).toBool(),
-                               settings->value(nameKey).toString());
+    const auto text = [&values](const QString &key) {
+        const auto found = values.find(key);
+        return found == values.end() ? QString() : found->second.toString();
+    };
+    readSettingsArray(values, settingsKey(group, arrayKey), [&](const QString &element) {
+        const auto maximized = values.find(settingsKey(element, isMaximizedKey));
+        addResourceInformation(text(settingsKey(element, typeKey)),
+                               text(settingsKey(element, uniqueIdKey)),
+                               maximized != values.end() && maximized->second.toBool(),
+                               text(settingsKey(element, nameKey)));
     });
 }

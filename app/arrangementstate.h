@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/storefile.h"
+
 #include <QMetaType>
 #include <QString>
 
@@ -38,6 +40,9 @@ public:
     // Both work at the settings object's current group.
     void store(const std::shared_ptr<QSettings> &settings) const;
     void restore(const std::shared_ptr<QSettings> &settings);
+    // The same keys under group of a store's values ("" is the top).
+    void storeTo(StoreValues &values, const QString &group) const;
+    void restoreFrom(const StoreValues &values, const QString &group);
 
 private:
     struct Internal;

@@ -7,6 +7,7 @@
 
 class ArrangementsCollection;
 class QSettings;
+struct StoredOptions;
 
 // The application's options. Copies share one arrangements collection, so a page that edits
 // arrangements through its own copy edits the cache's too; the scalar fields are values and
@@ -25,6 +26,11 @@ struct Options
     int arrangement_index = 0;
     bool restore_arrangement = false;
     std::shared_ptr<ArrangementsCollection> arrangements;
+    // The options as this run last saw them in the store: read at the start, then as each save
+    // left them. Another copy of the program may store its own choices meanwhile, so a save
+    // writes only what differs from these. Shared by every copy of the record; none for a
+    // record not read from the store, whose save writes every option.
+    std::shared_ptr<StoredOptions> stored;
 };
 
 // The file of the settings store: the user's configuration folder, organization/application.conf.
@@ -39,7 +45,9 @@ std::shared_ptr<QSettings> get_environment(const QString &organization, const QS
 Options load_from_environment(const QString &organization, const QString &application);
 // Writes the options and reports, on standard error and in the trace, a store that could not
 // be written. Where the lock beside the store cannot be had within a few seconds, nothing is
-// written and the file keeps its last content.
+// written and the file keeps its last content. A record read from the store writes only what
+// this run changed (see Options::stored), laid over the file as it is now; a run that changed
+// nothing leaves the file untouched.
 void save_to_environment(const Options &options, const QString &organization,
                          const QString &application);
 

@@ -204,6 +204,69 @@ private:
     std::thread m_thread;
 };
 
+// Carries out the steps of one run of the program on its options: "save:X" saves a workspace of
+// the one view X, "workspace:X" makes it current, "rename:X:Y", "remove:X" and "default:X" act
+// on the saved arrangement named X, "theme:n" and "language:l" set those options.
+void act(Options &options, const QStringList &steps)
+{
+    ArrangementsCollection &arrangements = *options.arrangements;
+    const auto indexOf = [&arrangements](const QString &name) {
+        for (int i = 1; i < arrangements.count(); ++i) {
+            if (arrangements.name(i) == name)
+                return i;
+        }
+        return -1;
+    };
+    for (const QString &step : steps) {
+        const QStringList part = step.split(QLatin1Char(':'));
+        const QString &verb = part.at(0);
+        if (verb == QLatin1String("save")) {
+            arrangements.setCurrentArrangement(oneView(part.at(1)));
+            arrangements.saveCurrent();
+        } else if (verb == QLatin1String("workspace")) {
+            arrangements.setCurrentArrangement(oneView(part.at(1)));
+        } else if (verb == QLatin1String("rename")) {
+            QVERIFY(arrangements.setName(indexOf(part.at(1)), part.at(2)));
+        } else if (verb == QLatin1String("remove")) {
+            const int index = indexOf(part.at(1));
+            QVERIFY(arrangements.remove(index));
+            // As the Settings page keeps its default on the same arrangement.
+            if (options.arrangement_index > index)
+                --options.arrangement_index;
+            else if (options.arrangement_index == index)
+                options.arrangement_index = 0;
+        } else if (verb == QLatin1String("default")) {
+            options.arrangement_index = indexOf(part.at(1));
+        } else if (verb == QLatin1String("theme")) {
+            options.color_theme = part.at(1).toInt();
+        } else if (verb == QLatin1String("language")) {
+            options.app_language = part.at(1);
+        } else {
+            QFAIL(qPrintable(step));
+        }
+    }
+}
+
+QStringList savedNames(const ArrangementsCollection &arrangements)
+{
+    QStringList names;
+    for (int i = 1; i < arrangements.count(); ++i)
+        names << arrangements.name(i);
+    return names;
+}
+
+// The options file as an older build left it: two saved arrangements, the second the default.
+void putFixture()
+{
+    const QString fixture = QFINDTESTDATA("fixtures/options.conf");
+    QVERIFY(!fixture.isEmpty());
+    QVERIFY(QDir().mkpath(QFileInfo(storeFile()).absolutePath()));
+    QFile::remove(storeFile());
+    QVERIFY(QFile::copy(fixture, storeFile()));
+    QVERIFY(QFile::setPermissions(storeFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    store()->sync();
+}
+
 int traceMentioning(const QString &text)
 {
     int lines = 0;
@@ -230,6 +293,9 @@ private slots:
     void currentArrangementAtStart();
     void corruptedArraySizeStopsAtMissingElement();
     void copiesShareOneCollection();
+    void twoCopiesKeepEachOthersChanges_data();
+    void twoCopiesKeepEachOthersChanges();
+    void unchangedRunLeavesFileAlone();
     void environmentKeepsFirstNames();
     void environmentFileIsTheStore();
     void unreadableStoreIsMovedAside_data();
@@ -257,7 +323,9 @@ void TestOptions::initTestCase()
 
 void TestOptions::init()
 {
-    store()->clear();
+    // The options are saved by replacing the file, so the store object's picture of it may be
+    // older: clearing through it would keep what it has not seen.
+    QFile::remove(storeFile());
     store()->sync();
 }
 
@@ -347,12 +415,13 @@ void TestOptions::unsupportedLanguageBecomesDefault()
     QFETCH(QString, stored);
     QFETCH(QString, expected);
     store()->setValue(QStringLiteral("app_language"), stored);
+    store()->sync();
 
     const Options options = load_from_environment(organization, application);
     QCOMPARE(options.app_language, expected);
 
     save_to_environment(options, organization, application);
-    QCOMPARE(store()->value(QStringLiteral("app_language")).toString(), expected);
+    QCOMPARE(valueOnDisk(storeFile(), QStringLiteral("app_language")).toString(), expected);
 }
 
 void TestOptions::keysOnFile()
@@ -522,6 +591,141 @@ void TestOptions::copiesShareOneCollection()
 
     save_to_cache(first);
     QCOMPARE(load_from_cache().color_theme, 5);
+}
+
+// Two copies of the program read the options at their starts; the first closes, then the
+// second. The second's close wrote its whole picture of the options over the first's: an
+// arrangement the first saved was gone, and its theme back to the old one.
+void TestOptions::twoCopiesKeepEachOthersChanges_data()
+{
+    QTest::addColumn<QStringList>("first"); // the steps of the copy that closes first
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QStringList>("names"); // saved arrangements at the next start
+    QTest::addColumn<QStringList>("views"); // the view of each
+    QTest::addColumn<QString>("defaultName"); // the arrangement arrangement_index names
+    QTest::addColumn<QString>("lastUsed"); // the view of the last used arrangement
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<QString>("language");
+    // Each row: the steps of the first copy, of the second; then the saved arrangements (name
+    // and view), the default, the last used view, the theme and the language at the next start.
+    const auto row = [](const char *name, const QStringList &first, const QStringList &second,
+                        const QStringList &saved, const QString &defaultName,
+                        const QString &lastUsed, int theme, const QString &language) {
+        QStringList names;
+        QStringList views;
+        for (const QString &one : saved) {
+            names << one.section(QLatin1Char('='), 0, 0);
+            views << one.section(QLatin1Char('='), 1, 1);
+        }
+        QTest::newRow(name) << first << second << names << views << defaultName << lastUsed << theme
+                            << language;
+    };
+    const QStringList none;
+    const QString bench = QStringLiteral("bench=HX2");
+    const QString rv31 = QStringLiteral("RV31=RV31");
+    const QString hx9 = QStringLiteral("HX9=HX9");
+    const QString kt1 = QStringLiteral("KT1=KT1");
+    const QString en = QStringLiteral("en");
+
+    row("first saves, second changed nothing", {"save:HX9"}, none, {bench, rv31, hx9}, "RV31",
+        "HX9", 0, en);
+    row("first saves, second changes the theme", {"save:HX9"}, {"theme:1"}, {bench, rv31, hx9},
+        "RV31", "HX9", 1, en);
+    row("first changes the theme, second the language", {"theme:1"}, {"language:ru"}, {bench, rv31},
+        "RV31", "KW7", 1, "ru");
+    row("first saves, second removes one it read", {"save:HX9"}, {"remove:bench"}, {rv31, hx9},
+        "RV31", "HX9", 0, en);
+    row("first saves, second removes all it read", {"save:HX9"}, {"remove:bench", "remove:RV31"},
+        {hx9}, QString(), "HX9", 0, en);
+    row("first saves, second renames one it read", {"save:HX9"}, {"rename:RV31:generator"},
+        {bench, "generator=RV31", hx9}, "generator", "HX9", 0, en);
+    row("first removes one, second saves", {"remove:bench"}, {"save:KT1"}, {rv31, kt1}, "RV31",
+        "KT1", 0, en);
+    // A change to an arrangement the other copy has renamed or removed meanwhile finds nothing.
+    row("first removes one, second renames it", {"remove:bench"}, {"rename:bench:bench B"}, {rv31},
+        "RV31", "KW7", 0, en);
+    row("first renames one, second removes it", {"rename:bench:bench A"}, {"remove:bench"},
+        {"bench A=HX2", rv31}, "RV31", "KW7", 0, en);
+    row("first renames one, second changed nothing", {"rename:bench:bench A"}, none,
+        {"bench A=HX2", rv31}, "RV31", "KW7", 0, en);
+    row("first saves and makes it the default, second removes one", {"save:HX9", "default:HX9"},
+        {"remove:bench"}, {rv31, hx9}, "HX9", "HX9", 0, en);
+    row("first removes one, second chooses another default", {"remove:bench"},
+        {"save:KT1", "default:KT1"}, {rv31, kt1}, "KT1", "KT1", 0, en);
+    row("both give one name to two workspaces", {"save:HX9", "rename:HX9:pair"},
+        {"save:KT1", "rename:KT1:pair"}, {bench, rv31, "pair=HX9", "pair=KT1"}, "RV31", "KT1", 0,
+        en);
+    row("both save the same workspace", {"save:HX9"}, {"save:HX9"}, {bench, rv31, hx9}, "RV31",
+        "HX9", 0, en);
+    row("each leaves its own workspace", {"workspace:HX9"}, {"workspace:KT1"}, {bench, rv31},
+        "RV31", "KT1", 0, en);
+}
+
+void TestOptions::twoCopiesKeepEachOthersChanges()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, views);
+    QFETCH(QString, defaultName);
+    QFETCH(QString, lastUsed);
+    QFETCH(int, theme);
+    QFETCH(QString, language);
+    putFixture();
+
+    Options one = load_from_environment(organization, application);
+    Options two = load_from_environment(organization, application);
+    QCOMPARE(savedNames(*two.arrangements), (QStringList {"bench", "RV31"}));
+    act(one, first);
+    act(two, second);
+    save_to_environment(one, organization, application);
+    save_to_environment(two, organization, application);
+
+    const Options next = load_from_environment(organization, application);
+    QCOMPARE(savedNames(*next.arrangements), names);
+    const int index = next.arrangement_index;
+    QVERIFY2(index >= 0 && index < next.arrangements->count(), qPrintable(QString::number(index)));
+    QCOMPARE(index == 0 ? QString() : next.arrangements->name(index), defaultName);
+    QCOMPARE(next.color_theme, theme);
+    QCOMPARE(next.app_language, language);
+    QCOMPARE(next.mainwindow_geometry, QByteArray("geometry"));
+    for (int i = 1; i < next.arrangements->count(); ++i)
+        QCOMPARE(next.arrangements->arrangement(i), oneView(views.at(i - 1)));
+
+    QSettings file(storeFile(), QSettings::IniFormat);
+    const ArrangementState last = [&file] {
+        ArrangementState state;
+        file.beginGroup(QStringLiteral("Last used arrangement"));
+        state.restore(std::shared_ptr<QSettings>(&file, [](QSettings *) {}));
+        file.endGroup();
+        return state;
+    }();
+    QCOMPARE(last.name(0), lastUsed);
+    // No element of a longer array is left beyond the size.
+    const QStringList keys = file.allKeys();
+    for (const QString &key : keys) {
+        const QStringList path = key.split(QLatin1Char('/'));
+        if (path.first() == QLatin1String("ArrangementsCollection") && path.size() > 2)
+            QVERIFY2(path.at(1).toInt() <= names.size(), qPrintable(key));
+    }
+}
+
+// A copy that changed nothing writes nothing: not even the options an older file lacks.
+void TestOptions::unchangedRunLeavesFileAlone()
+{
+    putFixture();
+    const QByteArray before = [] {
+        QFile file(storeFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(!before.isEmpty());
+    const Options options = load_from_environment(organization, application);
+    QCOMPARE(options.arrangements->currentArrangement(), oneView(QStringLiteral("RV31")));
+    save_to_cache(options);
+    save_to_environment(load_from_cache(), organization, application);
+    QFile file(storeFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TestOptions::environmentKeepsFirstNames()

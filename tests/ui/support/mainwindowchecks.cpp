@@ -186,7 +186,10 @@ Look::Look(int theme, int font, const QString &language)
 
 Look::~Look()
 {
-    save_to_cache(m_before);
+    // What a restart meanwhile read from the store is what the next save is laid over.
+    Options before = m_before;
+    before.stored = get_cache()->stored;
+    save_to_cache(before);
     applyThemeStyleSheet(1, 0);
     TranslationLoader::instance()->load(QStringLiteral("en"));
     QCoreApplication::processEvents();
