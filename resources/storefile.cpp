@@ -897,14 +897,6 @@ QString corruptStoreFileName(const QString &path, const QDateTime &when)
     return name;
 }
 
-bool writeStore(QSettings &settings)
-{
-    if (!syncStore(settings, settings.fileName()))
-        return false;
-    syncFolder(QFileInfo(settings.fileName()).absolutePath());
-    return true;
-}
-
 void syncFolder(const QString &folder)
 {
     const int fd =

@@ -7,7 +7,6 @@
 #include <map>
 
 class QDateTime;
-class QSettings;
 
 // The files the program keeps its settings and states in (the settings store, the resource
 // state files, the waveform list) are read and written under a guard: a store that cannot be
@@ -84,10 +83,6 @@ void setLockRetryPause(std::function<void(int ms)> pause);
 // The name beside path for a store that cannot be read:
 // "<name>.corrupt-<yyyyMMdd-HHmmss>", with "-<n>" added while that name is taken.
 QString corruptStoreFileName(const QString &path, const QDateTime &when);
-
-// Writes the store's changes to its file and reports a write that failed (a full disk, a
-// read-only folder, a file where its folder should be). True when it was written.
-bool writeStore(QSettings &settings);
 
 // Makes the renames in folder last: a power cut may otherwise bring the folder back without them.
 void syncFolder(const QString &folder);
