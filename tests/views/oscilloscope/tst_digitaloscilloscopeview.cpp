@@ -192,6 +192,41 @@ int drawnAt(MarkerCollectionWidget *strip, ValueMarker *mark)
     return drawn.isEmpty() ? -1 : drawn.last().first().toInt();
 }
 
+// An HX2 (slot 2, 1 kHz) or an HX9 (slot 1, hx9Frequency) on the simulated carrier, with its
+// resource created over it.
+struct BenchScope
+{
+    std::unique_ptr<ModuleInterface> module;
+    std::shared_ptr<MezzanineOscilloscopeResource> scope;
+};
+
+void benchScope(const QString &model, int slot, int hx9Frequency, BenchScope &bench)
+{
+    const char *const carrierPath = "VXI0::1::INSTR";
+    const std::string text = "[VXI0::1::INSTR]\nmanufacturer = 0xE76\nmodel = 0x10D\nslot = 1\n"
+                             "slot1 = 0x2D\nslot1.amplitude = 0.8\nslot1.frequency = "
+            + std::to_string(hx9Frequency)
+            + "\nslot2 = 0x39\nslot2.amplitude = 0.8\nslot2.frequency = 1000\n";
+    std::string error;
+    QVERIFY2(simbench::loadBenchText(text, &error), error.c_str());
+    ViSession carrier = 0;
+    QCOMPARE(zqtavrin_init(carrierPath, 1, 1, &carrier), VI_SUCCESS);
+    if (model == "HX2") {
+        bench.module = std::make_unique<HX2Module>();
+        bench.scope = std::make_shared<ResourceHX2>();
+    } else {
+        bench.module = std::make_unique<HX9Module>();
+        bench.scope = std::make_shared<ResourceHX9>();
+    }
+    bench.module->setMainHandle(carrier);
+    bench.module->setPath(QString::fromLatin1(carrierPath));
+    bench.module->setPosition(slot);
+    QCOMPARE(bench.module->init(), 0);
+    QVERIFY(bench.scope->getDependencies()->first());
+    bench.scope->getDependencies()->setModule(bench.module.get());
+    QVERIFY(bench.scope->create());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ScreenshotStyle)
@@ -514,35 +549,13 @@ private slots:
         QFETCH(QString, model);
         QFETCH(int, slot);
         QFETCH(QByteArray, failing);
-        const char *const carrierPath = "VXI0::1::INSTR";
-        std::string error;
-        QVERIFY2(simbench::loadBenchText("[VXI0::1::INSTR]\nmanufacturer = 0xE76\n"
-                                         "model = 0x10D\nslot = 1\n"
-                                         "slot1 = 0x2D\nslot1.amplitude = 0.8\n"
-                                         "slot1.frequency = 1000\n"
-                                         "slot2 = 0x39\nslot2.amplitude = 0.8\n"
-                                         "slot2.frequency = 1000\n",
-                                         &error),
-                 error.c_str());
         const auto reset = qScopeGuard([] { simbench::reset(); });
-        ViSession carrier = 0;
-        QCOMPARE(zqtavrin_init(carrierPath, 1, 1, &carrier), VI_SUCCESS);
-        std::unique_ptr<ModuleInterface> module;
-        std::shared_ptr<MezzanineOscilloscopeResource> scope;
-        if (model == "HX2") {
-            module = std::make_unique<HX2Module>();
-            scope = std::make_shared<ResourceHX2>();
-        } else {
-            module = std::make_unique<HX9Module>();
-            scope = std::make_shared<ResourceHX9>();
-        }
-        module->setMainHandle(carrier);
-        module->setPath(QString::fromLatin1(carrierPath));
-        module->setPosition(slot);
-        QCOMPARE(module->init(), 0);
-        QVERIFY(scope->getDependencies()->first());
-        scope->getDependencies()->setModule(module.get());
-        QVERIFY(scope->create());
+        BenchScope bench;
+        benchScope(model, slot, 1000, bench);
+        if (QTest::currentTestFailed())
+            return;
+        std::unique_ptr<ModuleInterface> &module = bench.module;
+        std::shared_ptr<MezzanineOscilloscopeResource> &scope = bench.scope;
 
         std::shared_ptr<ResourceInterface> resource = scope;
         auto view = std::make_unique<DigitalOscilloscopeView>();
@@ -1141,35 +1154,13 @@ private slots:
         QFETCH(double, input);
         QFETCH(QString, road);
         QFETCH(QString, failing);
-        const char *const carrierPath = "VXI0::1::INSTR";
-        std::string error;
-        QVERIFY2(simbench::loadBenchText("[VXI0::1::INSTR]\nmanufacturer = 0xE76\n"
-                                         "model = 0x10D\nslot = 1\n"
-                                         "slot1 = 0x2D\nslot1.amplitude = 0.8\n"
-                                         "slot1.frequency = 2000\n"
-                                         "slot2 = 0x39\nslot2.amplitude = 0.8\n"
-                                         "slot2.frequency = 1000\n",
-                                         &error),
-                 error.c_str());
         const auto reset = qScopeGuard([] { simbench::reset(); });
-        ViSession carrier = 0;
-        QCOMPARE(zqtavrin_init(carrierPath, 1, 1, &carrier), VI_SUCCESS);
-        std::unique_ptr<ModuleInterface> module;
-        std::shared_ptr<MezzanineOscilloscopeResource> scope;
-        if (model == "HX2") {
-            module = std::make_unique<HX2Module>();
-            scope = std::make_shared<ResourceHX2>();
-        } else {
-            module = std::make_unique<HX9Module>();
-            scope = std::make_shared<ResourceHX9>();
-        }
-        module->setMainHandle(carrier);
-        module->setPath(QString::fromLatin1(carrierPath));
-        module->setPosition(slot);
-        QCOMPARE(module->init(), 0);
-        QVERIFY(scope->getDependencies()->first());
-        scope->getDependencies()->setModule(module.get());
-        QVERIFY(scope->create());
+        BenchScope bench;
+        benchScope(model, slot, 2000, bench);
+        if (QTest::currentTestFailed())
+            return;
+        std::unique_ptr<ModuleInterface> &module = bench.module;
+        std::shared_ptr<MezzanineOscilloscopeResource> &scope = bench.scope;
         // The time base the user left it at in an earlier run.
         scope->configureChannelXIndex(index);
 
@@ -1225,7 +1216,7 @@ private slots:
         const ResourceState stored = scope->storeState();
         QCOMPARE(stored[QStringLiteral("horizontal_index")].toInt(), index + 1);
         // The period the module holds, which the last frame was taken with.
-        const double held = std::stod(simbench::settings(carrierPath, slot).at("period"));
+        const double held = std::stod(simbench::settings("VXI0::1::INSTR", slot).at("period"));
         QVERIFY2(std::abs(stored[QStringLiteral("period")].toDouble() - held) <= 1e-9 * held,
                  qPrintable(stored[QStringLiteral("period")].toString()));
 
