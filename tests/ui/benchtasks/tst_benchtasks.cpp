@@ -1313,8 +1313,8 @@ void TestBenchTasks::workspace()
                 instruments(window())->activeViews()->getMaximizedView()->resource().get());
         QVERIFY(scopeResource);
         QVERIFY(eventually([&] {
-            return scopeResource->frameTimeParameters().period
-                    == scopeResource->timeParameters().period;
+            const auto &frame = scopeResource->lastFrame();
+            return frame && frame->time.period == scopeResource->timeParameters().period;
         }));
         QVERIFY(eventually([&] {
             return configured(Carrier, GeneratorSlot).value(QStringLiteral("ch0.frequency"))
