@@ -20,11 +20,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,7 +98,7 @@ public:
                     ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (fd < 0) {
                 ::rmdir(name.constData());
-                return;
+                continue;
             }
             // A sweep that found it before it was held removes it, or has removed it.
             struct stat info;
@@ -127,6 +129,19 @@ private:
     QString m_path;
 };
 
+// Whether the process that made the work folder name is still running. Its folder is held
+// only from just after it was made: until then its free lock says nothing.
+bool makerRuns(const char *name)
+{
+    const char *digits = name + sizeof workPrefix - 1;
+    char *end = nullptr;
+    errno = 0;
+    const long pid = std::strtol(digits, &end, 10);
+    if (end == digits || *end != '-' || errno != 0 || pid <= 0 || pid != pid_t(pid))
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
 // Removes the work folders that runs killed while they read or wrote a file left behind.
 void sweepWorkFolders()
 {
@@ -134,7 +149,8 @@ void sweepWorkFolders()
     if (!dir)
         return;
     while (const dirent *entry = ::readdir(dir)) {
-        if (std::strncmp(entry->d_name, workPrefix, sizeof workPrefix - 1) != 0)
+        if (std::strncmp(entry->d_name, workPrefix, sizeof workPrefix - 1) != 0
+            || makerRuns(entry->d_name))
             continue;
         const int fd = ::openat(::dirfd(dir), entry->d_name,
                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

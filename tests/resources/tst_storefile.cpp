@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -704,6 +705,42 @@ private slots:
             QVERIFY2((modeAt(folder + QLatin1Char('/') + entry) & ~mode_t(mode)) == 0,
                      qPrintable(entry));
         QCOMPARE(int(modeAt(path)), mode);
+        QCOMPARE(namesIn(folder + QStringLiteral("-tmp")), QStringList());
+    }
+
+    // Copies of the program saving side by side, each its own file, over one temporary folder:
+    // none takes another's fresh work folder for a killed run's leftover.
+    void sideBySideSavesAllStore()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("side-by-side"));
+        QVERIFY(QDir().mkpath(folder));
+        const TemporaryFolderAt temporary(folder + QStringLiteral("-tmp"));
+        constexpr int copies = 4;
+        constexpr int saves = 300;
+        std::vector<pid_t> children;
+        for (int copy = 0; copy < copies; ++copy) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                const QString path = folder + QStringLiteral("/copy%1.ini").arg(copy);
+                int failed = 0;
+                for (int serial = 0; serial < saves; ++serial) {
+                    ResourceState state;
+                    state[QStringLiteral("serial")] = serial;
+                    failed += saveStateToFile(state, path) ? 0 : 1;
+                }
+                ::_exit(std::min(failed, 255));
+            }
+            children.push_back(child);
+        }
+        int failed = 0;
+        for (const pid_t child : children) {
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            failed += WEXITSTATUS(status);
+        }
+        QCOMPARE(failed, 0);
         QCOMPARE(namesIn(folder + QStringLiteral("-tmp")), QStringList());
     }
 
