@@ -479,22 +479,30 @@ bool differs(const StoredList &base, const StoredList &ours)
     return ourOrder != baseOrder;
 }
 
-// Without hard links or a rename that never replaces, an import reserves its final name with an
-// empty file and renames its copy over it: a run that ended between the two left the listed name
-// empty and the staging copy beside it. Such a leftover, held by no running import, whose size
-// and digest are the ones stored for an empty listed name, takes that name: the import is done.
-// Whatever its age: an import locks its copy before it writes a byte of it, so a copy that holds
-// the whole content and that nobody holds is a run's that ended. A start within the staging age
-// that left it waiting let a later start remove it as a leftover.
-void finishReservedPlacements(const QString &folder, const StoredList &list)
+enum class Awaiting { No, Missing, Reserved };
+
+// Whether the listed path waits for its copy: no file at all there, or an empty regular file.
+Awaiting awaitingCopy(const QString &path)
+{
+    struct stat named;
+    if (::lstat(QFile::encodeName(path).constData(), &named) != 0)
+        return errno == ENOENT ? Awaiting::Missing : Awaiting::No;
+    return S_ISREG(named.st_mode) && named.st_size == 0 ? Awaiting::Reserved : Awaiting::No;
+}
+
+// An import stores the list naming its final name before its copy takes that name: a run that
+// ended between the two left the listed name missing, or, without hard links or a rename that
+// never replaces, reserved by an empty file, and the staging copy beside it. Such a leftover, held
+// by no running import, whose size and digest are the ones stored for that listed name, takes the
+// name: the import is done. Whatever its age: an import locks its copy before it writes a byte of
+// it, so a copy that holds the whole content and that nobody holds is a run's that ended. Left
+// waiting, a later start removed it as a leftover, and the entry stayed listed without its file.
+void finishKilledImports(const QString &folder, const StoredList &list)
 {
     QVector<QPair<QString, KeptSignature>> awaiting;
     for (const StoredEntry &entry : list) {
         const KeptSignature kept = KeptSignature::fromStored(entry.signature);
-        struct stat named;
-        if (kept.digest.isEmpty() || kept.size <= 0
-            || ::lstat(QFile::encodeName(entry.path).constData(), &named) != 0
-            || !S_ISREG(named.st_mode) || named.st_size != 0
+        if (kept.digest.isEmpty() || kept.size <= 0 || awaitingCopy(entry.path) == Awaiting::No
             || QFileInfo(QFileInfo(entry.path).absolutePath()).canonicalFilePath() != folder
             || FunctionGeneratorAwgFilesCollection::isStagingName(QFileInfo(entry.path).fileName()))
             continue;
@@ -520,12 +528,16 @@ void finishReservedPlacements(const QString &folder, const StoredList &list)
             const QByteArray digest = createSignature(entry.absoluteFilePath());
             for (int k = 0; k < awaiting.size(); ++k) {
                 const QString &target = awaiting.at(k).first;
-                struct stat named;
+                const Awaiting state = awaitingCopy(target);
                 if (!sized(awaiting.at(k)) || awaiting.at(k).second.digest != digest
-                    || ::lstat(QFile::encodeName(target).constData(), &named) != 0
-                    || !S_ISREG(named.st_mode) || named.st_size != 0)
+                    || state == Awaiting::No)
                     continue;
-                if (::rename(name.constData(), QFile::encodeName(target).constData()) == 0) {
+                // A reservation is replaced; a missing name is taken only while nobody has it.
+                const bool placed = state == Awaiting::Reserved
+                        ? ::rename(name.constData(), QFile::encodeName(target).constData()) == 0
+                        : placeWithoutReplacing(entry.absoluteFilePath(), target)
+                                == Placement::Placed;
+                if (placed) {
                     syncFolder(folder);
                     reportStoreProblem(QStringLiteral("%1 was left by an import that did not "
                                                       "end; placed as %2")
@@ -1389,7 +1401,7 @@ void FunctionGeneratorAwgFilesCollection::restore()
     const QString folder = searchableFolder(folderPath);
     const QString inside = folder + QLatin1Char('/');
     if (!folder.isEmpty())
-        finishReservedPlacements(folder, m_d->base);
+        finishKilledImports(folder, m_d->base);
     QSet<QString> canonical;
     QSet<QString> examinedPaths;
     RestoreDigests digests;

@@ -1197,6 +1197,8 @@ void TestAwgFiles::importStaysListed_data()
             << "hundreds of journals";
     QTest::newRow("three hundred journals over a thousand entries") << "many over many";
     QTest::newRow("three copies importing and removing side by side") << "three copies";
+    QTest::newRow("an import killed between its stored list and its rename, a start a minute on")
+            << "killed before the rename";
 }
 
 // Every road on which an import that reported success dropped out of the list: after it the
@@ -1928,6 +1930,30 @@ void TestAwgFiles::importStaysListed()
             QVERIFY(copy->store());
             copy.reset();
         }
+    } else if (road == "killed before the rename") {
+        const QString picked = source("f2.csv", "t\n1\n2\n");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+            seam.beforePlacing = [](const QString &) { ::raise(SIGKILL); };
+            FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
+            FunctionGeneratorAwgFilesCollection killed;
+            killed.addCopy(picked);
+            ::_exit(2);
+        }
+        QVERIFY(child > 0);
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QVERIFY(storedList().contains(folder + "f2.csv"));
+        QVERIFY(!QFileInfo::exists(folder + "f2.csv"));
+        const QStringList leftovers = QDir(folder).entryList(
+                {QLatin1String(FunctionGeneratorAwgFilesCollection::stagingPrefix) + "*"},
+                QDir::Files | QDir::Hidden);
+        QCOMPARE(leftovers.size(), 1);
+        ageAt(folder + leftovers.front());
+        // The list names it with its digest: the start finishes the import.
+        imports.insert("f2.csv", "t\n1\n2\n");
     } else if (road == "save refused") {
         FunctionGeneratorAwgFilesCollection refused;
         QVERIFY(QFile::rename(listPath(), listPath() + ".kept"));
