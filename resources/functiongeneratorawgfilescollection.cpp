@@ -4,9 +4,12 @@
 // merge of the stored list are kept together here: nothing but a staging leftover is ever
 // removed, and no name the list gives is ever taken twice or dropped by another copy's close.
 // What keeps the list whole between copies (the merge lock, the journals and the naming rule of
-// the program's own temporary files) is awglistjournal.h.
+// the program's own temporary files) is awglistjournal.h; where a copy lies in the data folder is
+// awgfileplacement.h, and the stored list's entries and merge awgliststore.h.
 
+#include "resources/awgfileplacement.h"
 #include "resources/awglistjournal.h"
+#include "resources/awgliststore.h"
 #include "resources/channeldatafile.h"
 #include "resources/resourcestate.h"
 #include "resources/signalcollection.h"
@@ -21,68 +24,35 @@
 #include <QHash>
 #include <QSet>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <map>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-const QString kListFileName = QStringLiteral("FunctionGeneratorAwgFilesCollection.ini");
-const QString kListKey = QStringLiteral("awgDataFiles");
-// One entry per listed file, in the list's order: "<size>;<modified, ms since 1970>;<hex digest>".
-const QString kSignaturesKey = QStringLiteral("awgDataSignatures");
-
-QString listFilePath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1Char('/')
-            + kListFileName;
-}
-
-// Whether anything lies at path, a dangling link included: a link to an unmounted drive still
-// holds its name.
-bool nameInUse(const QString &path)
-{
-    struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
-
-// The first free name in the data folder: the source's own name, then base_1.suffix, base_2...,
-// passing over the names in taken (named by the list meanwhile). A source named like a staging
-// file (in the broad form, so that no older program takes it for one either) loses its leading
-// dot, so that no start takes its copy for a leftover.
-QString freeCandidate(const QDir &folder, QString sourceName, const QSet<QString> &taken)
-{
-    if (sourceName.startsWith(QLatin1String(FunctionGeneratorAwgFilesCollection::stagingPrefix))
-        && sourceName.endsWith(QLatin1String(FunctionGeneratorAwgFilesCollection::stagingSuffix)))
-        sourceName.remove(0, 1);
-    const QString suffix = QFileInfo(sourceName).completeSuffix();
-    QString base = sourceName;
-    base.remove(QLatin1Char('.') + suffix);
-    QString candidate = sourceName;
-    for (int counter = 1; nameInUse(folder.absoluteFilePath(candidate))
-         || taken.contains(folder.absoluteFilePath(candidate));
-         ++counter)
-        candidate = base + QStringLiteral("_%1").arg(counter) + QLatin1Char('.')
-                + QFileInfo(candidate).completeSuffix();
-    return candidate;
-}
-
-FunctionGeneratorAwgFilesCollection::PlacementSeam &placementSeam()
-{
-    static FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
-    return seam;
-}
-
-} // namespace
+using awgfiles::differs;
+using awgfiles::findEntry;
+using awgfiles::finishKilledImports;
+using awgfiles::firstIndices;
+using awgfiles::folded;
+using awgfiles::freeCandidate;
+using awgfiles::KeptSignature;
+using awgfiles::listFilePath;
+using awgfiles::listKey;
+using awgfiles::movedCopy;
+using awgfiles::nameInUse;
+using awgfiles::Placement;
+using awgfiles::placementSeam;
+using awgfiles::recordOf;
+using awgfiles::removeStagingLeftovers;
+using awgfiles::RestoreDigests;
+using awgfiles::StagedCopy;
+using awgfiles::storedEntries;
+using awgfiles::StoredEntry;
+using awgfiles::StoredList;
+using awgfiles::writeList;
 
 QByteArray createSignature(const QString &path)
 {
@@ -115,481 +85,6 @@ AwgSourceRefusal awgSourceRefusal(const QString &path)
 }
 
 namespace {
-
-// A digest with the size and time of the file it was taken from: a file changed since has
-// another size or time, and is hashed again.
-struct KeptSignature
-{
-    qint64 size = -1;
-    QDateTime modified;
-    QByteArray digest;
-
-    // Size and time are taken before the hash: a file that changes while it is hashed then no
-    // longer matches its digest, and the next look hashes it again.
-    static KeptSignature take(const QString &path)
-    {
-        const QFileInfo info(path);
-        return {info.size(), info.lastModified(), createSignature(path)};
-    }
-
-    bool holdsFor(const QFileInfo &info) const
-    {
-        return !digest.isEmpty() && info.isFile() && info.size() == size
-                && info.lastModified() == modified;
-    }
-
-    QString toStored() const
-    {
-        if (digest.isEmpty())
-            return {};
-        return QStringLiteral("%1;%2;%3")
-                .arg(size)
-                .arg(modified.toMSecsSinceEpoch())
-                .arg(QString::fromLatin1(digest.toHex()));
-    }
-
-    // An entry that does not read as one gives no digest: its file is hashed when asked.
-    static KeptSignature fromStored(const QString &stored)
-    {
-        const QStringList parts = stored.split(QLatin1Char(';'));
-        if (parts.size() != 3)
-            return {};
-        bool sizeRead = false;
-        bool timeRead = false;
-        KeptSignature kept;
-        kept.size = parts.at(0).toLongLong(&sizeRead);
-        kept.modified = QDateTime::fromMSecsSinceEpoch(parts.at(1).toLongLong(&timeRead));
-        kept.digest = QByteArray::fromHex(parts.at(2).toLatin1());
-        if (!sizeRead || !timeRead || kept.size < 0
-            || kept.digest.size() != QCryptographicHash::hashLength(QCryptographicHash::Sha1))
-            return {};
-        return kept;
-    }
-};
-
-// The digests restore() takes, each file once: a list naming one moved file many times (a
-// hand-edited or merged list) hashed it once per entry.
-class RestoreDigests
-{
-public:
-    // Whether path may be hashed: the start hashes no more files than the list may hold.
-    bool mayTake(const QString &path) const
-    {
-        return m_taken.contains(path)
-                || m_taken.size() < FunctionGeneratorAwgFilesCollection::maxFiles;
-    }
-    QByteArray of(const QString &path)
-    {
-        auto it = m_taken.find(path);
-        if (it == m_taken.end())
-            it = m_taken.insert(path, createSignature(path));
-        return *it;
-    }
-
-private:
-    QHash<QString, QByteArray> m_taken;
-};
-
-// A listed copy whose stored path does not resolve inside the data folder (the home moved or
-// was copied, the Documents folder renamed or moved) is looked for there under its file name:
-// taken when the file there has the size and digest stored with it, so that another file of
-// that name is not. Its time is only a hint: a copy made without times (cp -r, an archive of
-// whole seconds) still holds the same content. Empty when there is none.
-QString movedCopy(const QString &folderPath, const QString &fileName, const KeptSignature &kept,
-                  RestoreDigests &digests)
-{
-    if (fileName.isEmpty() || kept.digest.isEmpty())
-        return {};
-    const QString path = folderPath + fileName;
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile() || info.size() != kept.size
-        || digests.of(path) != kept.digest)
-        return {};
-    return path;
-}
-
-enum class Placement {
-    Placed,
-    Taken, // a file of that name appeared meanwhile; it is left as it is
-    Failed,
-};
-
-bool missingFeature(int error)
-{
-    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP
-            || error == EPERM || error == EMLINK;
-}
-
-// Gives the file at from the name to, never replacing a file that has it.
-Placement placeWithoutReplacing(const QString &from, const QString &to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    const FunctionGeneratorAwgFilesCollection::PlacementSeam &seam = placementSeam();
-    if (!seam.noRenameNoReplace) {
-        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
-                        RENAME_NOREPLACE)
-            == 0)
-            return Placement::Placed;
-        if (errno == EEXIST)
-            return Placement::Taken;
-        if (!missingFeature(errno))
-            return Placement::Failed;
-    }
-    // A file system without that rename: a second name, which link never takes from a file that
-    // has it, then the staging name dropped. A run ending between the two leaves both names of
-    // one file, and the start removes only the staging one.
-    if (!seam.noHardLinks) {
-        if (::link(source.constData(), target.constData()) == 0) {
-            ::unlink(source.constData());
-            return Placement::Placed;
-        }
-        if (errno == EEXIST)
-            return Placement::Taken;
-        if (!missingFeature(errno))
-            return Placement::Failed;
-    }
-    // Nor hard links (FAT, some network mounts): the name is reserved by an empty file only this
-    // call can have made, and the copy renamed over that. A run ending between the two leaves
-    // the listed name empty and the staging leftover.
-    const int fd =
-            ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errno == EEXIST ? Placement::Taken : Placement::Failed;
-    struct stat reserved;
-    const bool known = ::fstat(fd, &reserved) == 0;
-    ::close(fd);
-    if (::rename(source.constData(), target.constData()) == 0)
-        return Placement::Placed;
-    // The reservation goes again, and only while it is still the empty file made here.
-    struct stat named;
-    if (known && ::lstat(target.constData(), &named) == 0 && named.st_ino == reserved.st_ino
-        && named.st_dev == reserved.st_dev && named.st_size == 0)
-        ::unlink(target.constData());
-    return Placement::Failed;
-}
-
-// An import's copy while it is made: a new file under a staging name in the data folder, locked
-// as long as this lives so that another copy of the program starting meanwhile leaves it alone.
-// Removed at the end unless it was placed under its final name.
-class StagedCopy
-{
-public:
-    explicit StagedCopy(const QString &folder)
-        : m_file(folder + QLatin1String(FunctionGeneratorAwgFilesCollection::stagingPrefix)
-                 + QStringLiteral("XXXXXX")
-                 + QLatin1String(FunctionGeneratorAwgFilesCollection::stagingSuffix))
-    {
-        m_file.setAutoRemove(false);
-        m_usable = m_file.open();
-        // A file system without locks leaves the age alone to tell a copy being made: it is
-        // written on at every chunk, and placed seconds after its last write.
-        if (m_usable) {
-            ::flock(m_file.handle(), LOCK_EX | LOCK_NB);
-            m_path = m_file.fileName();
-        }
-    }
-
-    ~StagedCopy()
-    {
-        if (!m_placed && !m_path.isEmpty())
-            QFile::remove(m_path);
-        m_file.close(); // and the lock with it
-    }
-
-    StagedCopy(const StagedCopy &) = delete;
-    StagedCopy &operator=(const StagedCopy &) = delete;
-
-    QString path() const { return m_path; }
-
-    // Copies the source, taking its digest on the way when hash is set; a source that grows
-    // while it is read is copied one byte beyond the reader's bound, which then refuses it.
-    bool copyFrom(const QString &sourcePath, bool hash)
-    {
-        QFile source(sourcePath);
-        if (!m_usable || !source.open(QIODevice::ReadOnly))
-            return false;
-        QCryptographicHash digest(QCryptographicHash::Sha1);
-        QByteArray chunk;
-        qint64 copied = 0;
-        while (copied <= maxChannelsDataFileSize) {
-            chunk = source.read(qMin<qint64>(1 << 20, maxChannelsDataFileSize + 1 - copied));
-            if (chunk.isEmpty())
-                break;
-            if (m_file.write(chunk) != chunk.size())
-                return false;
-            if (hash)
-                digest.addData(chunk);
-            copied += chunk.size();
-        }
-        // Written through before the list names it: a power cut must not leave a listed file
-        // without its data.
-        if (source.error() != QFileDevice::NoError || !m_file.flush()
-            || ::fdatasync(m_file.handle()) != 0)
-            return false;
-        m_file.setPermissions(source.permissions() | QFileDevice::ReadOwner
-                              | QFileDevice::WriteOwner);
-        if (hash)
-            m_digest = digest.result();
-        return true;
-    }
-
-    QByteArray digest() const { return m_digest; }
-
-    Placement placeAs(const QString &target)
-    {
-        const Placement placement = placeWithoutReplacing(m_path, target);
-        m_placed = placement == Placement::Placed;
-        return placement;
-    }
-
-private:
-    QTemporaryFile m_file;
-    QString m_path;
-    QByteArray m_digest;
-    bool m_usable = false;
-    bool m_placed = false;
-};
-
-// The staging copies in folder: regular files under the exact staging name, no link. With aged,
-// only those untouched for the staging age, old enough to be a run's leftover.
-QFileInfoList stagingCopies(const QString &folder, bool aged)
-{
-    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(
-            -FunctionGeneratorAwgFilesCollection::stagingAgeSeconds);
-    QFileInfoList found;
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-            {QLatin1String(FunctionGeneratorAwgFilesCollection::stagingPrefix) + QLatin1Char('*')},
-            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QFileInfo &entry : entries) {
-        if (FunctionGeneratorAwgFilesCollection::isStagingName(entry.fileName())
-            && !entry.isSymLink() && entry.isFile() && (!aged || entry.lastModified() <= oldest))
-            found.append(entry);
-    }
-    return found;
-}
-
-// Removes the staging leftovers in folder that no import holds: those a run left that ended
-// while it imported. A leftover younger than the age may have been created by an import that
-// has not locked it yet. Nothing else is touched: not a link, nor a folder, nor a file of
-// another name.
-void removeStagingLeftovers(const QString &folder)
-{
-    const QFileInfoList entries = stagingCopies(folder, true);
-    for (const QFileInfo &entry : entries) {
-        const QByteArray name = QFile::encodeName(entry.absoluteFilePath());
-        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat opened
-        {
-        };
-        struct stat named
-        {
-        };
-        // Locked by this process too: the name must still be the file that was locked.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0
-            && S_ISREG(opened.st_mode) && ::lstat(name.constData(), &named) == 0
-            && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev
-            && ::unlink(name.constData()) == 0)
-            reportStoreProblem(QStringLiteral("%1 was left by an import that did not end; removed")
-                                       .arg(entry.absoluteFilePath()));
-        ::close(fd);
-    }
-}
-
-using StoredEntry = AwgListEntry;
-using StoredList = AwgList;
-
-StoredList storedEntries(const ResourceState &state)
-{
-    const QStringList paths = state.value(kListKey).toStringList();
-    const QStringList signatures = state.value(kSignaturesKey).toStringList();
-    StoredList entries;
-    entries.reserve(paths.size());
-    for (int k = 0; k < paths.size(); ++k)
-        entries.append({paths.at(k), signatures.value(k)});
-    return entries;
-}
-
-const StoredEntry *findEntry(const StoredList &list, const QString &path)
-{
-    const auto it = std::find_if(list.cbegin(), list.cend(),
-                                 [&](const StoredEntry &entry) { return entry.path == path; });
-    return it == list.cend() ? nullptr : &*it;
-}
-
-// Whether two stored entries of one name name the same copy: not when another copy of the
-// program removed the file and gave its name to a new import. Only matching digests prove it;
-// without one, only an entry stored just as it was is the same (a list written before digests
-// were kept), and another copy's newer import of that name is not.
-bool sameCopy(const QString &signature, const QString &other)
-{
-    const QByteArray digest = KeptSignature::fromStored(signature).digest;
-    const QByteArray otherDigest = KeptSignature::fromStored(other).digest;
-    if (!digest.isEmpty() && !otherDigest.isEmpty())
-        return digest == otherDigest;
-    return signature == other;
-}
-
-// Where each path is first in list: every merge and fold looks entries up by path, and a list of
-// a thousand entries looked up one by one froze the window for seconds.
-QHash<QString, int> firstIndices(const StoredList &list)
-{
-    QHash<QString, int> indices;
-    indices.reserve(list.size());
-    for (int k = 0; k < list.size(); ++k) {
-        if (!indices.contains(list.at(k).path))
-            indices.insert(list.at(k).path, k);
-    }
-    return indices;
-}
-
-const StoredEntry *findIn(const StoredList &list, const QHash<QString, int> &indices,
-                          const QString &path)
-{
-    const auto it = indices.constFind(path);
-    return it == indices.cend() ? nullptr : &list.at(*it);
-}
-
-// Whether ours differs from base by more than a repeated entry: an entry added, removed or
-// given a new digest, or this run's entries in another order.
-bool differs(const StoredList &base, const StoredList &ours)
-{
-    const QHash<QString, int> inBase = firstIndices(base);
-    QSet<QString> inOurs;
-    QStringList ourOrder;
-    for (const StoredEntry &entry : ours) {
-        const StoredEntry *before = findIn(base, inBase, entry.path);
-        if (!before || (!entry.signature.isEmpty() && entry.signature != before->signature))
-            return true;
-        if (!inOurs.contains(entry.path))
-            ourOrder.append(entry.path);
-        inOurs.insert(entry.path);
-    }
-    QStringList baseOrder;
-    QSet<QString> seen;
-    for (const StoredEntry &entry : base) {
-        if (!inOurs.contains(entry.path))
-            return true;
-        if (!seen.contains(entry.path))
-            baseOrder.append(entry.path);
-        seen.insert(entry.path);
-    }
-    return ourOrder != baseOrder;
-}
-
-enum class Awaiting { No, Missing, Reserved };
-
-// Whether the listed path waits for its copy: no file at all there, or an empty regular file.
-Awaiting awaitingCopy(const QString &path)
-{
-    struct stat named;
-    if (::lstat(QFile::encodeName(path).constData(), &named) != 0)
-        return errno == ENOENT ? Awaiting::Missing : Awaiting::No;
-    return S_ISREG(named.st_mode) && named.st_size == 0 ? Awaiting::Reserved : Awaiting::No;
-}
-
-// An import stores the list naming its final name before its copy takes that name: a run that
-// ended between the two left the listed name missing, or, without hard links or a rename that
-// never replaces, reserved by an empty file, and the staging copy beside it. Such a leftover, held
-// by no running import, whose size and digest are the ones stored for that listed name, takes the
-// name: the import is done. Whatever its age: an import locks its copy before it writes a byte of
-// it, so a copy that holds the whole content and that nobody holds is a run's that ended. Left
-// waiting, a later start removed it as a leftover, and the entry stayed listed without its file.
-void finishKilledImports(const QString &folder, const StoredList &list)
-{
-    QVector<QPair<QString, KeptSignature>> awaiting;
-    for (const StoredEntry &entry : list) {
-        const KeptSignature kept = KeptSignature::fromStored(entry.signature);
-        if (kept.digest.isEmpty() || kept.size <= 0 || awaitingCopy(entry.path) == Awaiting::No
-            || QFileInfo(QFileInfo(entry.path).absolutePath()).canonicalFilePath() != folder
-            || FunctionGeneratorAwgFilesCollection::isStagingName(QFileInfo(entry.path).fileName()))
-            continue;
-        awaiting.append({entry.path, kept});
-    }
-    if (awaiting.isEmpty())
-        return;
-    const QFileInfoList entries = stagingCopies(folder, false);
-    for (const QFileInfo &entry : entries) {
-        if (awaiting.isEmpty())
-            break;
-        const auto sized = [&entry](const QPair<QString, KeptSignature> &awaited) {
-            return awaited.second.size == entry.size();
-        };
-        if (std::none_of(awaiting.cbegin(), awaiting.cend(), sized))
-            continue;
-        const QByteArray name = QFile::encodeName(entry.absoluteFilePath());
-        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        // A running import holds its copy locked; this one's run has ended.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            const QByteArray digest = createSignature(entry.absoluteFilePath());
-            for (int k = 0; k < awaiting.size(); ++k) {
-                const QString &target = awaiting.at(k).first;
-                const Awaiting state = awaitingCopy(target);
-                if (!sized(awaiting.at(k)) || awaiting.at(k).second.digest != digest
-                    || state == Awaiting::No)
-                    continue;
-                // A reservation is replaced; a missing name is taken only while nobody has it.
-                const bool placed = state == Awaiting::Reserved
-                        ? ::rename(name.constData(), QFile::encodeName(target).constData()) == 0
-                        : placeWithoutReplacing(entry.absoluteFilePath(), target)
-                                == Placement::Placed;
-                if (placed) {
-                    syncFolder(folder);
-                    reportStoreProblem(QStringLiteral("%1 was left by an import that did not "
-                                                      "end; placed as %2")
-                                               .arg(entry.absoluteFilePath(), target));
-                    awaiting.remove(k);
-                }
-                break;
-            }
-        }
-        ::close(fd);
-    }
-}
-
-// record: the merged journals the list records (see AwgListJournal::recordKey).
-bool writeList(const StoredList &list, const QString &path, const QStringList &record)
-{
-    QStringList paths;
-    QStringList digests;
-    for (const StoredEntry &entry : list) {
-        paths.append(entry.path);
-        digests.append(entry.signature);
-    }
-    ResourceState state;
-    state[kListKey] = paths;
-    state[kSignaturesKey] = digests;
-    if (!record.isEmpty())
-        state[AwgListJournal::recordKey()] = record;
-    return saveStateToFile(state, path);
-}
-
-QSet<QString> recordOf(const ResourceState &state)
-{
-    const QStringList record = state.value(AwgListJournal::recordKey()).toStringList();
-    return QSet<QString>(record.cbegin(), record.cend());
-}
-
-// The journals merged into list, oldest first, each at most once: one that record holds was
-// merged already (by a copy killed before it removed it), and applied again it would bring back
-// what was removed since. record gains, and marks lists, those merged now.
-StoredList folded(StoredList list, const QVector<AwgListJournal> &journals, QSet<QString> &record,
-                  QStringList &marks)
-{
-    for (const AwgListJournal &journal : journals) {
-        const QString mark = journal.mark();
-        if (record.contains(mark))
-            continue;
-        list = mergedAwgList(journal.baseGiven(record), journal.ours, list);
-        record.insert(mark);
-        marks.append(mark);
-    }
-    return list;
-}
 
 // A copy a removal or an eviction took off the list, deleted only once a stored list no longer
 // names it: until then a start offers it again, and must find it. The file as it was proved the
@@ -806,7 +301,7 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
     };
     QSet<QString> own = ownPaths();
 
-    const bool readable = seen.contains(kListKey);
+    const bool readable = seen.contains(listKey());
     const bool lost = !readable && !base.isEmpty();
     const bool ownChanges =
             !claim.isEmpty() || !listStored || differs(base, ours) || !journals.isEmpty() || lost;
@@ -836,7 +331,7 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
         settle(current, gone, true);
         own = ownPaths();
     }
-    const bool listReadable = current.contains(kListKey);
+    const bool listReadable = current.contains(listKey());
     const StoredList disk = storedEntries(current);
     const QVector<AwgListJournal> others = AwgListJournal::readAll(folder, own);
     QSet<QString> record = recordOf(current);
@@ -974,47 +469,6 @@ void FunctionGeneratorAwgFilesCollection::Internal::takeOut(int index)
             renumbered.emplace(entry.first - 1, std::move(entry.second));
     }
     cache = std::move(renumbered);
-}
-
-AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &disk)
-{
-    const QHash<QString, int> inBase = firstIndices(base);
-    const QHash<QString, int> inOurs = firstIndices(ours);
-    const QHash<QString, int> inDisk = firstIndices(disk);
-    StoredList merged;
-    QSet<QString> done;
-    for (const StoredEntry &entry : ours) {
-        if (done.contains(entry.path))
-            continue;
-        const StoredEntry *before = findIn(base, inBase, entry.path);
-        const bool changed =
-                !before || (!entry.signature.isEmpty() && entry.signature != before->signature);
-        const StoredEntry *now = changed ? &entry : findIn(disk, inDisk, entry.path);
-        if (!now)
-            continue;
-        merged.append(*now);
-        done.insert(entry.path);
-    }
-    // The later entries of a path base names twice (a hand-edited list), as stored: each is this
-    // run's own entry of it too, with or without a digest.
-    QSet<QString> asBefore;
-    for (int k = 0; k < base.size(); ++k) {
-        const StoredEntry &entry = base.at(k);
-        if (inBase.value(entry.path) != k)
-            asBefore.insert(entry.signature + QLatin1Char('\n') + entry.path);
-    }
-    for (const StoredEntry &entry : disk) {
-        const StoredEntry *before = findIn(base, inBase, entry.path);
-        const bool dropped = before && !inOurs.contains(entry.path)
-                && (sameCopy(before->signature, entry.signature)
-                    || (!asBefore.isEmpty()
-                        && asBefore.contains(entry.signature + QLatin1Char('\n') + entry.path)));
-        if (done.contains(entry.path) || dropped)
-            continue;
-        merged.append(entry);
-        done.insert(entry.path);
-    }
-    return merged;
 }
 
 bool FunctionGeneratorAwgFilesCollection::isStagingName(const QString &fileName)
