@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <xcb/xcb.h>
 
 Q_DECLARE_METATYPE(QMargins)
@@ -40,6 +42,31 @@ public:
 
 private:
     QList<QSize> *m_sizes;
+};
+
+// Every geometry a window is shown with while it is neither maximized nor full screen.
+class NormalGeometryRecorder : public QObject
+{
+public:
+    NormalGeometryRecorder(QList<QRect> *geometries, QWidget *window)
+        : QObject(window)
+        , m_geometries(geometries)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            && !(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            m_geometries->append(m_window->geometry());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QRect> *m_geometries;
+    QWidget *m_window;
 };
 
 // Whether a window is done being made maximized. Openbox then has taken the side and bottom
@@ -101,6 +128,69 @@ private:
     xcb_window_t m_window;
     xcb_atom_t m_mark;
 };
+
+xcb_atom_t atom(xcb_connection_t *connection, const QByteArray &name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()),
+            nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return found;
+}
+
+// Whether the window manager has answered every request the program made of it for this window
+// so far. It answers in turn: once it has answered a request sent after them, its own toggle of
+// a state that shows nothing here (the window left out of a pager, none running), the earlier
+// ones are answered too, and once the program has heard from the X server after that, it has
+// heard those answers.
+bool windowManagerAnswered(QWindow *window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const auto closeConnection = qScopeGuard([connection] { xcb_disconnect(connection); });
+    if (xcb_connection_has_error(connection))
+        return false;
+    const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipPager = atom(connection, "_NET_WM_STATE_SKIP_PAGER");
+    const auto id = xcb_window_t(window->winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto skipsPager = [&] {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 64),
+                nullptr);
+        bool found = false;
+        if (reply) {
+            const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+            const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+            found = std::find(atoms, atoms + count, skipPager) != atoms + count;
+        }
+        free(reply);
+        return found;
+    };
+    const auto toggled = [&](bool on) {
+        xcb_client_message_event_t message = {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id;
+        message.type = state;
+        message.data.data32[0] = on ? 1 : 0;
+        message.data.data32[1] = skipPager;
+        message.data.data32[3] = 1;
+        xcb_send_event(connection, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&message));
+        xcb_flush(connection);
+        return QTest::qWaitFor([&] { return skipsPager() == on; }, 5000);
+    };
+    // The program's own requests reach the X server before the toggle does.
+    QGuiApplication::sync();
+    if (state == XCB_ATOM_NONE || skipPager == XCB_ATOM_NONE || !toggled(true) || !toggled(false))
+        return false;
+    QGuiApplication::sync();
+    return true;
+}
 
 // What a failed check says of a frame outside the available area.
 QString outside(const QRect &frame, const QRect &available)
@@ -512,8 +602,11 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry()
                 QTRY_VERIFY(isMaximizedOnTheScreen(window));
         };
         reachLarge();
+        bool movedByTheManager = false;
         if (largeAgain) {
             // Two presses in a row, the window manager still showing the window large.
+            QList<QRect> shownNormal;
+            auto *recorder = new NormalGeometryRecorder(&shownNormal, &window);
             if (fullScreen) {
                 QTest::mouseClick(screenMode, Qt::LeftButton);
                 QTest::mouseClick(screenMode, Qt::LeftButton);
@@ -521,6 +614,18 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry()
                 window.showNormal();
                 window.showMaximized();
             }
+            // Until the window manager has answered both, the window may still be given the
+            // normal geometry and state of the first.
+            QVERIFY(windowManagerAnswered(window.windowHandle()));
+            delete recorder;
+            // Answering both, openbox now and then shows the window normal in the screen's
+            // corner on its way to making it large again: the window then had that geometry last,
+            // not the one given to it here, and it comes back with its size, kept inside.
+            const auto lastNormalSized =
+                    std::find_if(shownNormal.crbegin(), shownNormal.crend(),
+                                 [&](const QRect &shown) { return shown.size() == normal.size(); });
+            movedByTheManager =
+                    lastNormalSized != shownNormal.crend() && *lastNormalSized != normal;
             reachLarge();
         }
         if (QTest::currentTestFailed())
@@ -538,7 +643,9 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry()
         // once it is seen: the only road on which the window manager's normal geometry is not
         // the one kept.
         const bool hadNormal = normal.isValid();
-        if (hadNormal) {
+        if (hadNormal && movedByTheManager) {
+            QTRY_COMPARE(window.size(), normal.size());
+        } else if (hadNormal) {
             QTRY_COMPARE(window.geometry(), normal);
         } else {
             settledNormal(window);
@@ -549,6 +656,10 @@ void TestWindowPlacement::windowBroughtBackKeepsItsGeometry()
         QVERIFY(!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
         QTRY_VERIFY2(available.contains(window.frameGeometry()),
                      qPrintable(outside(window.frameGeometry(), available)));
+        if (movedByTheManager) {
+            QVERIFY(windowManagerAnswered(window.windowHandle()));
+            normal = window.geometry();
+        }
         for (const QSize &size : qAsConst(given))
             QVERIFY2(!hadNormal || size == largeSize || size == normal.size(),
                      qPrintable(QStringLiteral("given %1 x %2 on its way back to %3 x %4")
@@ -648,16 +759,8 @@ void TestWindowPlacement::frameSetLateKeepsTheWindowInside()
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     QVERIFY(connection && !xcb_connection_has_error(connection));
     const auto closeConnection = qScopeGuard([connection] { xcb_disconnect(connection); });
-    const auto atom = [connection](const QByteArray &name) {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-                connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()),
-                nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return found;
-    };
-    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
-    const xcb_atom_t settled = atom("PRALUNE_TEST_SETTLED");
+    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t settled = atom(connection, "PRALUNE_TEST_SETTLED");
     QVERIFY(extents != XCB_ATOM_NONE && settled != XCB_ATOM_NONE);
     const auto id = xcb_window_t(window.winId());
     XEventsSeen seen(id, settled);
