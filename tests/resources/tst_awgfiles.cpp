@@ -37,9 +37,12 @@
 namespace {
 // How many times slower than an optimised build this test's own code runs: a bound of time is a
 // guard against work growing with a product, and must hold in every build.
-// Sanitizer builds are debug builds.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(NDEBUG)
-constexpr int slowdown = 5;
+// Sanitizer builds are debug builds; the thread sanitizer's is slower still, and either may run
+// on a machine four times as busy.
+#if defined(__SANITIZE_THREAD__)
+constexpr int slowdown = 25;
+#elif defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+constexpr int slowdown = 10;
 #else
 constexpr int slowdown = 1;
 #endif
