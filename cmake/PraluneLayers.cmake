@@ -1,6 +1,8 @@
 # pralune_add_layer(NAME target [RECURSE] [DIRS dir ...] [LIBS lib ...] [PRIVATE_LIBS lib ...])
-# One layer folder = one static library of every .cpp/.h/.ui/.qrc in it (and its sub-folders
-# with RECURSE). The source root is the include root, so includes name their layer:
+# One layer folder = one library of every .cpp/.h/.ui/.qrc in it (and its sub-folders with
+# RECURSE): static, so that the program holds its subsystems, or shared with BUILD_SHARED_LIBS,
+# as the sanitizer builds take it, so that over a hundred test executables do not each carry
+# every layer. The source root is the include root, so includes name their layer:
 # #include "hardware/moduleinterface.h". A layer with no sources yet is an INTERFACE target,
 # so that the layers above it can already link it. LIBS are part of the layer's interface (their
 # headers reach every layer above); PRIVATE_LIBS only build and link it, so what they declare
@@ -26,7 +28,7 @@ function(pralune_add_layer)
     set(_cpp ${_sources})
     list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
     if(_cpp)
-        add_library(${L_NAME} STATIC ${_sources})
+        add_library(${L_NAME} ${_sources})
         target_include_directories(${L_NAME} PUBLIC "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}")
         target_link_libraries(${L_NAME} PUBLIC ${L_LIBS})
         if(L_PRIVATE_LIBS)
