@@ -29,7 +29,7 @@ if [ "$1" != -- ]; then
 fi
 shift
 output=$(mktemp) || exit 1
-trap 'rm -f "$output" "$output.rc"' EXIT
+trap 'rm -rf "$output" "$output.rc" "$output.temporary"' EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 { "$@" 2>&1; echo $? >"$output.rc"; } | tee "$output"
@@ -65,7 +65,9 @@ for argument; do
     [ "$i" -gt $((count - named)) ] || set -- "$@" "$argument"
 done
 shift "$count"
-if ! "$@" -datatags >"$output" 2>/dev/null; then
+# Qt Test leaves by exit() once it has listed, past the test object's temporary folders.
+mkdir "$output.temporary" || exit 1
+if ! TMPDIR="$output.temporary" "$@" -datatags >"$output" 2>/dev/null; then
     echo "FAIL: the test could not list its rows" >&2
     exit 1
 fi

@@ -35,18 +35,23 @@ endfunction()
 
 # Runs the executable offscreen in a home of its own to ask it what it holds. Only the tests
 # themselves check the start-up under the sanitizers: the listing leaves Qt's held memory and
-# its uninstrumented locking unreported, as the tests do.
+# its uninstrumented locking unreported, as the tests do. Qt Test leaves by exit() once it has
+# listed, so the temporary folders a test object makes at its construction stay: they are made
+# in a folder of the listing's own.
 function(_entries_ask option out)
     set(ENV{QT_QPA_PLATFORM} offscreen)
     set(ENV{ASAN_OPTIONS} "detect_leaks=0:abort_on_error=1")
     set(ENV{TSAN_OPTIONS} "report_bugs=0")
     set(_home "${ENTRY_HOMES}/${ENTRY_NAME}_listing")
+    set(_temporary "${ENTRY_HOMES}/${ENTRY_NAME}_listing_temporary")
+    file(MAKE_DIRECTORY "${_temporary}")
+    set(ENV{TMPDIR} "${_temporary}")
     execute_process(COMMAND ${ENTRY_LISTING_RUNNER} "${_home}" "${EXECUTABLE}" ${option}
         OUTPUT_VARIABLE _listing ERROR_VARIABLE _error RESULT_VARIABLE _result)
+    file(REMOVE_RECURSE "${_home}" "${_temporary}")
     if(NOT _result EQUAL 0)
         message(FATAL_ERROR "${EXECUTABLE} ${option} failed (${_result}):\n${_error}")
     endif()
-    file(REMOVE_RECURSE "${_home}")
     _entries_lines("${_listing}" _lines)
     set(${out} "${_lines}" PARENT_SCOPE)
 endfunction()
