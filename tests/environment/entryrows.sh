@@ -5,7 +5,8 @@
 # - an entry naming a row the test does not have when it runs fails, the others still pass;
 # - a row that the test has only where it runs fails the entry of the function's last row;
 # - a function split by rows with two rows of one tag fails the listing, by ROWS and by GROUPS;
-# - an entry's count is that of the test it ran, whose totals come after another test's.
+# - an entry's count is that of the test it ran, whose totals come after another test's;
+# - no listing leaves the test object's temporary folder behind (Qt Test leaves by exit()).
 set -u
 cmake="$1"
 ctest="$2"
@@ -47,10 +48,13 @@ run_entries() {
     (cd "$work/$1" && "$ctest" --output-on-failure -R "$2") >"$work/$1.run" 2>&1
 }
 
-if list_entries whole ROWS rows=2; then
+mkdir "$work/temporary"
+if TMPDIR="$work/temporary" list_entries whole ROWS rows=2; then
     [ "$(grep -c '^add_test' "$work/whole/entries.cmake")" = 4 ] \
         || fail "not four entries: $(cat "$work/whole/entries.cmake")"
-    run_entries whole . || fail "an entry failed: $(cat "$work/whole.run")"
+    TMPDIR="$work/temporary" run_entries whole . || fail "an entry failed: $(cat "$work/whole.run")"
+    [ -z "$(ls -A "$work/temporary")" ] \
+        || fail "temporary folders left behind: $(ls -A "$work/temporary")"
 else
     fail "the listing failed: $(cat "$work/whole.listing")"
 fi

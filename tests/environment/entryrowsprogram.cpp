@@ -1,8 +1,9 @@
+#include <QTemporaryDir>
 #include <QTest>
 
 // The Qt Test that entryrows.sh splits into entries of rows: a row that skips, and rows that
 // only its listing or only its run has, as tags made by the environment would be, or that it
-// has twice.
+// has twice. It makes a temporary folder as it is made, as the project's tests do.
 class EntryRowsProgram : public QObject
 {
     Q_OBJECT
@@ -31,6 +32,9 @@ private slots:
     }
 
     void last() { }
+
+private:
+    QTemporaryDir m_folder;
 };
 
 QTEST_GUILESS_MAIN(EntryRowsProgram)
