@@ -249,9 +249,15 @@ bool isBlank(const QString &line)
 
 } // namespace
 
+bool exportMayReplace(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.exists() || info.isFile();
+}
+
 bool saveChannelsData(const QString &fileName, const QVector<QVector<double>> &columns)
 {
-    if (columns.isEmpty())
+    if (columns.isEmpty() || !exportMayReplace(fileName))
         return false;
 
     QSaveFile file(fileName);

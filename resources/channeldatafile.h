@@ -7,6 +7,10 @@
 // Sampled channels as semicolon-separated columns of a text file, with an optional header line
 // of column names. Column j of the file is channel j + 1.
 
+// Whether an export may put a new file at path: nothing there, or a plain file (a link is
+// followed). A device, a FIFO or a folder chosen in a file dialog is never replaced by a file.
+bool exportMayReplace(const QString &path);
+
 // Writes the columns with a header line; false when there are no columns or any write fails.
 // The file is replaced only when everything was written, so a failed export keeps the old file.
 bool saveChannelsData(const QString &fileName, const QVector<QVector<double>> &columns);

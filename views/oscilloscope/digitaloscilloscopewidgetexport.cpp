@@ -26,6 +26,8 @@ QString folderOf(const QString &path)
 // a suffix is saved as PNG; any other suffix names the format.
 bool savePicture(const QPixmap &pixmap, const QString &path)
 {
+    if (!exportMayReplace(path))
+        return false;
     const QString suffix = QFileInfo(path).suffix();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

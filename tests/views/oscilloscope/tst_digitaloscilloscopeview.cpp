@@ -42,6 +42,8 @@
 
 #include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -883,6 +885,73 @@ private slots:
         // Nor is a partial copy left beside it.
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList {QStringLiteral("frame.png")});
+    }
+
+    // A name picked in the file dialog that is a FIFO or a device, or a link to one, is refused
+    // and said: the export never puts a plain file in its place. The device is one of the
+    // test's own (making one needs root), never one of the system's.
+    void exportNeverReplacesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<QString>("standing");
+        for (const bool picture : {true, false}) {
+            const char *what = picture ? "picture" : "data";
+            QTest::addRow("%s over a FIFO", what) << picture << QStringLiteral("fifo");
+            QTest::addRow("%s over a device", what) << picture << QStringLiteral("device");
+            QTest::addRow("%s over a link to a device", what) << picture << QStringLiteral("link");
+        }
+    }
+    void exportNeverReplacesWhatIsNotAFile()
+    {
+        QFETCH(bool, picture);
+        QFETCH(QString, standing);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        DigitalOscilloscopeView view;
+        auto scope = std::make_shared<RecordingScope>();
+        std::shared_ptr<ResourceInterface> resource = scope;
+        view.resourceApplied(resource);
+        DigitalOscilloscopeWidget *panel = panelOf(view);
+        panel->resize(900, 700);
+        QVector<QVector<double>> frame = {{1, 2, 3}};
+        panel->setOscilloscopeData(0.0, frame);
+
+        const QString device = dir.filePath(QStringLiteral("device"));
+        const QString path = standing == QLatin1String("link") ? dir.filePath("chosen") : device;
+        if (standing == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            // The null device's numbers: whatever is written to it goes nowhere.
+            if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                QSKIP("no device can be made here; making one needs root");
+            if (standing == QLatin1String("link"))
+                QVERIFY(QFile::link(device, path));
+        }
+        const QStringList before = QDir(dir.path())
+                                           .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                      | QDir::NoDotAndDotDot);
+        ModalAnswers modal;
+        modal.answerFileDialog(path);
+        if (picture)
+            emit view.savePictureRequested();
+        else
+            emit view.saveDataRequested();
+
+        QCOMPARE(modal.messageBoxes().size(), 1);
+        QVERIFY(modal.messageBoxes().first().text.contains(QDir::toNativeSeparators(path)));
+        struct stat info;
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info), 0);
+        if (standing == QLatin1String("fifo")) {
+            QVERIFY(S_ISFIFO(info.st_mode));
+        } else {
+            QVERIFY(standing == QLatin1String("link") ? S_ISLNK(info.st_mode) : true);
+            QCOMPARE(::lstat(QFile::encodeName(device).constData(), &info), 0);
+            QVERIFY(S_ISCHR(info.st_mode));
+        }
+        QCOMPARE(QDir(dir.path())
+                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                    | QDir::NoDotAndDotDot),
+                 before);
     }
 
     // At the window's first width, in either font size and language, every measurement button
