@@ -13,8 +13,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -58,12 +60,12 @@ bool readThrough(const WorkFolder &work, const QString &path, StoreValues *value
     return *named && everyValueReads(alias, values);
 }
 
-// Reads a file privately (see WorkFolder). Without room for a name of its own the path is read
-// itself: no store object is ever written on it (see updateStoreFile), so what Qt keeps of it
-// holds nothing unsaved.
+// Reads a file privately (see WorkFolder). Without room for a name of its own beside it (a
+// folder the user may not write, a full disk) the path is read itself: no store object is ever
+// written on it (see updateStoreFile), so what Qt keeps of it holds nothing unsaved.
 bool readPrivately(const QString &path, StoreValues *values)
 {
-    const WorkFolder work;
+    const WorkFolder work(QFileInfo(path).absolutePath());
     bool named = false;
     const bool read = readThrough(work, path, values, &named);
     return named ? read : everyValueReads(path, values);
@@ -71,16 +73,45 @@ bool readPrivately(const QString &path, StoreValues *values)
 
 // The file a write at path lands in: its links followed one by one, as Qt's save file follows
 // them, so that a link to a file not there yet, or into a folder that is away, still leads to
-// it. Empty for links that lead on without end.
+// it. Empty for links that lead on without end, and for a link whose target ends in a slash,
+// which only a folder can satisfy: written as a file, it would never be read through the name.
 QString finalTarget(const QString &path)
 {
     QFileInfo info(path);
     for (int depth = 0; info.isSymLink(); ++depth) {
         if (depth == 128)
             return {};
+        const QByteArray link = QFile::encodeName(info.absoluteFilePath());
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t size = ::readlink(link.constData(), target.data(), size_t(target.size()));
+        if (size > 0 && target.at(int(size) - 1) == '/')
+            return {};
         info.setFile(info.symLinkTarget());
     }
     return info.absoluteFilePath();
+}
+
+// Why the file at path, which is there, cannot be opened for reading; empty when it can. Qt
+// reads such a file as an empty store: one that cannot be opened is not an empty one.
+QString openError(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    return {};
+}
+
+// Whether the file at path, which is there, can be read; said when not. It is kept as it is:
+// its values are the user's, even when this run cannot see them.
+bool readable(const QString &path, const QString &doing)
+{
+    const QString error = openError(path);
+    if (error.isEmpty())
+        return true;
+    reportStoreProblem(QStringLiteral("%1 cannot be read (%2); it is kept as it is and %3")
+                               .arg(path, error, doing));
+    return false;
 }
 
 // Moves the file path leads to, which cannot be read, aside beside itself (a link stays). False,
@@ -116,7 +147,11 @@ StoreFileStatus prepare(const QString &path, StoreUse use, StoreValues *values)
 {
     if (!storefile::clearLockBeside(path, use) || !regularOrMissing(path))
         return StoreFileStatus::Refused;
-    if (!QFileInfo::exists(path) || readPrivately(path, values))
+    if (!QFileInfo::exists(path))
+        return StoreFileStatus::Usable;
+    if (!readable(path, QStringLiteral("nothing is written to it")))
+        return StoreFileStatus::Refused;
+    if (readPrivately(path, values))
         return StoreFileStatus::Usable;
     return moveAside(path) ? StoreFileStatus::MovedAside : StoreFileStatus::Refused;
 }
@@ -217,7 +252,7 @@ bool contentFor(const WorkFolder &work, const QString &path, const StoreValues &
     }
     StoreValues stored;
     const bool holds = everyValueReads(check, &stored) && holdsAll(stored, values);
-    // Its room is the new file's, where the temporary folder shares the file's disk.
+    // Its room is the new file's: the work folder is on the file's disk.
     QFile::remove(check);
     if (!holds) {
         reportStoreProblem(
@@ -260,8 +295,9 @@ bool updateStoreFile(const QString &path, const std::function<void(StoreValues &
     // A link is written through, as Qt's own write does, also to a file not there yet.
     const QString target = finalTarget(path);
     if (target.isEmpty()) {
-        reportStoreProblem(
-                QStringLiteral("%1 could not be saved: its links lead on without end").arg(path));
+        reportStoreProblem(QStringLiteral("%1 could not be saved: its links lead on without end "
+                                          "or to a folder")
+                                   .arg(path));
         return false;
     }
     if (!regularOrMissing(path))
@@ -272,23 +308,36 @@ bool updateStoreFile(const QString &path, const std::function<void(StoreValues &
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!storefile::lockForWrite(lock, path))
         return false;
-    storefile::sweepWorkFolders();
-    const WorkFolder work;
+    const bool replacing = QFileInfo::exists(target);
+    // A file this run cannot read would be replaced by the run's own keys alone, and one the
+    // user may not write only because the folder allows a rename over it (Qt's save file
+    // refuses it too): both are kept whole.
+    if (replacing && !readable(target, QStringLiteral("this save is refused")))
+        return false;
+    if (replacing && ::access(QFile::encodeName(target).constData(), W_OK) != 0) {
+        reportStoreProblem(
+                QStringLiteral("%1 could not be saved: the existing file is not writable")
+                        .arg(path));
+        return false;
+    }
+    const QString folder = QFileInfo(target).absolutePath();
+    storefile::sweepWorkFolders(folder);
+    const WorkFolder work(folder);
     if (!work.isValid()) {
-        reportStoreProblem(QStringLiteral("%1 could not be saved: the temporary folder %2 has no "
-                                          "room for its new content")
-                                   .arg(path, QDir::tempPath()));
+        reportStoreProblem(QStringLiteral("%1 could not be saved: no work folder can be made in "
+                                          "%2 (%3)")
+                                   .arg(path, folder, work.error()));
         return false;
     }
     // What the file holds, for change to lay its own changes over; a file that cannot be read
     // is moved aside, as a load moves it.
     StoreValues merged;
     bool named = false;
-    if (QFileInfo::exists(target) && !readThrough(work, target, &merged, &named)) {
+    if (replacing && !readThrough(work, target, &merged, &named)) {
         if (!named) {
-            reportStoreProblem(QStringLiteral("%1 could not be saved: the temporary folder %2 "
-                                              "has no room to read it")
-                                       .arg(path, QDir::tempPath()));
+            reportStoreProblem(
+                    QStringLiteral("%1 could not be saved: no name can be made in %2 to read it")
+                            .arg(path, folder));
             return false;
         }
         if (!moveAside(path))

@@ -16,8 +16,9 @@ class QDateTime;
 enum class StoreFileStatus {
     Usable, // missing, or a regular file whose every value reads
     MovedAside, // held a value that cannot be read: now under a ".corrupt" name, the store is new
-    Refused, // not a regular file, or unreadable and not movable: never to be opened or written;
-             // for a write also: the lock beside it cannot be had
+    Refused, // not a regular file, one this run may not open (kept as it is), or unreadable and
+             // not movable: never to be opened or written; for a write also: the lock beside it
+             // cannot be had
 };
 
 // What a store is prepared for: reading never waits for the lock beside it; a write waits a
@@ -54,8 +55,9 @@ StoreFileStatus readStoreFile(const QString &path, StoreValues &values);
 // write over what another process stores meanwhile. A link at path is written through to the
 // file it leads to, made when missing; the new file has the old one's mode (or a new file's)
 // from its first byte, and a write that fails or is killed leaves nothing that outlives the
-// next write of the file. True only when the bytes on disk, read back, hold every value as
-// written; every failure is reported and keeps the old file.
+// next write of the file. A file this run may not open, or may not write, is kept whole; the
+// save needs nothing but the file's own folder. True only when the bytes on disk, read back,
+// hold every value as written; every failure is reported and keeps the old file.
 bool writeStoreFile(const QString &path, const StoreValues &values);
 
 // As writeStoreFile, but change is given what the file holds, read under the lock, and what it

@@ -22,8 +22,8 @@
 
 namespace {
 
-// Names in the temporary folder of the folders in which files are read and written privately.
-constexpr char workPrefix[] = "pralune-store-";
+// Names of the folders, beside the files, in which they are read and written privately.
+constexpr char workPrefix[] = ".pralune-work-";
 
 // Empties the folder at name in parent (or the current folder) of what a save left there and
 // removes it; a folder in it, which no save makes, keeps it.
@@ -220,17 +220,20 @@ private:
 
 namespace storefile {
 
-WorkFolder::WorkFolder()
+WorkFolder::WorkFolder(const QString &folder)
 {
     static std::atomic<unsigned> serial {0};
-    const QByteArray base = QFile::encodeName(QDir::tempPath()) + '/' + workPrefix
+    const QByteArray base = QFile::encodeName(QDir(folder).absolutePath()) + '/' + workPrefix
             + QByteArray::number(::getpid()) + '-';
     for (int tries = 0; tries < 3 && m_fd < 0; ++tries) {
         QByteArray name = base + QByteArray::number(serial++) + "-XXXXXX";
-        if (!::mkdtemp(name.data()))
+        if (!::mkdtemp(name.data())) {
+            m_error = errno;
             return;
+        }
         const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
+            m_error = errno;
             ::rmdir(name.constData());
             continue;
         }
@@ -240,6 +243,7 @@ WorkFolder::WorkFolder()
             m_fd = fd;
             m_path = QFile::decodeName(name);
         } else {
+            m_error = EAGAIN;
             ::close(fd);
         }
     }
@@ -253,9 +257,14 @@ WorkFolder::~WorkFolder()
     ::close(m_fd);
 }
 
-void sweepWorkFolders()
+QString WorkFolder::error() const
 {
-    DIR *dir = ::opendir(QFile::encodeName(QDir::tempPath()).constData());
+    return QString::fromLocal8Bit(std::strerror(m_error));
+}
+
+void sweepWorkFolders(const QString &folder)
+{
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
         return;
     while (const dirent *entry = ::readdir(dir)) {

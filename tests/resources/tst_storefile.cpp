@@ -23,14 +23,17 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,11 +127,12 @@ mode_t modeAt(const QString &path)
 class TemporaryFolderAt
 {
 public:
-    explicit TemporaryFolderAt(const QString &folder)
+    explicit TemporaryFolderAt(const QString &folder, bool make = true)
         : m_wasSet(qEnvironmentVariableIsSet("TMPDIR"))
         , m_saved(qgetenv("TMPDIR"))
     {
-        QDir().mkpath(folder);
+        if (make)
+            QDir().mkpath(folder);
         qputenv("TMPDIR", QFile::encodeName(folder));
     }
     ~TemporaryFolderAt()
@@ -151,14 +155,14 @@ private:
 class SmallFileSystem
 {
 public:
-    SmallFileSystem(const QString &folder, int pages)
+    SmallFileSystem(const QString &folder, int pages, bool readOnly = false)
         : m_folder(QFile::encodeName(folder))
     {
         QDir().mkpath(folder);
         const QByteArray options = "size=" + QByteArray::number(pages * pageSize) + ",mode=0700";
-        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                            options.constData())
-                == 0;
+        const unsigned long flags = MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+        m_mounted =
+                ::mount("tmpfs", m_folder.constData(), "tmpfs", flags, options.constData()) == 0;
         m_error = errno;
     }
     ~SmallFileSystem()
@@ -209,6 +213,31 @@ private:
     bool m_mounted = false;
     int m_error = 0;
 };
+
+// The user the rows that need an ordinary user run as, where the test runs as root.
+constexpr uid_t nobody = 65534;
+
+// Runs work in a child process as an ordinary user (nobody, where the test runs as root, as CI
+// does) and gives its exit code; -1 when it did not end by itself.
+int asOrdinaryUser(const std::function<int()> &work)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            ::_exit(127);
+        ::_exit(work());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Free pages of a settings disk in which a save of almostFullDisk's long value must succeed.
+constexpr int roomForTheSave = 8;
 
 } // namespace
 
@@ -290,6 +319,81 @@ private slots:
             QVERIFY(fifo->nothingWritten());
             QVERIFY(!QFileInfo(path).isFile());
         }
+    }
+
+    // What stands at a store's name and is not the user's to replace: a file the user cannot
+    // open is not an empty store, and one the user may not write is not replaced because the
+    // folder allows a rename over it. A link whose target ends in a slash can only be a folder,
+    // and a device is no file. Each save is refused and said, the thing kept as it was; a load
+    // of a file that cannot be opened, or of a device, says so too.
+    void keptWhenNotTheUsers_data()
+    {
+        QTest::addColumn<QString>("standing");
+        QTest::addColumn<bool>("refusedAtLoad");
+        QTest::newRow("another owner's 600") << "other 600" << true;
+        QTest::newRow("own, mode 000") << "own 000" << true;
+        QTest::newRow("own, mode 444") << "own 444" << false;
+        QTest::newRow("another owner's 644") << "other 644" << false;
+        QTest::newRow("link ending in a slash") << "slash" << false;
+        QTest::newRow("device") << "device" << true;
+    }
+    void keptWhenNotTheUsers()
+    {
+        QFETCH(QString, standing);
+        QFETCH(bool, refusedAtLoad);
+        const bool root = ::geteuid() == 0;
+        if (standing.startsWith(QLatin1String("other")) && !root)
+            QSKIP("a file of another owner can be made only by root");
+        QCOMPARE(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+        const QString folder =
+                m_dir.filePath(QStringLiteral("kept-%1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        const QString path = folder + QStringLiteral("/KT220 Power Supply_1.ini");
+        const QByteArray name = QFile::encodeName(path);
+        const QByteArray content = "[General]\nvoltage=6\narrangement=kept\n";
+        if (standing == QLatin1String("slash")) {
+            QVERIFY(QFile::link(QStringLiteral("else/nodir/"), path));
+        } else if (standing == QLatin1String("device")) {
+            if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP("no device can be made here; making one needs root");
+        } else {
+            writeFile(path, content);
+            const bool own = standing.startsWith(QLatin1String("own"));
+            if (own && root)
+                QCOMPARE(::chown(name.constData(), nobody, nobody), 0);
+            QCOMPARE(::chmod(name.constData(), mode_t(standing.rightRef(3).toInt(nullptr, 8))), 0);
+        }
+        struct stat before;
+        QCOMPARE(::lstat(name.constData(), &before), 0);
+        const QStringList names = namesIn(folder);
+
+        enum Result { Saved = 1, SaveSaid = 2, LoadRefused = 4, LoadSaid = 8 };
+        const int result = asOrdinaryUser([&path] {
+            StoreValues values;
+            int bits = readStoreFile(path, values) == StoreFileStatus::Refused ? LoadRefused : 0;
+            bits |= traceMentioning(path).isEmpty() ? 0 : LoadSaid;
+            simbench::clearTraceLines();
+            ResourceState state;
+            state[QStringLiteral("voltage")] = 7;
+            bits |= saveStateToFile(state, path) ? Saved : 0;
+            bits |= traceMentioning(path).isEmpty() ? 0 : SaveSaid;
+            return bits;
+        });
+        QVERIFY(result >= 0 && result != 127);
+        QVERIFY2(!(result & Saved), "said stored");
+        QVERIFY2(result & SaveSaid, "refused without a word");
+        QCOMPARE(bool(result & LoadRefused), refusedAtLoad);
+        QCOMPARE(bool(result & LoadSaid), refusedAtLoad);
+
+        struct stat after;
+        QCOMPARE(::lstat(name.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        if (S_ISREG(after.st_mode))
+            QCOMPARE(readAll(path), content);
+        QCOMPARE(namesIn(folder), names);
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/else")));
     }
 
     void regularFilesAreUsable()
@@ -602,26 +706,54 @@ private slots:
         QVERIFY(QFile::remove(path));
     }
 
-    // A small file system that holds the temporary folder too, filled to a few free pages: a
-    // long value saved there is either all on disk, and the key after it, or refused with the
-    // old file kept. Nothing is left beside the file or in the temporary folder.
+    // A small settings disk filled to a few free pages, crossed with where the temporary folder
+    // is: a long value saved there is either all on disk, and the key after it, or refused with
+    // the old file kept; with room for the new file it is saved, whatever the temporary folder
+    // is (full, missing, read-only, unnamed), since a save needs nothing but the file's own
+    // folder. Nothing is left beside the file or in the temporary folder.
     void almostFullDisk_data()
     {
+        QTest::addColumn<QString>("temporary");
         QTest::addColumn<int>("freePages");
-        for (int pages = 0; pages <= 8; ++pages)
-            QTest::addRow("%d free pages", pages) << pages;
+        const char *const places[] = {"same disk", "another full disk", "another roomy disk",
+                                      "missing",   "read-only",         "unnamed"};
+        for (const char *place : places) {
+            for (int pages = 0; pages <= 8; ++pages)
+                QTest::addRow("%s, %d free pages", place, pages)
+                        << QString::fromLatin1(place) << pages;
+        }
     }
     void almostFullDisk()
     {
+        QFETCH(QString, temporary);
         QFETCH(int, freePages);
-        const QString root = m_dir.filePath(QStringLiteral("disk-%1").arg(freePages));
+        const QString root = m_dir.filePath(QStringLiteral("disk-%1").arg(QTest::currentDataTag()));
         const SmallFileSystem disk(root, 64);
         if (!disk.ok())
             QSKIP(qPrintable(QStringLiteral("a small file system cannot be mounted here (%1); "
                                             "mounting one needs root")
                                      .arg(disk.error())));
         QVERIFY(QDir().mkpath(root + QStringLiteral("/settings")));
-        const TemporaryFolderAt temporary(root + QStringLiteral("/tmp"));
+        const QString elsewhere =
+                m_dir.filePath(QStringLiteral("tmp-%1").arg(QTest::currentDataTag()));
+        std::unique_ptr<SmallFileSystem> other;
+        QString folder = root + QStringLiteral("/tmp");
+        if (temporary.startsWith(QLatin1String("another"))
+            || temporary == QLatin1String("read-only")) {
+            other = std::make_unique<SmallFileSystem>(elsewhere, 16,
+                                                      temporary == QLatin1String("read-only"));
+            QVERIFY(other->ok());
+            folder = elsewhere;
+            if (temporary == QLatin1String("another full disk"))
+                QVERIFY(other->leaveFree(elsewhere + QStringLiteral("/filler"), 0));
+        } else if (temporary == QLatin1String("missing")) {
+            folder = m_dir.filePath(QStringLiteral("not-mounted"));
+        }
+        const TemporaryFolderAt temporaryFolder(folder, temporary != QLatin1String("missing"));
+        if (temporary == QLatin1String("unnamed"))
+            qputenv("TMPDIR", QByteArray());
+        const QStringList inTemporary = namesIn(folder);
+
         const QString path = root + QStringLiteral("/settings/KT220 Power Supply_1.ini");
         ResourceState state;
         state[QStringLiteral("alpha")] = QString(3000, QLatin1Char('a'));
@@ -639,10 +771,13 @@ private slots:
         } else {
             QCOMPARE(after, before);
             QVERIFY(!traceMentioning(path).isEmpty());
+            // Room for the work copy and the new file beside the old one is room enough.
+            QVERIFY2(freePages < roomForTheSave,
+                     qPrintable(traceMentioning(path).join(QLatin1Char('\n'))));
         }
         QCOMPARE(namesIn(root + QStringLiteral("/settings")),
                  QStringList {QStringLiteral("KT220 Power Supply_1.ini")});
-        QCOMPARE(namesIn(root + QStringLiteral("/tmp")), QStringList());
+        QCOMPARE(namesIn(folder), inTemporary);
     }
 
     // Saves killed at random moments, and a save after them: what lies beside the file is what
