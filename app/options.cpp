@@ -72,9 +72,24 @@ QString environment_file(const QString &organization, const QString &application
             + QStringLiteral(".conf");
 }
 
+namespace {
+QString &unusableEnvironmentFile()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+QString unusable_environment_file()
+{
+    return unusableEnvironmentFile();
+}
+
 std::shared_ptr<QSettings> open_environment(const QString &organization, const QString &application)
 {
-    if (prepareStoreFile(environment_file(organization, application)) == StoreFileStatus::Refused) {
+    const QString file = environment_file(organization, application);
+    if (prepareStoreFile(file) == StoreFileStatus::Refused) {
+        unusableEnvironmentFile() = file;
         // The run keeps its options in a private file that goes with it.
         static const QTemporaryDir standIn;
         return std::make_shared<QSettings>(standIn.filePath(application + QStringLiteral(".conf")),
@@ -180,6 +195,10 @@ void save_to_environment(const Options &options, const QString &organization,
     // is given no change. A file put in the store's place since it was opened is checked as
     // at the start.
     const QString path = get_environment(organization, application)->fileName();
+    // A run whose store could not be used keeps its options to itself (see
+    // unusable_environment_file): its private stand-in goes with it.
+    if (path != environment_file(organization, application))
+        return;
     // The first save of a user makes the folder, as the store object did.
     QDir().mkpath(QFileInfo(path).absolutePath());
     const bool saved = updateStoreFile(path, [&options, stored](StoreValues &values) {

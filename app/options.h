@@ -40,6 +40,10 @@ QString environment_file(const QString &organization, const QString &application
 // with a value that cannot be read is moved aside first.
 std::shared_ptr<QSettings> open_environment(const QString &organization,
                                             const QString &application);
+// The settings file when open_environment found it unusable (one this run may not open, or not
+// a regular file) and the run keeps its options privately; empty otherwise. The start tells
+// the user, since nothing this run changes is saved to it.
+QString unusable_environment_file();
 // The settings store, opened with the names of the first call; later names are ignored.
 std::shared_ptr<QSettings> get_environment(const QString &organization, const QString &application);
 Options load_from_environment(const QString &organization, const QString &application);

@@ -4,8 +4,11 @@
 #include "assets/assets.h"
 #include "resources/storefile.h"
 #include "ui/pralunewindow.h"
+#include "ui/viewbase/modaldialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTimer>
 
 #include <optional>
 
@@ -27,6 +30,20 @@ int main(int argc, char *argv[])
     {
         PraluneWindow window;
         window.show();
+        // Over the window, once it is shown: the user must know before changing anything.
+        const QString unusable = unusable_environment_file();
+        if (!unusable.isEmpty()) {
+            QTimer::singleShot(0, &window, [&window, unusable] {
+                ModalDialogs::warning(
+                        &window, QCoreApplication::translate("Startup", "Settings"),
+                        QCoreApplication::translate(
+                                "Startup",
+                                "The settings file %1 cannot be read. The program starts with "
+                                "default settings, keeps the file as it is and saves no settings "
+                                "of this run to it.")
+                                .arg(QDir::toNativeSeparators(unusable)));
+            });
+        }
         exitCode = Startup::runEventLoop([&app] { return app.exec(); });
 
         // The close saves the options and, with the window, every state: all of them wait

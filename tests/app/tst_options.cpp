@@ -23,10 +23,13 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -267,6 +270,23 @@ void putFixture()
     store()->sync();
 }
 
+// Takes from this process, run as root, the rights to read, write or change files that are not
+// its own: it then meets another user's file as an ordinary user does.
+bool dropFileRights()
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        const __u32 bit = __u32(1) << (capability % 32);
+        data[capability / 32].effective &= ~bit;
+        data[capability / 32].permitted &= ~bit;
+        data[capability / 32].inheritable &= ~bit;
+    }
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 int traceMentioning(const QString &text)
 {
     int lines = 0;
@@ -296,6 +316,7 @@ private slots:
     void twoCopiesKeepEachOthersChanges_data();
     void twoCopiesKeepEachOthersChanges();
     void unchangedRunLeavesFileAlone();
+    void unreadableStoreIsKept();
     void environmentKeepsFirstNames();
     void environmentFileIsTheStore();
     void unreadableStoreIsMovedAside_data();
@@ -714,15 +735,82 @@ void TestOptions::twoCopiesKeepEachOthersChanges()
 void TestOptions::unchangedRunLeavesFileAlone()
 {
     putFixture();
+    // A line of the user's that any rewrite drops: Qt's writer keeps no comments.
+    {
+        QFile file(storeFile());
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.write("; kept by hand\n") > 0);
+    }
     const QByteArray before = [] {
         QFile file(storeFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
-    QVERIFY(!before.isEmpty());
+    QVERIFY(before.contains("; kept by hand"));
+    struct stat was;
+    QCOMPARE(::stat(QFile::encodeName(storeFile()).constData(), &was), 0);
     const Options options = load_from_environment(organization, application);
     QCOMPARE(options.arrangements->currentArrangement(), oneView(QStringLiteral("RV31")));
     save_to_cache(options);
     save_to_environment(load_from_cache(), organization, application);
+    QFile file(storeFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    struct stat is;
+    QCOMPARE(::stat(QFile::encodeName(storeFile()).constData(), &is), 0);
+    QCOMPARE(is.st_ino, was.st_ino);
+}
+
+// The options file became another user's between two runs (one run under sudo that kept the
+// home): a run that cannot open it starts with defaults, says so, and its close keeps every
+// arrangement of the file, whatever the run changed.
+void TestOptions::unreadableStoreIsKept()
+{
+    putFixture();
+    const QByteArray before = [] {
+        QFile file(storeFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(before.contains("[ArrangementsCollection]"));
+    // Root reads any file: as root the file becomes nobody's, and the run that meets it has no
+    // right to override file modes, as an ordinary user has none; its home stays reachable.
+    const bool root = ::geteuid() == 0;
+    const QByteArray name = QFile::encodeName(storeFile());
+    if (root)
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+    else
+        QVERIFY(QFile::setPermissions(storeFile(), QFileDevice::Permissions()));
+    simbench::clearTraceLines();
+    enum Result { OpenedAsUnusable = 1, LoadSaid = 2, Defaults = 4 };
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (root && !dropFileRights())
+            ::_exit(127);
+        int bits = 0;
+        open_environment(organization, application);
+        bits |= unusable_environment_file() == storeFile() ? OpenedAsUnusable : 0;
+        simbench::clearTraceLines();
+        Options options = load_from_environment(organization, application);
+        bits |= traceMentioningStore() > 0 ? LoadSaid : 0;
+        bits |= options.arrangements->count() == 1 ? Defaults : 0;
+        options.color_theme = 2;
+        options.auto_initialization = true;
+        options.arrangements->setCurrentArrangement(oneView(QStringLiteral("KW7")));
+        save_to_cache(options);
+        save_to_environment(load_from_cache(), organization, application);
+        ::_exit(bits);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    if (root)
+        QCOMPARE(::chown(name.constData(), 0, 0), 0);
+    QVERIFY(QFile::setPermissions(storeFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(WIFEXITED(status));
+    const int result = WEXITSTATUS(status);
+    QVERIFY(result != 127);
+    QVERIFY(result & OpenedAsUnusable);
+    QVERIFY(result & LoadSaid);
+    QVERIFY(result & Defaults);
     QFile file(storeFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
