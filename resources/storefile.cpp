@@ -264,6 +264,12 @@ bool contentFor(const WorkFolder &work, const QString &path, const StoreValues &
     return true;
 }
 
+std::function<void()> &beforeNewFile()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 } // namespace
 
 StoreFileStatus prepareStoreFile(const QString &path, StoreUse use)
@@ -351,6 +357,8 @@ bool updateStoreFile(const QString &path, const std::function<void(StoreValues &
     if (!contentFor(work, path, merged, content))
         return false;
     storefile::removeLeftCopies(target);
+    if (beforeNewFile())
+        beforeNewFile()();
     return storefile::replaceWith(path, target, content);
 }
 
@@ -362,6 +370,11 @@ QString corruptStoreFileName(const QString &path, const QDateTime &when)
     for (int counter = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++counter)
         name = base + QStringLiteral("-%1").arg(counter);
     return name;
+}
+
+void setBeforeNewFile(std::function<void()> hook)
+{
+    beforeNewFile() = std::move(hook);
 }
 
 void syncFolder(const QString &folder)

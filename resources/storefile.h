@@ -82,6 +82,11 @@ public:
 // an empty one brings back the real pause.
 void setLockRetryPause(std::function<void(int ms)> pause);
 
+// Called by each write once the new content is made, right before the new file is written
+// beside the old one. A test passes its own to change the disk at that moment (fill it up); an
+// empty one removes it.
+void setBeforeNewFile(std::function<void()> hook);
+
 // The name beside path for a store that cannot be read:
 // "<name>.corrupt-<yyyyMMdd-HHmmss>", with "-<n>" added while that name is taken.
 QString corruptStoreFileName(const QString &path, const QDateTime &when);

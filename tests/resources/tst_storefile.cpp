@@ -332,6 +332,7 @@ private slots:
         QTest::addColumn<bool>("refusedAtLoad");
         QTest::newRow("another owner's 600") << "other 600" << true;
         QTest::newRow("own, mode 000") << "own 000" << true;
+        QTest::newRow("own, mode 200 (written, never read)") << "own 200" << true;
         QTest::newRow("own, mode 444") << "own 444" << false;
         QTest::newRow("another owner's 644") << "other 644" << false;
         QTest::newRow("link ending in a slash") << "slash" << false;
@@ -353,6 +354,9 @@ private slots:
         const QByteArray name = QFile::encodeName(path);
         const QByteArray content = "[General]\nvoltage=6\narrangement=kept\n";
         if (standing == QLatin1String("slash")) {
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/else")));
+            QCOMPARE(::chmod(QFile::encodeName(folder + QStringLiteral("/else")).constData(), 0777),
+                     0);
             QVERIFY(QFile::link(QStringLiteral("else/nodir/"), path));
         } else if (standing == QLatin1String("device")) {
             if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
@@ -393,7 +397,7 @@ private slots:
         if (S_ISREG(after.st_mode))
             QCOMPARE(readAll(path), content);
         QCOMPARE(namesIn(folder), names);
-        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/else")));
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/else/nodir")));
     }
 
     void regularFilesAreUsable()
@@ -778,6 +782,51 @@ private slots:
         QCOMPARE(namesIn(root + QStringLiteral("/settings")),
                  QStringList {QStringLiteral("KT220 Power Supply_1.ini")});
         QCOMPARE(namesIn(folder), inTemporary);
+    }
+
+    // The disk fills up between the making of the new content and the writing of the new file
+    // (another program writing meanwhile): a new file cut short, or whose sync fails, is never
+    // put in the old one's place.
+    void newFileMeetsAFullDisk_data()
+    {
+        QTest::addColumn<int>("freePages");
+        for (int pages = 0; pages <= 4; ++pages)
+            QTest::addRow("%d free pages", pages) << pages;
+    }
+    void newFileMeetsAFullDisk()
+    {
+        QFETCH(int, freePages);
+        const QString root = m_dir.filePath(QStringLiteral("filling-%1").arg(freePages));
+        const SmallFileSystem disk(root, 64);
+        if (!disk.ok())
+            QSKIP(qPrintable(QStringLiteral("a small file system cannot be mounted here (%1); "
+                                            "mounting one needs root")
+                                     .arg(disk.error())));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/settings")));
+        const QString path = root + QStringLiteral("/settings/KW7_1.ini");
+        ResourceState state;
+        state[QStringLiteral("alpha")] = QString(3000, QLatin1Char('a'));
+        QVERIFY(saveStateToFile(state, path));
+        const QByteArray before = readAll(path);
+
+        bool filled = false;
+        setBeforeNewFile(
+                [&] { filled = disk.leaveFree(root + QStringLiteral("/filler"), freePages); });
+        state[QStringLiteral("alpha")] = QString(12000, QLatin1Char('b'));
+        state[QStringLiteral("zeta")] = QStringLiteral("end");
+        const bool saved = saveStateToFile(state, path);
+        setBeforeNewFile({});
+        QVERIFY(filled);
+        const QByteArray after = readAll(path);
+        if (saved) {
+            QVERIFY2(after.contains(QByteArray(12000, 'b')) && after.contains("\nzeta=end\n"),
+                     qPrintable(QStringLiteral("said stored, holds %1 bytes").arg(after.size())));
+        } else {
+            QCOMPARE(after, before);
+            QVERIFY(!traceMentioning(path).isEmpty());
+        }
+        QCOMPARE(namesIn(root + QStringLiteral("/settings")),
+                 QStringList {QStringLiteral("KW7_1.ini")});
     }
 
     // Saves killed at random moments, and a save after them: what lies beside the file is what
