@@ -58,6 +58,7 @@ void ResourceCollection::remove(const std::shared_ptr<ResourceInterface> &resour
     // stored unsent, the instrument and the next start would disagree.
     resource->sendPending();
     storeResourceState(resource);
+    m_baselines.erase(resourceStateFileName(resource));
     resource->stopOutputs();
     ResourceManager::instance()->release(resource);
     m_resources.removeAt(index);
@@ -88,14 +89,17 @@ void ResourceCollection::storeResourceState(
         const std::shared_ptr<ResourceInterface> &resource) const
 {
     const QString fileName = resourceStateFileName(resource);
-    saveStateToFile(resource->storeState(), fileName);
+    saveStateChanges(resource->storeState(), m_baselines[fileName], fileName);
 }
 
 void ResourceCollection::restoreResourceState(
         const std::shared_ptr<ResourceInterface> &resource) const
 {
     const QString fileName = resourceStateFileName(resource);
-    if (!QFileInfo::exists(fileName))
+    // Without a file the resource is not asked for its state: the first store writes it whole.
+    if (!QFileInfo::exists(fileName)) {
+        m_baselines.erase(fileName);
         return;
-    resource->restoreState(loadStateFromFile(fileName));
+    }
+    m_baselines[fileName] = restoreStateFromFile(*resource, fileName);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "resources/resourcestate.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <optional>
 
 class ResourceInterface;
 
@@ -34,6 +38,8 @@ public:
     // The state file in the configuration folder, named by type and unique id; the folder is
     // made when missing.
     QString resourceStateFileName(const std::shared_ptr<ResourceInterface> &resource) const;
+    // Writes only what changed since the resource's restore, every key when it had no file then:
+    // another copy's values stored meanwhile stay.
     void storeResourceState(const std::shared_ptr<ResourceInterface> &resource) const;
     // Keeps the resource's defaults when it has no state file yet.
     void restoreResourceState(const std::shared_ptr<ResourceInterface> &resource) const;
@@ -42,4 +48,7 @@ private:
     explicit ResourceCollection(QObject *parent = nullptr);
 
     QList<std::shared_ptr<ResourceInterface>> m_resources;
+    // By state file: what the restore of its resource put in force, so that a store writes only
+    // what the run changed since.
+    mutable std::map<QString, std::optional<StateBaseline>> m_baselines;
 };

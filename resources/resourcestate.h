@@ -4,6 +4,9 @@
 #include <QVariant>
 
 #include <map>
+#include <optional>
+
+class StoredStateInterface;
 
 // The stored form of an object's settings: values by key, in ascending key order.
 class ResourceState
@@ -46,3 +49,22 @@ bool saveStateToFile(const ResourceState &state, const QString &fileName);
 // Every key of the INI file with its value; empty for a missing or unreadable file. A file
 // with a value that cannot be read is moved aside (see prepareStoreFile).
 ResourceState loadStateFromFile(const QString &fileName);
+
+// What a run put in force from a state file: the object's own state right after its restore,
+// not the file's values, which may lack keys or hold ones the restore did not take.
+struct StateBaseline
+{
+    ResourceState state;
+    // The file was not there: the first save makes it with every key the file still lacks.
+    bool fileMissing = false;
+};
+
+// Restores object from the file (from an empty state when it is missing or unreadable).
+StateBaseline restoreStateFromFile(StoredStateInterface &object, const QString &fileName);
+
+// Writes only the keys of state whose values differ from baseline, over what the file holds by
+// then: a copy that changed nothing never writes its old values over another copy's choice, and
+// a file nothing was changed in is not replaced. Without a baseline every key is written. After
+// a save the baseline is the state. True when nothing needed writing or the write succeeded.
+bool saveStateChanges(const ResourceState &state, std::optional<StateBaseline> &baseline,
+                      const QString &fileName);

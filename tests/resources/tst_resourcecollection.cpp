@@ -7,8 +7,10 @@
 #include "support/frameworktestmodule.h"
 #include "support/frameworktestresource.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -17,6 +19,21 @@
 namespace {
 const ModuleTypes HX2 = ModuleTypeHX2;
 const ModuleTypes RV31 = ModuleTypeRV31;
+
+// Writes content to path dated a minute back, so that a rewrite shows in the time as well.
+bool putDatedFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush()
+            && file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                QFileDevice::FileModificationTime);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 } // namespace
 
 // The resource manager and the collection of active resources: all-or-nothing occupation,
@@ -172,6 +189,45 @@ private slots:
         QVERIFY(QFile::exists(expected));
         QCOMPARE(loadStateFromFile(expected)[QStringLiteral("name")].toString(), resource->name());
         QVERIFY(collection->canAdd(over({m_modules[0]})));
+    }
+
+    // Another copy of the program stores the instrument's state while this one holds it; this
+    // one's removal writes only what its run changed, here nothing: the other's value stays, and
+    // the file is not replaced (a rewrite would drop the comment line).
+    void removeWritesOnlyWhatTheRunChanged_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<double>("otherValue"); // 0: no other copy
+        QTest::addColumn<double>("value");
+        QTest::newRow("other copy stored meanwhile")
+                << QByteArray("[General]\nname=r\nvalue=2.5\n") << 7.5 << 7.5;
+        QTest::newRow("run that changed nothing keeps the file")
+                << QByteArray("; kept\n[General]\nname=r\nvalue=2.5\n") << 0.0 << 2.5;
+    }
+    void removeWritesOnlyWhatTheRunChanged()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(double, otherValue);
+        QFETCH(double, value);
+        ResourceCollection *collection = ResourceCollection::instance();
+        const auto resource = over({m_modules[0]});
+        const QString path = collection->resourceStateFileName(resource);
+        QVERIFY(putDatedFile(path, stored));
+        const QDateTime storedTime = QFileInfo(path).lastModified();
+        QVERIFY(collection->add(resource));
+        QCOMPARE(resource->restored().value(QStringLiteral("value")).toDouble(), 2.5);
+        if (otherValue != 0) {
+            ResourceState other;
+            other[QStringLiteral("value")] = otherValue;
+            QVERIFY(saveStateToFile(other, path));
+        }
+        collection->remove(resource);
+        QVERIFY(resource->heldWhenStored());
+        QCOMPARE(loadStateFromFile(path).value(QStringLiteral("value")).toDouble(), value);
+        if (otherValue == 0) {
+            QCOMPARE(contentOf(path), stored);
+            QCOMPARE(QFileInfo(path).lastModified(), storedTime);
+        }
     }
 
     // A view that goes leaves nothing switched on; the state is stored first, so the stop

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -28,6 +29,8 @@ struct FunctionGeneratorSettings::Internal
 {
     static const std::vector<double> defaultImpedanceValues;
     std::vector<double> customImpedanceValues;
+    // What the last restore put in force: a close writes only what the run changed since.
+    std::optional<StateBaseline> baseline;
 };
 
 const std::vector<double> FunctionGeneratorSettings::Internal::defaultImpedanceValues = {50.0,
@@ -132,10 +135,10 @@ void FunctionGeneratorSettings::restoreState(const ResourceState &state)
 
 void FunctionGeneratorSettings::store()
 {
-    saveStateToFile(storeState(), stateFile());
+    saveStateChanges(storeState(), d->baseline, stateFile());
 }
 
 void FunctionGeneratorSettings::restore()
 {
-    restoreState(loadStateFromFile(stateFile()));
+    d->baseline = restoreStateFromFile(*this, stateFile());
 }

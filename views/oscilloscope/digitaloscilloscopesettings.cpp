@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace {
 
 const QString indexKey = QStringLiteral("customPointsCountIndex");
@@ -16,6 +18,8 @@ const QString fileName = QStringLiteral("DigitalOscilloscopeCommonSettings.ini")
 struct DigitalOscilloscopeSettings::Internal
 {
     int index = 0;
+    // What the last restore put in force: a close writes only what the run changed since.
+    std::optional<StateBaseline> baseline;
     // The limits a stored oscilloscope state is held against.
     std::vector<uint64_t> pointCounts {OscilloscopeDivisions::readPointLimits.begin(),
                                        OscilloscopeDivisions::readPointLimits.end()};
@@ -76,11 +80,11 @@ QString DigitalOscilloscopeSettings::stateFile() const
 
 void DigitalOscilloscopeSettings::store()
 {
-    // saveStateToFile reports a failed write itself; the index in memory stays in force.
-    saveStateToFile(storeState(), stateFile());
+    // A failed write is reported by the writer itself; the index in memory stays in force.
+    saveStateChanges(storeState(), d->baseline, stateFile());
 }
 
 void DigitalOscilloscopeSettings::restore()
 {
-    restoreState(loadStateFromFile(stateFile()));
+    d->baseline = restoreStateFromFile(*this, stateFile());
 }

@@ -33,6 +33,7 @@ public:
 
     // The INI file in the writable configuration folder, which is created when missing.
     QString stateFile() const;
+    // Writes only what changed since the last restore: another copy's choice stays.
     void store();
     void restore();
 

@@ -13,6 +13,25 @@ Q_DECLARE_METATYPE(std::vector<double>)
 
 using Values = std::vector<double>;
 
+namespace {
+
+// Writes content to path dated a minute back, so that a rewrite shows in the time as well.
+bool putDatedFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush()
+            && file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                QFileDevice::FileModificationTime);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
 class TestFunctionGeneratorSettings : public QObject
 {
     Q_OBJECT
@@ -128,6 +147,52 @@ private slots:
         QVERIFY2(errors.size() < 400, errors.left(400).constData());
         QVERIFY2(errors.contains(quoted), errors.constData());
         QVERIFY(settings.customImpedanceValues().empty());
+    }
+
+    // Two copies on one home: the one started earlier closes after the other. A close writes
+    // only what its run changed, so the other copy's list stays, and a run that changed nothing
+    // leaves the file as it is (a rewrite would drop the comment line).
+    void closeWritesOnlyItsChanges_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // empty: no file at the starts
+        QTest::addColumn<bool>("otherCopy");
+        QTest::addColumn<Values>("otherChoice");
+        QTest::addColumn<Values>("restored");
+        QTest::newRow("earlier copy changed nothing")
+                << QByteArray("[General]\ncustomImpedanceValues=600\n") << true
+                << Values({600.0, 100000.0}) << Values({600.0, 100000.0});
+        QTest::newRow("earlier copy changed nothing, no file at the starts")
+                << QByteArray() << true << Values({100000.0}) << Values({100000.0});
+        QTest::newRow("run that changed nothing keeps the file")
+                << QByteArray("; kept\n[General]\ncustomImpedanceValues=600, 75\n") << false
+                << Values() << Values({600.0, 75.0});
+    }
+    void closeWritesOnlyItsChanges()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, otherCopy);
+        QFETCH(Values, otherChoice);
+        QFETCH(Values, restored);
+        FunctionGeneratorSettings earlier;
+        const QString path = earlier.stateFile();
+        if (!stored.isEmpty())
+            QVERIFY(putDatedFile(path, stored));
+        const QDateTime storedTime = QFileInfo(path).lastModified();
+        earlier.restore();
+        if (otherCopy) {
+            FunctionGeneratorSettings other;
+            other.restore();
+            other.setCustomImpedanceValues(otherChoice);
+            other.store();
+        }
+        earlier.store();
+        FunctionGeneratorSettings next;
+        next.restore();
+        QCOMPARE(next.customImpedanceValues(), restored);
+        if (!otherCopy) {
+            QCOMPARE(contentOf(path), stored);
+            QCOMPARE(QFileInfo(path).lastModified(), storedTime);
+        }
     }
 
     void missingFileEmptiesTheList()

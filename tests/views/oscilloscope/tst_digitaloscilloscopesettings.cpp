@@ -29,6 +29,21 @@ QString configFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
+// Writes content to path dated a minute back, so that a rewrite shows in the time as well.
+bool putDatedFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush()
+            && file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                QFileDevice::FileModificationTime);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestDigitalOscilloscopeSettings : public QObject
@@ -108,6 +123,47 @@ private slots:
         QCOMPARE(settings.pointCountIndex(), index);
         QCOMPARE(settings.pointCountValue(), settings.defaultPointCountValues().at(index));
         QVERIFY(emitted.values.empty());
+    }
+
+    // Two copies on one home: the one started earlier closes after the other. A close writes
+    // only what its run changed, so the other copy's choice stays, and a run that changed
+    // nothing leaves the file as it is (a rewrite would drop the comment line).
+    void closeWritesOnlyItsChanges_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // empty: no file at the starts
+        QTest::addColumn<int>("otherChoice"); // -1: no other copy
+        QTest::addColumn<int>("index");
+        QTest::newRow("earlier copy changed nothing")
+                << QByteArray("[General]\ncustomPointsCountIndex=0\n") << 1 << 1;
+        QTest::newRow("earlier copy changed nothing, no file at the starts")
+                << QByteArray() << 1 << 1;
+        QTest::newRow("run that changed nothing keeps the file")
+                << QByteArray("; kept\n[General]\ncustomPointsCountIndex=2\n") << -1 << 2;
+    }
+    void closeWritesOnlyItsChanges()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, otherChoice);
+        QFETCH(int, index);
+        DigitalOscilloscopeSettings earlier;
+        const QString path = earlier.stateFile();
+        if (!stored.isEmpty())
+            QVERIFY(putDatedFile(path, stored));
+        const QDateTime storedTime = QFileInfo(path).lastModified();
+        earlier.restore();
+        if (otherChoice >= 0) {
+            DigitalOscilloscopeSettings other;
+            other.restore();
+            other.setPointCountIndex(otherChoice);
+            other.store();
+        }
+        earlier.store();
+        QCOMPARE(loadStateFromFile(path).value(QStringLiteral("customPointsCountIndex")).toInt(),
+                 index);
+        if (otherChoice < 0) {
+            QCOMPARE(contentOf(path), stored);
+            QCOMPARE(QFileInfo(path).lastModified(), storedTime);
+        }
     }
 
     void restoringLeavesStateAsItIs()
