@@ -106,6 +106,12 @@ const QList<Batch> &batches()
               "zqkw7_config_mode", "zqkw7_config_chan", "zqkw7_config_afg_gen", "zqkw7_afg_setData",
               "zqkw7_config_afg_modul", "zqkw7_config_chan", "zqkw7_config_afg",
               "zqkw7_config_afg_gen", "zqkw7_config_afg_signal", "zqkw7_config_afg_modul"}},
+            {"KW7",
+             "restored at 1500 Hz with 2 off, started",
+             {"zqkw7_config_sample_freq", "zqkw7_config_source_freq", "zqkw7_config_start",
+              "zqkw7_config_mode", "zqkw7_config_chan", "zqkw7_config_afg", "zqkw7_config_afg_gen",
+              "zqkw7_config_afg_signal", "zqkw7_config_afg_modul", "zqkw7_config_chan",
+              "zqkw7_start"}},
     };
     return all;
 }
@@ -473,7 +479,9 @@ Instrument TestFailedBatch::meterRunning(const QString &road)
 }
 
 // Both channels playing 2000 Hz, the first a square on the square's road and else a sine,
-// started; the change edits the running output.
+// started; the change edits the running output. On the restored road the run restored both
+// sines at 1500 Hz, not the 2000 Hz a new resource holds, and the second channel off, whose
+// frequency no call sends; the change is the run's first start.
 Instrument TestFailedBatch::generatorRunning(const QString &road)
 {
     Instrument i;
@@ -481,10 +489,24 @@ Instrument TestFailedBatch::generatorRunning(const QString &road)
     auto resource = bound<KW7FunctionGeneratorResource>(i.module.get());
     KW7FunctionGeneratorResource *kw = resource.get();
     const bool square = road.startsWith(QLatin1String("square"));
+    const bool restored = road.startsWith(QLatin1String("restored"));
     if (square)
         kw->setStandardFunction(0, FunctionGeneratorStandardFunction::Square);
-    kw->start(FunctionGeneratorStartType::Immediate);
-    i.change = [kw, square] {
+    if (restored) {
+        ResourceState state = kw->storeState();
+        for (int ch = 0; ch < 2; ++ch)
+            state[QStringLiteral("standardFunctionOptions.sineOptions.frequency_%1").arg(ch)] =
+                    1500.0;
+        state[QStringLiteral("channelsEnable_1")] = false;
+        kw->restoreState(state);
+    } else {
+        kw->start(FunctionGeneratorStartType::Immediate);
+    }
+    i.change = [kw, square, restored] {
+        if (restored) {
+            kw->start(FunctionGeneratorStartType::Immediate);
+            return;
+        }
         FunctionGeneratorStartardFunctionOptions first = kw->standardFunctionOptions(0);
         if (square) {
             first.squareOptions.frequency = 4000.0;
@@ -526,7 +548,9 @@ Instrument TestFailedBatch::generatorRunning(const QString &road)
         }
         return record;
     };
-    i.held = [] {
+    // What the module was never sent is what the run restored.
+    const QVariantMap unsent = restored ? i.record(*kw) : QVariantMap();
+    i.held = [unsent] {
         QVariantMap held;
         for (int ch = 0; ch < 2; ++ch) {
             const QString prefix = QStringLiteral("ch%1.").arg(ch);
@@ -547,6 +571,10 @@ Instrument TestFailedBatch::generatorRunning(const QString &road)
                     table = QVector<double>(call.data.cbegin(), call.data.cend());
             }
             held.insert(prefix + "table", samples(table));
+        }
+        for (auto it = held.begin(); it != held.end(); ++it) {
+            if (!it->isValid() && unsent.contains(it.key()))
+                *it = unsent.value(it.key());
         }
         return held;
     };

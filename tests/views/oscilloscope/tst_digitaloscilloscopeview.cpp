@@ -1185,7 +1185,9 @@ private slots:
         QTest::addColumn<int>("index"); // the time base before the step
         QTest::addColumn<double>("input"); // hertz
         // "force": Force before the next configure tick, and the re-arm after the forced frame
-        // fails; "tick": the configure tick's batch fails after the new time base went through.
+        // fails; "tick": the configure tick's batch fails after the new time base went through;
+        // "frame, tick": as "tick", with one more frame read before the tick, still taken with
+        // the armed time base.
         QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("failing");
         QTest::newRow("HX2 in Auto, Force, the re-arm's first call")
@@ -1197,6 +1199,9 @@ private slots:
         QTest::newRow("HX2 in Auto, the tick's mode after its time base")
                 << "HX2" << 2 << "startAutoModeButton" << 17 << 1000.0 << "tick"
                 << "zqhx2_configMode";
+        QTest::newRow("HX2 in Auto, a frame before the tick, the tick's mode")
+                << "HX2" << 2 << "startAutoModeButton" << 17 << 1000.0 << "frame, tick"
+                << "zqhx2_configMode";
         QTest::newRow("HX9 in Normal, Force, the re-arm's first call")
                 << "HX9" << 1 << "startNormalModeButton" << 16 << 2000.0 << "force"
                 << "zqhx9_configInput";
@@ -1206,14 +1211,17 @@ private slots:
         QTest::newRow("HX9 in Normal, the tick's configuration after its time base")
                 << "HX9" << 1 << "startNormalModeButton" << 16 << 2000.0 << "tick"
                 << "zqhx9_config";
+        QTest::newRow("HX9 in Normal, a frame before the tick, the tick's configuration")
+                << "HX9" << 1 << "startNormalModeButton" << 16 << 2000.0 << "frame, tick"
+                << "zqhx9_config";
     }
 
     // Time/Div "+", then a batch that fails after the module took the new time base: the
     // panel shows the time base the module holds, as a view made later does and the state
     // stores, and measures the last frame by the one it was taken with. After Force that is
     // the new one (the forced start sent it and its frame arrived before the re-arm failed);
-    // after the configure tick the older one. After the failing call the module gets nothing
-    // but its stops, its own frame reading included.
+    // after the configure tick the older one, a frame read before the tick included. After the
+    // failing call the module gets nothing but its stops, its own frame reading included.
     void lastFrameKeepsItsTimeBase()
     {
         QFETCH(QString, model);
@@ -1258,6 +1266,20 @@ private slots:
 
         QTest::mouseClick(panel->findChild<QToolButton *>("timeDivIncreaseButton"), Qt::LeftButton);
         QCOMPARE(panel->timeDivisionIndex(), index + 1);
+        if (road == "frame, tick") {
+            // The step is not sent before the tick: the module still takes frames under the
+            // time base it was armed with.
+            int frames = 0;
+            const QMetaObject::Connection counting =
+                    connect(scope.get(), &DigitalOscilloscopeResource::dataChanged,
+                            [&frames] { ++frames; });
+            for (int tick = 0; tick < 10 && frames == 0; ++tick)
+                module->dataReading();
+            disconnect(counting);
+            QCOMPARE(frames, 1);
+            QVERIFY(!scope->isError());
+            QVERIFY2(near(frequency(*view)), qPrintable(QString::number(frequency(*view))));
+        }
         if (road == "force") {
             QTest::mouseClick(panel->findChild<QPushButton *>("forceTriggerPushButton"),
                               Qt::LeftButton);
