@@ -96,9 +96,10 @@ void ResourceCollection::restoreResourceState(
         const std::shared_ptr<ResourceInterface> &resource) const
 {
     const QString fileName = resourceStateFileName(resource);
-    // Without a file the resource is not asked for its state: the first store writes it whole.
+    // Without a file the resource keeps its defaults; the first store makes the file, over what
+    // another copy stored there meanwhile.
     if (!QFileInfo::exists(fileName)) {
-        m_baselines.erase(fileName);
+        m_baselines[fileName] = StateBaseline {resource->storeState(), true};
         return;
     }
     m_baselines[fileName] = restoreStateFromFile(*resource, fileName);

@@ -38,8 +38,8 @@ public:
     // The state file in the configuration folder, named by type and unique id; the folder is
     // made when missing.
     QString resourceStateFileName(const std::shared_ptr<ResourceInterface> &resource) const;
-    // Writes only what changed since the resource's restore, every key when it had no file then:
-    // another copy's values stored meanwhile stay.
+    // Writes only what changed since the resource's restore: another copy's values stored
+    // meanwhile stay.
     void storeResourceState(const std::shared_ptr<ResourceInterface> &resource) const;
     // Keeps the resource's defaults when it has no state file yet.
     void restoreResourceState(const std::shared_ptr<ResourceInterface> &resource) const;

@@ -203,6 +203,8 @@ private slots:
                 << QByteArray("[General]\nname=r\nvalue=2.5\n") << 7.5 << 7.5;
         QTest::newRow("run that changed nothing keeps the file")
                 << QByteArray("; kept\n[General]\nname=r\nvalue=2.5\n") << 0.0 << 2.5;
+        QTest::newRow("no file at the add, other copy made it meanwhile")
+                << QByteArray() << 7.5 << 7.5;
     }
     void removeWritesOnlyWhatTheRunChanged()
     {
@@ -212,10 +214,13 @@ private slots:
         ResourceCollection *collection = ResourceCollection::instance();
         const auto resource = over({m_modules[0]});
         const QString path = collection->resourceStateFileName(resource);
-        QVERIFY(putDatedFile(path, stored));
+        QFile::remove(path);
+        if (!stored.isEmpty())
+            QVERIFY(putDatedFile(path, stored));
         const QDateTime storedTime = QFileInfo(path).lastModified();
         QVERIFY(collection->add(resource));
-        QCOMPARE(resource->restored().value(QStringLiteral("value")).toDouble(), 2.5);
+        if (!stored.isEmpty())
+            QCOMPARE(resource->restored().value(QStringLiteral("value")).toDouble(), 2.5);
         if (otherValue != 0) {
             ResourceState other;
             other[QStringLiteral("value")] = otherValue;
@@ -237,7 +242,9 @@ private slots:
         ResourceCollection *collection = ResourceCollection::instance();
         const auto resource = over({m_modules[0]});
         QVERIFY(collection->add(resource));
-        QVERIFY(resource->steps().isEmpty());
+        // What the run starts from, for its removal to store only what it changed.
+        QCOMPARE(resource->steps(), QStringList {"stored"});
+        resource->forgetSteps();
         collection->remove(resource);
         QCOMPARE(resource->steps(), (QStringList {"stored", "stopped"}));
         QVERIFY(resource->heldWhenStopped());
@@ -248,6 +255,7 @@ private slots:
         ResourceCollection *collection = ResourceCollection::instance();
         const auto active = over({m_modules[0]});
         QVERIFY(collection->add(active));
+        FrameworkTestResource::storeLog().clear();
         const auto inactive = over({m_modules[0]});
         collection->remove(inactive);
         collection->remove(-1);
@@ -266,6 +274,7 @@ private slots:
         const auto second = over({m_modules[1]}, QStringLiteral("second"));
         QVERIFY(collection->add(first));
         QVERIFY(collection->add(second));
+        FrameworkTestResource::storeLog().clear();
         collection->remove(0);
         QCOMPARE(FrameworkTestResource::storeLog(), QStringList {"first"});
         QCOMPARE(collection->count(), 1);
@@ -280,6 +289,7 @@ private slots:
             resources.append(over({m_modules[i]}, QString::number(i + 1)));
             QVERIFY(collection->add(resources.last()));
         }
+        FrameworkTestResource::storeLog().clear();
         collection->removeAll();
         QCOMPARE(collection->count(), 0);
         QCOMPARE(FrameworkTestResource::storeLog(), (QStringList {"3", "2", "1"}));

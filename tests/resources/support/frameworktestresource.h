@@ -32,6 +32,7 @@ public:
     ResourceState restored() const { return m_restored; }
     // "stored" and "stopped", in the order the collection asked for them.
     QStringList steps() const { return m_steps; }
+    void forgetSteps() { m_steps.clear(); }
     bool heldWhenStopped() const { return m_heldWhenStopped; }
 
     // Names of the resources whose state was stored, in order.
