@@ -2272,6 +2272,17 @@ Add file %2?</source>
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be read. The program starts with default settings, keeps the file as it is and saves no settings of this run to it.</source>
+        <translation>Не удаётся прочитать файл настроек %1. Программа запускается с настройками по умолчанию, оставляет файл без изменений и не сохраняет в него настройки этого сеанса.</translation>
+    </message>
+</context>
+<context>
     <name>TimeCursor</name>
     <message>
         <source>Cur%1 </source>
