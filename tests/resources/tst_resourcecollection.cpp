@@ -4,6 +4,7 @@
 #include "resources/resourcedependence.h"
 #include "resources/resourcemanager.h"
 #include "resources/resourcestate.h"
+#include "support/datedfile.h"
 #include "support/frameworktestmodule.h"
 #include "support/frameworktestresource.h"
 
@@ -20,20 +21,6 @@ namespace {
 const ModuleTypes HX2 = ModuleTypeHX2;
 const ModuleTypes RV31 = ModuleTypeRV31;
 
-// Writes content to path dated a minute back, so that a rewrite shows in the time as well.
-bool putDatedFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush()
-            && file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
-                                QFileDevice::FileModificationTime);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 } // namespace
 
 // The resource manager and the collection of active resources: all-or-nothing occupation,

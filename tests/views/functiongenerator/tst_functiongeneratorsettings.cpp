@@ -1,6 +1,7 @@
 #include "views/functiongenerator/functiongeneratorsettings.h"
 
 #include "resources/resourcestate.h"
+#include "tests/resources/support/datedfile.h"
 #include "tests/resources/support/standarderror.h"
 
 #include <QSignalSpy>
@@ -12,25 +13,6 @@
 Q_DECLARE_METATYPE(std::vector<double>)
 
 using Values = std::vector<double>;
-
-namespace {
-
-// Writes content to path dated a minute back, so that a rewrite shows in the time as well.
-bool putDatedFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush()
-            && file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
-                                QFileDevice::FileModificationTime);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestFunctionGeneratorSettings : public QObject
 {

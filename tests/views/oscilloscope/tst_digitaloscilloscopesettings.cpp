@@ -1,4 +1,5 @@
 #include "resources/resourcestate.h"
+#include "tests/resources/support/datedfile.h"
 #include "views/oscilloscope/digitaloscilloscopesettings.h"
 
 #include <QDateTime>
@@ -27,21 +28,6 @@ struct Emitted
 QString configFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-}
-
-// Writes content to path dated a minute back, so that a rewrite shows in the time as well.
-bool putDatedFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush()
-            && file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
-                                QFileDevice::FileModificationTime);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
