@@ -86,6 +86,16 @@ AwgSourceRefusal awgSourceRefusal(const QString &path)
 
 namespace {
 
+// Whether a stored entry is the copy a row of that name has: their digests match. A side without
+// one (a list written before digests were kept) proves no other copy either, and the name
+// stands for it.
+bool sameCopyOrUnproved(const QString &signature, const QString &other)
+{
+    const QByteArray digest = KeptSignature::fromStored(signature).digest;
+    const QByteArray otherDigest = KeptSignature::fromStored(other).digest;
+    return digest.isEmpty() || otherDigest.isEmpty() || digest == otherDigest;
+}
+
 // A copy a removal or an eviction took off the list, deleted only once a stored list no longer
 // names it: until then a start offers it again, and must find it. The file as it was proved the
 // entry's copy; another file at its name since is left alone.
@@ -410,12 +420,22 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
     listStored = true;
     base = merged;
     finishRemovals(merged);
+    // A row stays listed only while the list names its copy: another copy of the program may have
+    // removed it and imported another file under its name since, and that entry is another
+    // copy's to keep, carried as stored. Taken for this run's row, the next store dropped it as
+    // this run's removal.
     const QHash<QString, int> inMerged = firstIndices(merged);
     QSet<QString> listed;
     for (const QString &file : qAsConst(files)) {
-        listed.insert(file);
-        if (!inMerged.contains(file))
+        if (forgotten.contains(file))
+            continue;
+        const auto at = inMerged.constFind(file);
+        if (at == inMerged.cend()
+            || !sameCopyOrUnproved(merged.at(*at).signature, signatures.value(file).toStored())) {
             forgotten.insert(file);
+            continue;
+        }
+        listed.insert(file);
     }
     carried.clear();
     for (const StoredEntry &entry : merged) {
@@ -436,7 +456,9 @@ void FunctionGeneratorAwgFilesCollection::Internal::drop(int index)
         && before.st_size == kept.size && createSignature(path) == kept.digest
         && ::lstat(name.constData(), &after) == 0 && PendingRemoval::sameFile(before, after))
         removals.append({path, after});
-    signatures.remove(path);
+    // Another row of that name (a list naming one file twice by hand) keeps its digest.
+    if (files.count(path) == 1)
+        signatures.remove(path);
     takeOut(index);
 }
 
@@ -460,6 +482,9 @@ void FunctionGeneratorAwgFilesCollection::Internal::takeOut(int index)
             --entry;
     }
     pins.remove(index);
+    // A name forgotten no longer hides a row: a later import under it is a new entry.
+    if (files.count(files.at(index)) == 1)
+        forgotten.remove(files.at(index));
     files.removeAt(index);
     std::map<int, SignalCollection> renumbered;
     for (auto &entry : cache) {
@@ -597,7 +622,11 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
     // The list names the copy before the copy takes that name: a run that ends in between leaves
     // a listed name without its file and a staging leftover, never a file no list names. A list
     // that cannot be stored now is stored at the next change or at the close.
+    // Nor a name of this run's own rows: one whose file another copy removed still has its row
+    // here, and one name listed twice shares one digest and one entry.
     QSet<QString> listedElsewhere;
+    for (int row = 0; row < index; ++row)
+        listedElsewhere.insert(m_d->files.at(row));
     for (int attempt = 0;; ++attempt) {
         const QString target =
                 folder.absoluteFilePath(freeCandidate(folder, source.fileName(), listedElsewhere));

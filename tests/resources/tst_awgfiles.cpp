@@ -1202,6 +1202,18 @@ void TestAwgFiles::importStaysListed_data()
     QTest::newRow("three copies importing and removing side by side") << "three copies";
     QTest::newRow("an import killed between its stored list and its rename, a start a minute on")
             << "killed before the rename";
+    QTest::newRow("an import under a name another copy removed, its row removed first")
+            << "own import, row removed";
+    QTest::newRow("an import under a name another copy removed, its row kept")
+            << "own import, row kept";
+    QTest::newRow("another copy's import under a name this copy removed, this copy storing later")
+            << "other's import";
+    QTest::newRow("twenty listed, another copy's eviction, then an import under its name")
+            << "evicted, then imported";
+    QTest::newRow("one name imported twice after another copy removed it, the new row removed")
+            << "twice, new removed";
+    QTest::newRow("one name imported twice after another copy removed it, the old row removed")
+            << "twice, old removed";
 }
 
 // Every road on which an import that reported success dropped out of the list: after it the
@@ -1219,11 +1231,30 @@ void TestAwgFiles::importStaysListed()
     QStringList removed; // file names in the data folder whose removal was reported
     QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
     const QString settings = QFileInfo(listPath()).absolutePath() + "/";
+    // The data folder holds nothing but the listed copies at the end.
+    bool onlyListedCopies = false;
     const auto import = [&](FunctionGeneratorAwgFilesCollection &c, const QString &name,
                             const QByteArray &content) {
         const int index = c.addCopy(source(name, content));
         QVERIFY(index >= 0);
         imports.insert(QFileInfo(c.file(index)).fileName(), content);
+        removed.removeAll(QFileInfo(c.file(index)).fileName());
+    };
+    const auto rowNames = [](const FunctionGeneratorAwgFilesCollection &c) {
+        QSet<QString> names;
+        for (int i = 0; i < c.count(); ++i)
+            names.insert(QFileInfo(c.file(i)).fileName());
+        return names;
+    };
+    // An import at the limit: what it evicts goes from the list and from the folder.
+    const auto importEvicting = [&](FunctionGeneratorAwgFilesCollection &c, const QString &name,
+                                    const QByteArray &content) {
+        const QSet<QString> before = rowNames(c);
+        import(c, name, content);
+        for (const QString &gone : before - rowNames(c)) {
+            imports.remove(gone);
+            removed << gone;
+        }
     };
     {
         FunctionGeneratorAwgFilesCollection first;
@@ -1957,6 +1988,89 @@ void TestAwgFiles::importStaysListed()
         ageAt(folder + leftovers.front());
         // The list names it with its digest: the start finishes the import.
         imports.insert("f2.csv", "t\n1\n2\n");
+    } else if (road.startsWith("own import")) {
+        onlyListedCopies = true;
+        FunctionGeneratorAwgFilesCollection one;
+        {
+            FunctionGeneratorAwgFilesCollection two;
+            two.remove(two.indexOf(folder + "c.csv"));
+            QVERIFY(two.store());
+        }
+        imports.remove("c.csv");
+        removed << "c.csv";
+        import(one, "d.csv", "4\n"); // its store finds c.csv removed
+        if (road.endsWith("row removed"))
+            one.remove(one.indexOf(folder + "c.csv"));
+        import(one, "c.csv", "other\n12\n");
+        QVERIFY(one.listStored());
+        QVERIFY(one.unstoredFiles().isEmpty());
+        QVERIFY(one.store()); // the close
+    } else if (road == "other's import") {
+        onlyListedCopies = true;
+        FunctionGeneratorAwgFilesCollection one;
+        FunctionGeneratorAwgFilesCollection two;
+        two.remove(two.indexOf(folder + "c.csv"));
+        imports.remove("c.csv");
+        one.remove(one.indexOf(folder + "b.csv"));
+        imports.remove("b.csv");
+        removed << "b.csv";
+        import(two, "c.csv", "other\n12\n");
+        QVERIFY(storedList().contains(folder + "c.csv"));
+        // Two stores of the first copy: the first reads the other copy's c.csv.
+        import(one, "d.csv", "4\n");
+        import(one, "e.csv", "5\n");
+        QVERIFY(one.store());
+        QVERIFY(two.store());
+    } else if (road == "evicted, then imported") {
+        onlyListedCopies = true;
+        {
+            FunctionGeneratorAwgFilesCollection fill;
+            for (int i = 0; i < 17; ++i)
+                import(fill, QStringLiteral("w%1.csv").arg(i), QByteArray::number(i + 100) + "\n");
+            QVERIFY(fill.store());
+        }
+        FunctionGeneratorAwgFilesCollection one;
+        FunctionGeneratorAwgFilesCollection two;
+        QCOMPARE(one.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
+        const QSet<QString> before = rowNames(two);
+        importEvicting(two, "b2.csv", "20\n");
+        const QSet<QString> evicted = before - rowNames(two);
+        QCOMPARE(evicted.size(), 1);
+        const QString name = *evicted.cbegin();
+        QVERIFY(!QFileInfo::exists(folder + name));
+        // A channel of the first copy plays it: its own eviction takes another.
+        one.lock(one.indexOf(folder + name));
+        importEvicting(one, "a2.csv", "21\n");
+        importEvicting(one, name, "22\n");
+        QVERIFY(one.listStored());
+        QVERIFY(one.store());
+        QVERIFY(two.store());
+    } else if (road.startsWith("twice")) {
+        onlyListedCopies = true;
+        FunctionGeneratorAwgFilesCollection one;
+        {
+            FunctionGeneratorAwgFilesCollection two;
+            two.remove(two.indexOf(folder + "c.csv"));
+            QVERIFY(two.store());
+        }
+        imports.remove("c.csv");
+        const int old = one.indexOf(folder + "c.csv");
+        const int index = one.addCopy(source("c.csv", "other\n12\n"));
+        QVERIFY(index >= 0);
+        const QString name = QFileInfo(one.file(index)).fileName();
+        imports.insert(name, "other\n12\n");
+        QCOMPARE(one.count(), 4);
+        QCOMPARE(rowNames(one).size(), 4); // one name listed once
+        if (road.endsWith("new removed")) {
+            one.remove(index);
+            imports.remove(name);
+            removed << name;
+            QVERIFY(!QFileInfo::exists(folder + name));
+        } else {
+            one.remove(old);
+            QCOMPARE(contentAt(folder + name), QByteArray("other\n12\n"));
+        }
+        QVERIFY(one.store());
     } else if (road == "save refused") {
         FunctionGeneratorAwgFilesCollection refused;
         QVERIFY(QFile::rename(listPath(), listPath() + ".kept"));
@@ -1988,6 +2102,11 @@ void TestAwgFiles::importStaysListed()
     // A removal is never undone, not even unseen.
     for (const QString &name : qAsConst(removed))
         QVERIFY2(!storedList().contains(folder + name), qPrintable(name));
+    if (onlyListedCopies) {
+        QStringList held = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        held.sort();
+        QCOMPARE(held, expected);
+    }
 }
 
 // The user's remove deletes the copy and its entry also while another copy of the program still
