@@ -32,6 +32,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using awgfiles::deleteRemovedCopies;
 using awgfiles::differs;
 using awgfiles::findEntry;
 using awgfiles::finishKilledImports;
@@ -41,11 +42,13 @@ using awgfiles::freeCandidate;
 using awgfiles::KeptSignature;
 using awgfiles::listFilePath;
 using awgfiles::listKey;
+using awgfiles::mergedRemembering;
 using awgfiles::movedCopy;
 using awgfiles::nameInUse;
 using awgfiles::Placement;
 using awgfiles::placementSeam;
 using awgfiles::recordOf;
+using awgfiles::RemovalRecord;
 using awgfiles::removeStagingLeftovers;
 using awgfiles::RestoreDigests;
 using awgfiles::StagedCopy;
@@ -346,10 +349,11 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
     const QVector<AwgListJournal> others = AwgListJournal::readAll(folder, own);
     QSet<QString> record = recordOf(current);
     QStringList marks;
+    RemovalRecord removals = RemovalRecord::of(current);
     // A list gone or spoilt (a user resetting the settings, a clean-up tool) names nothing this
     // run knows: what it last read stands in for it.
     const StoredList known =
-            folded(listReadable || base.isEmpty() ? disk : base, others, record, marks);
+            folded(listReadable || base.isEmpty() ? disk : base, others, record, marks, removals);
     if (!claim.isEmpty() && findEntry(known, claim) && !findEntry(base, claim))
         return ListStore::NameTaken;
 
@@ -400,14 +404,15 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
         reportStoreProblem(QStringLiteral("%1 is missing or cannot be read; the list this run "
                                           "knows is written again")
                                    .arg(path));
-    const StoredList merged = mergedAwgList(base, ours, known);
+    const StoredList merged = mergedRemembering(base, ours, known, removals);
     // A journal merged now is written down as such even when it changes nothing: its run tells
     // by that record that it is merged, and not deleted.
-    if (merged != disk || !listReadable || !marks.isEmpty()) {
-        listStored = writeList(
-                merged, path,
-                AwgListJournal::recorded(current.value(AwgListJournal::recordKey()).toStringList(),
-                                         marks));
+    if (merged != disk || !listReadable || !marks.isEmpty() || removals.changed()) {
+        listStored =
+                writeList(merged, path,
+                          AwgListJournal::recorded(
+                                  current.value(AwgListJournal::recordKey()).toStringList(), marks),
+                          removals);
         if (!listStored)
             return ListStore::Failed;
     }
@@ -849,6 +854,7 @@ void FunctionGeneratorAwgFilesCollection::restore()
     // another copy is merging, else by this run's next store. Read and folded once, under the lock
     // when it is free: a start after hundreds of journals did all of it twice.
     bool read = false;
+    RemovalRecord removals;
     if (!AwgListJournal::paths(settingsFolder).isEmpty()) {
         const AwgListJournal::MergeLock lock(listPath, 0);
         if (lock.held()) {
@@ -856,13 +862,15 @@ void FunctionGeneratorAwgFilesCollection::restore()
             const QVector<AwgListJournal> merging = AwgListJournal::readAll(settingsFolder);
             QSet<QString> record = recordOf(state);
             QStringList mergedNow;
-            m_d->base = folded(storedEntries(state), merging, record, mergedNow);
+            removals = RemovalRecord::of(state);
+            m_d->base = folded(storedEntries(state), merging, record, mergedNow, removals);
             // Journals the list records already are only removed.
             if (mergedNow.isEmpty()
-                || writeList(m_d->base, listPath,
-                             AwgListJournal::recorded(
-                                     state.value(AwgListJournal::recordKey()).toStringList(),
-                                     mergedNow))) {
+                || writeList(
+                        m_d->base, listPath,
+                        AwgListJournal::recorded(
+                                state.value(AwgListJournal::recordKey()).toStringList(), mergedNow),
+                        removals)) {
                 for (const AwgListJournal &journal : merging)
                     QFile::remove(journal.path);
             }
@@ -873,8 +881,9 @@ void FunctionGeneratorAwgFilesCollection::restore()
         const ResourceState state = loadStateFromFile(listPath);
         QSet<QString> record = recordOf(state);
         QStringList marks;
+        removals = RemovalRecord::of(state);
         m_d->base = folded(storedEntries(state), AwgListJournal::readAll(settingsFolder), record,
-                           marks);
+                           marks, removals);
     }
     // The collection removes its files from disk, so it lists only what it can have copied in
     // itself: regular files inside its own data folder, each once. A start makes no folder: a
@@ -883,8 +892,10 @@ void FunctionGeneratorAwgFilesCollection::restore()
     const QString folderPath = dataFolderPath();
     const QString folder = searchableFolder(folderPath);
     const QString inside = folder + QLatin1Char('/');
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
         finishKilledImports(folder, m_d->base);
+        deleteRemovedCopies(folder, m_d->base, removals.copies());
+    }
     QSet<QString> canonical;
     QSet<QString> examinedPaths;
     RestoreDigests digests;

@@ -178,8 +178,10 @@ public:
     // the data folder (a home moved or copied, a Documents folder renamed) is taken from the
     // data folder under its file name when the file there has the size and digest stored with
     // it: at most maxFiles files are hashed so, each once. Every stored entry whose copy is there
-    // is listed, also beyond maxFiles. Removes staging leftovers (see above); the settings folder
-    // is left as it is, a file beside the program's settings being anyone's.
+    // is listed, also beyond maxFiles. Removes staging leftovers (see above), and the copy of a
+    // stored removal whose run ended before it deleted it, when the file at its name has the
+    // size, time and digest recorded with the removal; the settings folder is left as it is, a
+    // file beside the program's settings being anyone's.
     void restore();
     // Whether path is a stored entry this run keeps without listing it because its file or its
     // folder cannot be seen: it is back at the start that sees it.

@@ -1214,6 +1214,14 @@ void TestAwgFiles::importStaysListed_data()
             << "twice, new removed";
     QTest::newRow("one name imported twice after another copy removed it, the old row removed")
             << "twice, old removed";
+    QTest::newRow("a removal from a journal its run withdraws, two copies")
+            << "withdrawn, two copies";
+    QTest::newRow("a removal from a journal its run withdraws, a third copy merging")
+            << "withdrawn, three copies";
+    QTest::newRow("an earlier journal merged while its run waits, another copy's removal")
+            << "earlier merged";
+    QTest::newRow("a removal killed between its stored list and its deletion, then a start")
+            << "removal killed";
 }
 
 // Every road on which an import that reported success dropped out of the list: after it the
@@ -2071,6 +2079,111 @@ void TestAwgFiles::importStaysListed()
             QCOMPARE(contentAt(folder + name), QByteArray("other\n12\n"));
         }
         QVERIFY(one.store());
+    } else if (road.startsWith("withdrawn")) {
+        FunctionGeneratorAwgFilesCollection one;
+        const int held = holdMergeLock(); // as by a stopped copy
+        import(one, "z.csv", "26\n");
+        QCOMPARE(journals().size(), 1);
+        {
+            // Reads the list and the first copy's journal without merging it.
+            FunctionGeneratorAwgFilesCollection two;
+            const int index = two.indexOf(folder + "z.csv");
+            QVERIFY(index >= 0);
+            two.remove(index);
+            imports.remove("z.csv");
+            removed << "z.csv";
+            QVERIFY(!QFileInfo::exists(folder + "z.csv"));
+            // Its later journal says all the first one did, which goes unmerged.
+            import(one, "w.csv", "27\n");
+            QCOMPARE(journals().size(), 2);
+            ::close(held);
+            if (road.endsWith("three copies")) {
+                FunctionGeneratorAwgFilesCollection third; // merges both at its start
+                QVERIFY(journals().isEmpty());
+                QVERIFY(!storedList().contains(folder + "z.csv"));
+            } else {
+                QVERIFY(one.store()); // merges the other copy's journal, then its own
+                QVERIFY(!storedList().contains(folder + "z.csv"));
+            }
+            QVERIFY(two.store()); // the close
+        }
+        QVERIFY(one.store());
+    } else if (road == "earlier merged") {
+        FunctionGeneratorAwgFilesCollection one;
+        int held = holdMergeLock();
+        import(one, "g.csv", "9\n");
+        QCOMPARE(journals().size(), 1);
+        ::close(held);
+        {
+            // The lock free but the list not writable: the next store waits for the lock again.
+            const FileSizeLimit full(16);
+            QVERIFY(full.ok());
+            QVERIFY(!one.store());
+        }
+        held = holdMergeLock();
+        bool merged = false;
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([&](int) {
+            if (merged)
+                return;
+            merged = true;
+            ::close(held);
+            {
+                FunctionGeneratorAwgFilesCollection start; // merges the first journal
+            }
+            FunctionGeneratorAwgFilesCollection other;
+            other.remove(other.indexOf(folder + "g.csv"));
+            QVERIFY(other.store());
+            // As a program that records no removals left the list.
+            QSettings(listPath(), QSettings::IniFormat).remove("awgRemovedCopies");
+            held = holdMergeLock();
+        });
+        import(one, "h.csv", "10\n"); // its journal names the merged one as earlier
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+        QVERIFY(merged);
+        QCOMPARE(journals().size(), 1);
+        ::close(held);
+        imports.remove("g.csv");
+        removed << "g.csv";
+        {
+            FunctionGeneratorAwgFilesCollection start; // merges the later journal
+            QVERIFY(!storedList().contains(folder + "g.csv"));
+        }
+        QVERIFY(one.store()); // the close
+    } else if (road == "removal killed") {
+        // Beside the copy: a user's file the list never named, and another file at the name of
+        // a copy removed before.
+        writeFile(folder + "notes.txt", "mine\n");
+        {
+            FunctionGeneratorAwgFilesCollection earlier;
+            earlier.remove(earlier.indexOf(folder + "a.csv"));
+        }
+        imports.remove("a.csv");
+        writeFile(folder + "a.csv", "1\n");
+        const QDateTime time = QFileInfo(folder + "b.csv").lastModified();
+        QVERIFY(QFile::copy(folder + "b.csv", folder + "kept"));
+        {
+            FunctionGeneratorAwgFilesCollection running;
+            running.remove(running.indexOf(folder + "b.csv"));
+        }
+        imports.remove("b.csv");
+        removed << "b.csv";
+        // What a run killed between the list's store and the copy's deletion leaves: the copy
+        // as it was.
+        QVERIFY(QFile::rename(folder + "kept", folder + "b.csv"));
+        QFile copy(folder + "b.csv");
+        QVERIFY(copy.open(QIODevice::Append));
+        QVERIFY(copy.setFileTime(time, QFileDevice::FileModificationTime));
+        copy.close();
+        {
+            FunctionGeneratorAwgFilesCollection start;
+            QCOMPARE(start.indexOf(folder + "b.csv"), -1);
+        }
+        QVERIFY(!QFileInfo::exists(folder + "b.csv"));
+        QCOMPARE(contentAt(folder + "notes.txt"), QByteArray("mine\n"));
+        QCOMPARE(contentAt(folder + "a.csv"), QByteArray("1\n"));
+        QVERIFY(QFile::remove(folder + "notes.txt"));
+        QVERIFY(QFile::remove(folder + "a.csv"));
+        onlyListedCopies = true;
     } else if (road == "save refused") {
         FunctionGeneratorAwgFilesCollection refused;
         QVERIFY(QFile::rename(listPath(), listPath() + ".kept"));
