@@ -160,6 +160,10 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     QSet<QString> withdrawn;
     // Copies taken off the list whose deletion waits for a stored list without them.
     QVector<PendingRemoval> removals;
+    // This run's imports whose list could not be stored, as long as no list or journal stored since
+    // names them: a removal (its importer refusing it) deletes the copy at once, for no start will
+    // ever offer it.
+    QSet<QString> unnamed;
     // The last store kept its changes in a journal: the lock's holder may be stopped, and the
     // next store tries the lock without waiting for it again.
     bool journaled = false;
@@ -176,7 +180,14 @@ struct FunctionGeneratorAwgFilesCollection::Internal
         return list + carried;
     }
 
-    ListStore store(const QString &claim = QString());
+    ListStore store(const QString &claim = QString())
+    {
+        const ListStore stored = storeChanges(claim);
+        if (listStored)
+            unnamed.clear();
+        return stored;
+    }
+    ListStore storeChanges(const QString &claim);
     // Takes index out of the list this run shows, renumbering the rest; its file is left alone.
     void takeOut(int index);
     // Takes index out as a removal or an eviction: its copy, when the entry's digest proves it
@@ -295,7 +306,7 @@ void FunctionGeneratorAwgFilesCollection::Internal::settle(const ResourceState &
     }
 }
 
-ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &claim)
+ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QString &claim)
 {
     const StoredList ours = picture();
     const QString path = listFilePath();
@@ -459,8 +470,14 @@ void FunctionGeneratorAwgFilesCollection::Internal::drop(int index)
     struct stat after;
     if (!kept.digest.isEmpty() && ::lstat(name.constData(), &before) == 0 && S_ISREG(before.st_mode)
         && before.st_size == kept.size && createSignature(path) == kept.digest
-        && ::lstat(name.constData(), &after) == 0 && PendingRemoval::sameFile(before, after))
-        removals.append({path, after});
+        && ::lstat(name.constData(), &after) == 0 && PendingRemoval::sameFile(before, after)) {
+        // No stored list ever named it: nothing waits for a list without it.
+        if (unnamed.contains(path))
+            PendingRemoval {path, after}.deleteIfSame();
+        else
+            removals.append({path, after});
+    }
+    unnamed.remove(path);
     // Another row of that name (a list naming one file twice by hand) keeps its digest.
     if (files.count(path) == 1)
         signatures.remove(path);
@@ -661,6 +678,8 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
         }
     }
     syncFolder(folderPath);
+    if (!m_d->listStored)
+        m_d->unnamed.insert(m_d->files.at(index));
     m_d->cache.emplace(index, std::move(signalsRead));
     emit added(index);
     return index;
@@ -844,6 +863,7 @@ void FunctionGeneratorAwgFilesCollection::restore()
     m_d->withdrawn.clear();
     // A copy whose removal was never stored is listed again, and offered.
     m_d->removals.clear();
+    m_d->unnamed.clear();
     m_d->journaled = false;
     m_d->listStored = true;
 

@@ -133,7 +133,9 @@ public:
     // copy of the program may have removed it and given its name to a new import since. An entry
     // without a stored digest deletes nothing. The file goes once a store unlists it (the list or
     // this run's journal): while the list cannot be stored, the file stays with its entry, which
-    // the next start offers again. So does an import's eviction, stored with the import.
+    // the next start offers again. So does an import's eviction, stored with the import. An
+    // import no stored list or journal ever named (its save failed) is deleted at once: no start
+    // offers it.
     void remove(int index);
     void removeOne();
 

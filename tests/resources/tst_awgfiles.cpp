@@ -1222,6 +1222,9 @@ void TestAwgFiles::importStaysListed_data()
             << "earlier merged";
     QTest::newRow("a removal killed between its stored list and its deletion, then a start")
             << "removal killed";
+    QTest::newRow("a refused import while the settings disk is full") << "refused, full";
+    QTest::newRow("a refused import while the settings folder is read-only")
+            << "refused, read-only";
 }
 
 // Every road on which an import that reported success dropped out of the list: after it the
@@ -2184,6 +2187,44 @@ void TestAwgFiles::importStaysListed()
         QVERIFY(QFile::remove(folder + "notes.txt"));
         QVERIFY(QFile::remove(folder + "a.csv"));
         onlyListedCopies = true;
+    } else if (road.startsWith("refused")) {
+        onlyListedCopies = true;
+        const QMap<QString, QByteArray> before = contentOf(folder);
+        // What its importer does with a file the generator refuses.
+        const QString refused = source("bad.csv", "hello;world\n");
+        const auto importRefused = [&] {
+            FunctionGeneratorAwgFilesCollection running;
+            // A channel plays c.csv: the list to store differs from the one on disk.
+            running.lock(running.indexOf(folder + "c.csv"));
+            const int index = running.addCopy(refused);
+            if (index < 0 || running.isPlayable(index, 0) || running.listStored())
+                return false;
+            running.remove(index);
+            return true;
+        };
+        if (road.endsWith("full")) {
+            const FileSizeLimit full(16);
+            QVERIFY(full.ok());
+            QVERIFY(importRefused());
+        } else {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::_exit(letPermissionsBind()
+                                        && QFile::setPermissions(settings,
+                                                                 QFile::ReadOwner | QFile::ExeOwner)
+                                        && importRefused()
+                                ? 0
+                                : 1);
+            }
+            QVERIFY(child > 0);
+            int status = -1;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(QFile::setPermissions(settings,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
+        QCOMPARE(contentOf(folder), before);
     } else if (road == "save refused") {
         FunctionGeneratorAwgFilesCollection refused;
         QVERIFY(QFile::rename(listPath(), listPath() + ".kept"));
