@@ -35,18 +35,6 @@
 #include <unistd.h>
 
 namespace {
-// How many times slower than an optimised build this test's own code runs: a bound of time is a
-// guard against work growing with a product, and must hold in every build.
-// Sanitizer builds are debug builds; the thread sanitizer's is slower still, and either may run
-// on a machine four times as busy.
-#if defined(__SANITIZE_THREAD__)
-constexpr int slowdown = 25;
-#elif defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr int slowdown = 10;
-#else
-constexpr int slowdown = 1;
-#endif
-
 // A string list claiming 2^31 - 1 entries, 35 bytes as Qt's store writes it.
 const QByteArray poisonedValue = QByteArrayLiteral("@Variant(\\0\\0\\0\\xb\\x7f\\xff\\xff\\xff)");
 
@@ -1862,42 +1850,18 @@ void TestAwgFiles::importStaysListed()
         imports.remove("a.csv");
         removed << "a.csv";
         QVERIFY(first.store()); // the close
-    } else if (road == "hundreds of journals" || road == "many over many") {
-        const bool many = road == "many over many";
-        // The list as every run read it: a thousand entries kept unseen in the large case.
-        QStringList paths = storedList();
-        QStringList digests = QSettings(listPath(), QSettings::IniFormat)
-                                      .value("awgDataSignatures")
-                                      .toStringList();
-        if (many) {
-            for (int i = 0; i < 1000; ++i) {
-                paths << folder + QStringLiteral("elsewhere/u%1.csv").arg(i);
-                digests << QString();
-            }
-            QSettings list(listPath(), QSettings::IniFormat);
-            list.setValue("awgDataFiles", paths);
-            list.setValue("awgDataSignatures", digests);
-        }
-        QJsonArray entries;
-        for (int k = 0; k < paths.size(); ++k)
-            entries.append(QJsonArray {paths.at(k), digests.value(k)});
-        std::unique_ptr<FunctionGeneratorAwgFilesCollection> running;
+    } else if (road == "hundreds of journals") {
         const int held = holdMergeLock();
-        if (!many) {
-            running = std::make_unique<FunctionGeneratorAwgFilesCollection>();
-            import(*running, "g.csv", "9\n");
-            QCOMPARE(journals().size(), 1);
-        }
+        FunctionGeneratorAwgFilesCollection running;
+        import(running, "g.csv", "9\n");
+        QCOMPARE(journals().size(), 1);
         // Three hundred runs' journals under one stopped holder, written as the program writes
-        // them, later than the open run's; in the large case each removes one entry.
+        // them, later than the open run's.
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         for (int i = 0; i < 300; ++i) {
-            QJsonArray ours = entries;
-            if (many)
-                ours.removeAt(3 + i);
             const QJsonObject journal {{"written", double(now + 1 + i)},
-                                       {"base", many ? entries : QJsonArray()},
-                                       {"ours", many ? ours : QJsonArray()}};
+                                       {"base", QJsonArray()},
+                                       {"ours", QJsonArray()}};
             writeFile(
                     settings
                             + QStringLiteral("FunctionGeneratorAwgFilesCollection.journal-%1.json")
@@ -1905,26 +1869,76 @@ void TestAwgFiles::importStaysListed()
                     QJsonDocument(journal).toJson(QJsonDocument::Compact));
         }
         ::close(held);
-        QElapsedTimer timer;
-        timer.start();
         {
             FunctionGeneratorAwgFilesCollection other; // merges them all at its start
-            // Folded in one pass: a guard against work growing with the product, not a benchmark.
-            QVERIFY2(timer.elapsed() < 2000 * slowdown,
-                     qPrintable(QString::number(timer.elapsed())));
             QVERIFY(journals().isEmpty());
-            if (many) {
-                QCOMPARE(storedList().size(), 3 + 700);
-            } else {
-                other.remove(other.indexOf(folder + "g.csv"));
-                QVERIFY(other.store());
+            other.remove(other.indexOf(folder + "g.csv"));
+            QVERIFY(other.store());
+        }
+        imports.remove("g.csv");
+        removed << "g.csv";
+        QVERIFY(running.store()); // the close
+    } else if (road == "many over many") {
+        // The list as every run read it, with entries kept unseen.
+        const QStringList listed = storedList();
+        const QStringList signatures = QSettings(listPath(), QSettings::IniFormat)
+                                               .value("awgDataSignatures")
+                                               .toStringList();
+        // A start merging count journals over unseen more entries, left under one stopped holder,
+        // each removing one entry: how long it takes.
+        const auto startOver = [&](int count, int unseen) -> qint64 {
+            QStringList paths = listed;
+            QStringList digests = signatures;
+            for (int i = 0; i < unseen; ++i) {
+                paths << folder + QStringLiteral("elsewhere/u%1.csv").arg(i);
+                digests << QString();
             }
+            QJsonArray entries;
+            for (int k = 0; k < paths.size(); ++k)
+                entries.append(QJsonArray {paths.at(k), digests.value(k)});
+            {
+                QSettings list(listPath(), QSettings::IniFormat);
+                list.setValue("awgDataFiles", paths);
+                list.setValue("awgDataSignatures", digests);
+                list.remove("awgMergedJournals");
+            }
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            for (int i = 0; i < count; ++i) {
+                QJsonArray ours = entries;
+                ours.removeAt(3 + i);
+                const QJsonObject journal {
+                        {"written", double(now + 1 + i)}, {"base", entries}, {"ours", ours}};
+                writeFile(settings
+                                  + QStringLiteral(
+                                            "FunctionGeneratorAwgFilesCollection.journal-%1.json")
+                                            .arg(i, 6, 10, QLatin1Char('0')),
+                          QJsonDocument(journal).toJson(QJsonDocument::Compact));
+            }
+            QElapsedTimer timer;
+            timer.start();
+            FunctionGeneratorAwgFilesCollection other; // merges them all at its start
+            const qint64 took = timer.nsecsElapsed();
+            if (!journals().isEmpty() || storedList().size() != paths.size() - count)
+                return -1;
+            return took;
+        };
+        // Ten times the journals over ten times the entries take at most a hundred times as long
+        // (less the cost of any start): folded in one pass, each entry looked up once. A guard
+        // against work growing faster than that product, measured against itself in this run,
+        // the best of three of each; a lookup of each entry along the list took thrice as long.
+        qint64 few = std::numeric_limits<qint64>::max();
+        qint64 many = std::numeric_limits<qint64>::max();
+        for (int round = 0; round < 3; ++round) {
+            const qint64 tookFew = startOver(30, 100);
+            QVERIFY(tookFew > 0);
+            const qint64 tookMany = startOver(300, 1000);
+            QVERIFY(tookMany > 0);
+            few = std::min(few, tookFew);
+            many = std::min(many, tookMany);
         }
-        if (!many) {
-            imports.remove("g.csv");
-            removed << "g.csv";
-            QVERIFY(running->store()); // the close
-        }
+        QVERIFY2(many < 150 * few,
+                 qPrintable(QStringLiteral("%1 ns against %2 ns").arg(many).arg(few)));
+        QCOMPARE(storedList().size(), listed.size() + 1000 - 300);
     } else if (road == "three copies") {
         // Side by side, no fault: the lock now and then busy for longer than a store waits, and
         // now and then another copy's merge while a store waits for it.
