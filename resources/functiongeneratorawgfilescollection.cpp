@@ -644,11 +644,17 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
     // The list names the copy before the copy takes that name: a run that ends in between leaves
     // a listed name without its file and a staging leftover, never a file no list names. A list
     // that cannot be stored now is stored at the next change or at the close.
-    // Nor a name of this run's own rows: one whose file another copy removed still has its row
-    // here, and one name listed twice shares one digest and one entry.
+    // Nor a name this run lists or knows listed: one whose file another copy removed still has
+    // its row here, one name listed twice shares one digest and one entry, and another copy's
+    // entry whose file is not there (an import killed before it placed it, placed by the next
+    // start) would lose its entry to this import.
     QSet<QString> listedElsewhere;
     for (int row = 0; row < index; ++row)
         listedElsewhere.insert(m_d->files.at(row));
+    for (const StoredEntry &entry : qAsConst(m_d->carried))
+        listedElsewhere.insert(entry.path);
+    for (const StoredEntry &entry : qAsConst(m_d->base))
+        listedElsewhere.insert(entry.path);
     for (int attempt = 0;; ++attempt) {
         const QString target =
                 folder.absoluteFilePath(freeCandidate(folder, source.fileName(), listedElsewhere));

@@ -1188,6 +1188,13 @@ void TestAwgFiles::importStaysListed_data()
             << "hundreds of journals";
     QTest::newRow("three hundred journals over a thousand entries") << "many over many";
     QTest::newRow("three copies importing and removing side by side") << "three copies";
+    QTest::newRow("three copies importing files of shared names") << "three copies, shared";
+    QTest::newRow("three copies importing files of shared names, some killed")
+            << "three copies, shared, kills";
+    QTest::newRow("two copies forked from one, each keeping its import in a journal")
+            << "forked journals";
+    QTest::newRow("an import under the name of a killed import that a start places meanwhile")
+            << "killed import's name";
     QTest::newRow("an import killed between its stored list and its rename, a start a minute on")
             << "killed before the rename";
     QTest::newRow("an import under a name another copy removed, its row removed first")
@@ -1232,6 +1239,8 @@ void TestAwgFiles::importStaysListed()
     const QString settings = QFileInfo(listPath()).absolutePath() + "/";
     // The data folder holds nothing but the listed copies at the end.
     bool onlyListedCopies = false;
+    // Imports killed before they could say so: listed at the end or not, with their content.
+    QMap<QString, QByteArray> unreported;
     const auto import = [&](FunctionGeneratorAwgFilesCollection &c, const QString &name,
                             const QByteArray &content) {
         const int index = c.addCopy(source(name, content));
@@ -1939,13 +1948,27 @@ void TestAwgFiles::importStaysListed()
         QVERIFY2(many < 150 * few,
                  qPrintable(QStringLiteral("%1 ns against %2 ns").arg(many).arg(few)));
         QCOMPARE(storedList().size(), listed.size() + 1000 - 300);
-    } else if (road == "three copies") {
-        // Side by side, no fault: the lock now and then busy for longer than a store waits, and
-        // now and then another copy's merge while a store waits for it.
+    } else if (road.startsWith("three copies")) {
+        // Side by side: the lock now and then busy for longer than a store waits, and now and
+        // then another copy's merge while a store waits for it. With shared names, files of a
+        // few names imported again and again, as users do; with kills, a copy ending without its
+        // close, and another copy's import killed between its stored list and its rename.
+        const bool shared = road.contains("shared");
+        const bool kills = road.contains("kills");
+        onlyListedCopies = shared;
         std::unique_ptr<FunctionGeneratorAwgFilesCollection> copies[3];
-        for (auto &copy : copies)
-            copy = std::make_unique<FunctionGeneratorAwgFilesCollection>();
-        QRandomGenerator random(106);
+        // What each copy's rows hold, by file name: a removal takes the copy its row saw.
+        QMap<QString, QByteArray> seen[3];
+        const auto start = [&](int k) {
+            copies[k] = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+            seen[k].clear();
+            for (int i = 0; i < copies[k]->count(); ++i)
+                seen[k].insert(QFileInfo(copies[k]->file(i)).fileName(),
+                               contentAt(copies[k]->file(i)));
+        };
+        for (int k = 0; k < 3; ++k)
+            start(k);
+        QRandomGenerator random(shared ? (kills ? 111 : 110) : 106);
         int held = -1;
         int serial = 0;
         int which = 0;
@@ -1959,36 +1982,141 @@ void TestAwgFiles::importStaysListed()
             else
                 copies[(which + 1 + random.bounded(2)) % 3]->store();
         });
-        for (int step = 0; step < 120; ++step) {
+        for (int step = 0; step < (shared ? 400 : 120); ++step) {
             which = random.bounded(3);
             FunctionGeneratorAwgFilesCollection &copy = *copies[which];
             if (random.bounded(3) == 0)
                 held = holdMergeLock();
-            const int action = random.bounded(10);
+            const int action = random.bounded(kills ? 12 : 10);
+            ++serial;
+            const QString name = shared ? QStringLiteral("n%1.csv").arg(random.bounded(25))
+                                        : QStringLiteral("s%1.csv").arg(serial);
+            const QByteArray content = QByteArray::number(serial) + "\n";
             if (action < 5 && copy.count() < FunctionGeneratorAwgFilesCollection::maxFiles - 1) {
-                ++serial;
-                import(copy, QStringLiteral("s%1.csv").arg(serial),
-                       QByteArray::number(serial) + "\n");
+                import(copy, name, content);
+                seen[which].insert(imports.key(content), content);
             } else if (action < 9 && copy.count() > 0) {
                 const int index = random.bounded(copy.count());
-                const QString name = QFileInfo(copy.file(index)).fileName();
+                const QString gone = QFileInfo(copy.file(index)).fileName();
+                // A row whose copy another copy removed already removes nothing more.
+                const bool listed = !shared
+                        || (imports.contains(gone)
+                            && imports.value(gone) == seen[which].value(gone));
                 copy.remove(index);
-                imports.remove(name);
-                removed << name;
+                if (listed) {
+                    imports.remove(gone);
+                    removed << gone;
+                }
+            } else if (action == 10) {
+                start(which); // killed, and started again
+            } else if (action == 11) {
+                // Another copy started and killed while it imports, once its list names the import.
+                int told[2] = {-1, -1};
+                QCOMPARE(::pipe(told), 0);
+                const QString picked = source(name, content);
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    ::close(told[0]);
+                    FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+                    FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+                    seam.beforePlacing = [&told](const QString &target) {
+                        const QByteArray said = QFile::encodeName(QFileInfo(target).fileName());
+                        if (::write(told[1], said.constData(), size_t(said.size())) != said.size())
+                            ::_exit(3);
+                        ::raise(SIGKILL);
+                    };
+                    FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
+                    FunctionGeneratorAwgFilesCollection killed;
+                    // Evicting nothing: what it evicts nobody is told.
+                    if (killed.count() < FunctionGeneratorAwgFilesCollection::maxFiles - 1)
+                        killed.addCopy(picked);
+                    ::_exit(2);
+                }
+                ::close(told[1]);
+                QVERIFY(child > 0);
+                char buffer[256];
+                QByteArray said;
+                for (ssize_t got; (got = ::read(told[0], buffer, sizeof buffer)) > 0;)
+                    said.append(buffer, int(got));
+                ::close(told[0]);
+                int status = -1;
+                QCOMPARE(::waitpid(child, &status, 0), child);
+                if (!said.isEmpty()) {
+                    QVERIFY(WIFSIGNALED(status));
+                    // Not reported: listed or not at the end, either is right.
+                    unreported.insert(QFile::decodeName(said), content);
+                    removed.removeAll(QFile::decodeName(said));
+                }
             } else {
                 copy.store(); // a close, and a start
-                copies[which].reset();
-                copies[which] = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+                start(which);
             }
             if (held >= 0)
                 ::close(held);
             held = -1;
         }
         FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+        QVERIFY(!kills || !unreported.isEmpty());
         for (auto &copy : copies) {
             QVERIFY(copy->store());
             copy.reset();
         }
+    } else if (road == "forked journals") {
+        // Two copies of the program drawing their temporary names from one state (a copy forked
+        // from another): the journals kept aside get one name.
+        const int held = holdMergeLock();
+        const auto importElsewhere = [this](const QString &name, const QByteArray &content) {
+            const QString picked = source(name, content);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                FunctionGeneratorAwgFilesCollection copy;
+                ::_exit(copy.addCopy(picked) >= 0 && copy.listStored() ? 0 : 1);
+            }
+            int status = -1;
+            return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
+                    && WEXITSTATUS(status) == 0;
+        };
+        QVERIFY(importElsewhere("x.csv", "30\n"));
+        QVERIFY(importElsewhere("y.csv", "31\n"));
+        imports.insert("x.csv", "30\n");
+        imports.insert("y.csv", "31\n");
+        QCOMPARE(journals().size(), 2);
+        ::close(held);
+    } else if (road == "killed import's name") {
+        onlyListedCopies = true;
+        const QByteArray killedContent("t\n5\n6\n");
+        const QString picked = source("k.csv", killedContent);
+        FunctionGeneratorAwgFilesCollection one;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+            seam.beforePlacing = [](const QString &) { ::raise(SIGKILL); };
+            FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
+            FunctionGeneratorAwgFilesCollection killed;
+            killed.addCopy(picked);
+            ::_exit(2);
+        }
+        QVERIFY(child > 0);
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        import(one, "m.csv", "34\n"); // its store reads k.csv, whose copy is not placed yet
+        QVERIFY(!QFileInfo::exists(folder + "k.csv"));
+        int held = holdMergeLock();
+        bool placed = false;
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([&](int) {
+            if (held < 0)
+                return;
+            ::close(held);
+            held = -1;
+            FunctionGeneratorAwgFilesCollection start; // places the killed import's copy
+            placed = QFileInfo::exists(folder + "k.csv");
+        });
+        import(one, "k.csv", "33\n");
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+        QVERIFY(placed);
+        imports.insert("k.csv", killedContent);
+        QVERIFY(one.store());
     } else if (road == "killed before the rename") {
         const QString picked = source("f2.csv", "t\n1\n2\n");
         const pid_t child = ::fork();
@@ -2259,6 +2387,12 @@ void TestAwgFiles::importStaysListed()
         QVERIFY2(next.file(i).startsWith(folder), qPrintable(next.file(i)));
         listed << QFileInfo(next.file(i)).fileName();
     }
+    for (auto it = unreported.cbegin(); it != unreported.cend(); ++it) {
+        if (listed.contains(it.key()) && !imports.contains(it.key())) {
+            QCOMPARE(contentAt(folder + it.key()), it.value());
+            imports.insert(it.key(), it.value());
+        }
+    }
     listed.sort();
     QStringList expected = imports.keys();
     expected.sort();
@@ -2271,6 +2405,14 @@ void TestAwgFiles::importStaysListed()
     for (const QString &name : qAsConst(removed))
         QVERIFY2(!storedList().contains(folder + name), qPrintable(name));
     if (onlyListedCopies) {
+        // A start a minute on removes the staging leftovers of killed imports.
+        const QStringList leftovers = QDir(folder).entryList(
+                {QLatin1String(FunctionGeneratorAwgFilesCollection::stagingPrefix) + "*"},
+                QDir::Files | QDir::Hidden);
+        for (const QString &leftover : leftovers)
+            ageAt(folder + leftover);
+        if (!leftovers.isEmpty())
+            FunctionGeneratorAwgFilesCollection later;
         QStringList held = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
         held.sort();
         QCOMPARE(held, expected);
