@@ -145,9 +145,15 @@ bool RemovalRecord::holds(const StoredEntry &entry) const
 void RemovalRecord::add(const StoredList &base, const StoredList &ours)
 {
     const QHash<QString, int> inOurs = firstIndices(ours);
+    // A copy found under another path (a home moved, a Documents folder renamed) is listed
+    // still, and is no removal.
+    QSet<QString> listedCopies;
+    for (const StoredEntry &entry : ours)
+        listedCopies.insert(entry.signature);
     const QString now = QString::number(QDateTime::currentMSecsSinceEpoch());
     for (const StoredEntry &entry : base) {
         if (entry.path.isEmpty() || inOurs.contains(entry.path) || holds(entry)
+            || listedCopies.contains(entry.signature)
             || KeptSignature::fromStored(entry.signature).digest.isEmpty())
             continue;
         m_items.append(now + QLatin1Char(';') + entry.signature + QLatin1Char(';') + entry.path);

@@ -1191,6 +1191,7 @@ void TestAwgFiles::importStaysListed_data()
     QTest::newRow("three copies importing files of shared names") << "three copies, shared";
     QTest::newRow("three copies importing files of shared names, some killed")
             << "three copies, shared, kills";
+    QTest::newRow("home renamed, a start, renamed back, a start") << "renamed back";
     QTest::newRow("two copies forked from one, each keeping its import in a journal")
             << "forked journals";
     QTest::newRow("an import under the name of a killed import that a start places meanwhile")
@@ -2061,6 +2062,16 @@ void TestAwgFiles::importStaysListed()
             QVERIFY(copy->store());
             copy.reset();
         }
+    } else if (road == "renamed back") {
+        onlyListedCopies = true;
+        QVERIFY(QDir().rename(home.path("home"), home.path("moved")));
+        home.use("moved");
+        {
+            FunctionGeneratorAwgFilesCollection moved; // finds the copies under the new path
+            QCOMPARE(moved.count(), 3);
+        }
+        QVERIFY(QDir().rename(home.path("moved"), home.path("home")));
+        home.use("home");
     } else if (road == "forked journals") {
         // Two copies of the program drawing their temporary names from one state (a copy forked
         // from another): the journals kept aside get one name.
