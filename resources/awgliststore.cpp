@@ -112,7 +112,6 @@ bool differs(const StoredList &base, const StoredList &ours)
     return ourOrder != baseOrder;
 }
 
-// record: the merged journals the list records (see AwgListJournal::recordKey).
 RemovalRecord RemovalRecord::of(const ResourceState &state)
 {
     RemovalRecord removals;
@@ -178,6 +177,7 @@ StoredList RemovalRecord::copies() const
     return copies;
 }
 
+// record: the merged journals the list records (see AwgListJournal::recordKey).
 bool writeList(const StoredList &list, const QString &path, const QStringList &record,
                const RemovalRecord &removals)
 {

@@ -85,7 +85,7 @@ using StoredList = AwgList;
 class RemovalRecord
 {
 public:
-    static constexpr int maxKept = 1000;
+    static constexpr int maxKept = 250;
     static RemovalRecord of(const ResourceState &state);
 
     bool holds(const StoredEntry &entry) const;

@@ -644,10 +644,10 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
     // The list names the copy before the copy takes that name: a run that ends in between leaves
     // a listed name without its file and a staging leftover, never a file no list names. A list
     // that cannot be stored now is stored at the next change or at the close.
-    // Nor a name this run lists or knows listed: one whose file another copy removed still has
-    // its row here, one name listed twice shares one digest and one entry, and another copy's
-    // entry whose file is not there (an import killed before it placed it, placed by the next
-    // start) would lose its entry to this import.
+    // The name is also none that an entry this run lists or knows has: a row whose file another
+    // copy removed is still here, one name listed twice would share one digest and one entry, and
+    // another copy's entry whose file is not there yet (an import killed before it placed its
+    // copy, which the next start places) would lose its entry to this import.
     QSet<QString> listedElsewhere;
     for (int row = 0; row < index; ++row)
         listedElsewhere.insert(m_d->files.at(row));
