@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -229,20 +230,44 @@ QString AwgListJournal::write(const QString &folder) const
     }
     const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
 
-    QTemporaryFile file(folder + QLatin1Char('/') + kPrefix + QStringLiteral("XXXXXX") + kWriting);
-    if (!file.open() || file.write(text) != text.size() || !file.flush()
-        || ::fdatasync(file.handle()) != 0)
-        return {};
-    QString name = file.fileName();
-    name.chop(kWriting.size());
-    name += kSuffix;
-    if (::rename(QFile::encodeName(file.fileName()).constData(),
-                 QFile::encodeName(name).constData())
-        != 0)
-        return {};
-    file.setAutoRemove(false);
-    syncFolder(folder);
-    return name;
+    // Another copy's journal may have the name this one is given (a copy forked from another
+    // draws the same names): never replaced, this one takes the next.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        QTemporaryFile file(folder + QLatin1Char('/') + kPrefix + QStringLiteral("XXXXXX")
+                            + kWriting);
+        if (!file.open() || file.write(text) != text.size() || !file.flush()
+            || ::fdatasync(file.handle()) != 0)
+            return {};
+        QString name = file.fileName();
+        name.chop(kWriting.size());
+        name += kSuffix;
+        const QByteArray from = QFile::encodeName(file.fileName());
+        const QByteArray to = QFile::encodeName(name);
+        int failure = 0;
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE)
+            != 0) {
+            failure = errno;
+            // A file system without that rename: a second name, which link never takes from a
+            // file that has it; without links either, the rename that may replace.
+            if (failure != EEXIST) {
+                if (::link(from.constData(), to.constData()) == 0)
+                    failure = 0;
+                else if (errno == EEXIST)
+                    failure = EEXIST;
+                else
+                    failure = ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+            }
+        }
+        if (failure == EEXIST)
+            continue;
+        if (failure != 0)
+            return {};
+        // Linked: the temporary name goes with file; renamed: it is gone already.
+        file.setAutoRemove(QFileInfo::exists(file.fileName()));
+        syncFolder(folder);
+        return name;
+    }
+    return {};
 }
 
 void AwgListJournal::removeLeftovers(const QString &folder, int ageSeconds)

@@ -100,8 +100,9 @@ struct AwgListJournal
     // The journals in folder, oldest first; those in skip (a run's own) and those that cannot be
     // read are left out.
     static QVector<AwgListJournal> readAll(const QString &folder, const QSet<QString> &skip = {});
-    // Written through and only then given its name, so that a journal is whole or absent; the
-    // path given to it, empty when it cannot be written.
+    // Written through and only then given its name, so that a journal is whole or absent, and
+    // never under a name another journal has; the path given to it, empty when it cannot be
+    // written.
     QString write(const QString &folder) const;
     // Removes the journals a run left that ended while it wrote them, once older than ageSeconds:
     // no copy will ever finish them.

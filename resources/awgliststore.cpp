@@ -16,6 +16,8 @@ const QString kListFileName = QStringLiteral("FunctionGeneratorAwgFilesCollectio
 const QString kListKey = QStringLiteral("awgDataFiles");
 // One entry per listed file, in the list's order: "<size>;<modified, ms since 1970>;<hex digest>".
 const QString kSignaturesKey = QStringLiteral("awgDataSignatures");
+// One entry per copy removed: "<removed, ms since 1970>;<stored signature>;<path>".
+const QString kRemovedKey = QStringLiteral("awgRemovedCopies");
 
 // Whether two stored entries of one name name the same copy: not when another copy of the
 // program removed the file and gave its name to a new import. Only matching digests prove it;
@@ -110,8 +112,74 @@ bool differs(const StoredList &base, const StoredList &ours)
     return ourOrder != baseOrder;
 }
 
+RemovalRecord RemovalRecord::of(const ResourceState &state)
+{
+    RemovalRecord removals;
+    const qint64 oldest =
+            QDateTime::currentMSecsSinceEpoch() - qint64(AwgListJournal::recordKeptDays) * 86400000;
+    for (const QString &item : state.value(kRemovedKey).toStringList()) {
+        bool read = false;
+        const qint64 at = item.section(QLatin1Char(';'), 0, 0).toLongLong(&read);
+        const StoredEntry entry {item.section(QLatin1Char(';'), 4),
+                                 item.section(QLatin1Char(';'), 1, 3)};
+        if (!read || at < oldest || entry.path.isEmpty()
+            || KeptSignature::fromStored(entry.signature).digest.isEmpty())
+            continue;
+        removals.m_items.append(item);
+        removals.m_keys.insert(key(entry));
+    }
+    return removals;
+}
+
+QString RemovalRecord::key(const StoredEntry &entry)
+{
+    return entry.signature + QLatin1Char('\n') + entry.path;
+}
+
+bool RemovalRecord::holds(const StoredEntry &entry) const
+{
+    return !m_keys.isEmpty() && m_keys.contains(key(entry));
+}
+
+void RemovalRecord::add(const StoredList &base, const StoredList &ours)
+{
+    const QHash<QString, int> inOurs = firstIndices(ours);
+    // A copy found under another path (a home moved, a Documents folder renamed) is listed
+    // still, and is no removal.
+    QSet<QString> listedCopies;
+    for (const StoredEntry &entry : ours)
+        listedCopies.insert(entry.signature);
+    const QString now = QString::number(QDateTime::currentMSecsSinceEpoch());
+    for (const StoredEntry &entry : base) {
+        if (entry.path.isEmpty() || inOurs.contains(entry.path) || holds(entry)
+            || listedCopies.contains(entry.signature)
+            || KeptSignature::fromStored(entry.signature).digest.isEmpty())
+            continue;
+        m_items.append(now + QLatin1Char(';') + entry.signature + QLatin1Char(';') + entry.path);
+        m_keys.insert(key(entry));
+        m_changed = true;
+    }
+    if (m_items.size() > maxKept) {
+        for (int k = 0; k < m_items.size() - maxKept; ++k) {
+            const QString &item = m_items.at(k);
+            m_keys.remove(
+                    key({item.section(QLatin1Char(';'), 4), item.section(QLatin1Char(';'), 1, 3)}));
+        }
+        m_items.erase(m_items.begin(), m_items.end() - maxKept);
+    }
+}
+
+StoredList RemovalRecord::copies() const
+{
+    StoredList copies;
+    for (const QString &item : m_items)
+        copies.append({item.section(QLatin1Char(';'), 4), item.section(QLatin1Char(';'), 1, 3)});
+    return copies;
+}
+
 // record: the merged journals the list records (see AwgListJournal::recordKey).
-bool writeList(const StoredList &list, const QString &path, const QStringList &record)
+bool writeList(const StoredList &list, const QString &path, const QStringList &record,
+               const RemovalRecord &removals)
 {
     QStringList paths;
     QStringList digests;
@@ -124,6 +192,8 @@ bool writeList(const StoredList &list, const QString &path, const QStringList &r
     state[kSignaturesKey] = digests;
     if (!record.isEmpty())
         state[AwgListJournal::recordKey()] = record;
+    if (!removals.stored().isEmpty())
+        state[kRemovedKey] = removals.stored();
     return saveStateToFile(state, path);
 }
 
@@ -133,17 +203,35 @@ QSet<QString> recordOf(const ResourceState &state)
     return QSet<QString>(record.cbegin(), record.cend());
 }
 
+StoredList mergedRemembering(const StoredList &base, const StoredList &ours, const StoredList &disk,
+                             RemovalRecord &removals)
+{
+    // Only a path base lacks: one base names with another digest is the run's own change of
+    // it, and left out it would be taken for the run's removal of it.
+    const QHash<QString, int> inBase = firstIndices(base);
+    StoredList kept;
+    kept.reserve(ours.size());
+    for (const StoredEntry &entry : ours) {
+        if (!inBase.contains(entry.path) && removals.holds(entry))
+            continue;
+        kept.append(entry);
+    }
+    removals.add(base, ours);
+    return mergedAwgList(base, kept, disk);
+}
+
 // The journals merged into list, oldest first, each at most once: one that record holds was
 // merged already (by a copy killed before it removed it), and applied again it would bring back
-// what was removed since. record gains, and marks lists, those merged now.
+// what was removed since. record gains, and marks lists, those merged now; removals gains their
+// removals.
 StoredList folded(StoredList list, const QVector<AwgListJournal> &journals, QSet<QString> &record,
-                  QStringList &marks)
+                  QStringList &marks, RemovalRecord &removals)
 {
     for (const AwgListJournal &journal : journals) {
         const QString mark = journal.mark();
         if (record.contains(mark))
             continue;
-        list = mergedAwgList(journal.baseGiven(record), journal.ours, list);
+        list = mergedRemembering(journal.baseGiven(record), journal.ours, list, removals);
         record.insert(mark);
         marks.append(mark);
     }

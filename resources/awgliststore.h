@@ -75,6 +75,36 @@ struct KeptSignature
 using StoredEntry = AwgListEntry;
 using StoredList = AwgList;
 
+// The copies that removals and evictions took off the list, as the list records them: each by
+// its path and its stored signature (size, time and digest: a later import of the same content
+// under that name is another copy, made at another instant), with the instant of its removal.
+// A journal merged later, or a run's picture, that adds such a copy back does not: the removal
+// was made from a list that held it (another run's journal read before it was merged, then
+// withdrawn). And a start deletes a recorded copy still at its name that no list names, when its
+// run ended before it could. Kept recordKeptDays, at most maxKept, newest last.
+class RemovalRecord
+{
+public:
+    static constexpr int maxKept = 250;
+    static RemovalRecord of(const ResourceState &state);
+
+    bool holds(const StoredEntry &entry) const;
+    // Records the entries of base, with a digest, whose path ours names no more.
+    void add(const StoredList &base, const StoredList &ours);
+    bool changed() const { return m_changed; }
+    // The copies recorded, oldest first.
+    StoredList copies() const;
+    // As the list stores it.
+    QStringList stored() const { return m_items; }
+
+private:
+    static QString key(const StoredEntry &entry);
+
+    QStringList m_items;
+    QSet<QString> m_keys;
+    bool m_changed = false;
+};
+
 QString listFilePath();
 // The state key naming the listed paths: a state without it holds no list.
 QString listKey();
@@ -83,9 +113,14 @@ StoredList storedEntries(const ResourceState &state);
 const StoredEntry *findEntry(const StoredList &list, const QString &path);
 QHash<QString, int> firstIndices(const StoredList &list);
 bool differs(const StoredList &base, const StoredList &ours);
-bool writeList(const StoredList &list, const QString &path, const QStringList &record);
+bool writeList(const StoredList &list, const QString &path, const QStringList &record,
+               const RemovalRecord &removals);
 QSet<QString> recordOf(const ResourceState &state);
+// mergedAwgList of one run's changes, save that a copy removals records is not added again; the
+// run's own removals are recorded.
+StoredList mergedRemembering(const StoredList &base, const StoredList &ours, const StoredList &disk,
+                             RemovalRecord &removals);
 StoredList folded(StoredList list, const QVector<AwgListJournal> &journals, QSet<QString> &record,
-                  QStringList &marks);
+                  QStringList &marks, RemovalRecord &removals);
 
 } // namespace awgfiles

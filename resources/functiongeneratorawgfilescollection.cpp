@@ -32,6 +32,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using awgfiles::deleteRemovedCopies;
 using awgfiles::differs;
 using awgfiles::findEntry;
 using awgfiles::finishKilledImports;
@@ -41,11 +42,13 @@ using awgfiles::freeCandidate;
 using awgfiles::KeptSignature;
 using awgfiles::listFilePath;
 using awgfiles::listKey;
+using awgfiles::mergedRemembering;
 using awgfiles::movedCopy;
 using awgfiles::nameInUse;
 using awgfiles::Placement;
 using awgfiles::placementSeam;
 using awgfiles::recordOf;
+using awgfiles::RemovalRecord;
 using awgfiles::removeStagingLeftovers;
 using awgfiles::RestoreDigests;
 using awgfiles::StagedCopy;
@@ -85,6 +88,16 @@ AwgSourceRefusal awgSourceRefusal(const QString &path)
 }
 
 namespace {
+
+// Whether a stored entry is the copy a row of that name has: their digests match. A side without
+// one (a list written before digests were kept) proves no other copy either, and the name
+// stands for it.
+bool sameCopyOrUnproved(const QString &signature, const QString &other)
+{
+    const QByteArray digest = KeptSignature::fromStored(signature).digest;
+    const QByteArray otherDigest = KeptSignature::fromStored(other).digest;
+    return digest.isEmpty() || otherDigest.isEmpty() || digest == otherDigest;
+}
 
 // A copy a removal or an eviction took off the list, deleted only once a stored list no longer
 // names it: until then a start offers it again, and must find it. The file as it was proved the
@@ -147,6 +160,10 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     QSet<QString> withdrawn;
     // Copies taken off the list whose deletion waits for a stored list without them.
     QVector<PendingRemoval> removals;
+    // This run's imports whose list could not be stored, as long as no list or journal stored since
+    // names them: a removal (its importer refusing it) deletes the copy at once, for no start will
+    // ever offer it.
+    QSet<QString> unnamed;
     // The last store kept its changes in a journal: the lock's holder may be stopped, and the
     // next store tries the lock without waiting for it again.
     bool journaled = false;
@@ -163,7 +180,14 @@ struct FunctionGeneratorAwgFilesCollection::Internal
         return list + carried;
     }
 
-    ListStore store(const QString &claim = QString());
+    ListStore store(const QString &claim = QString())
+    {
+        const ListStore stored = storeChanges(claim);
+        if (listStored)
+            unnamed.clear();
+        return stored;
+    }
+    ListStore storeChanges(const QString &claim);
     // Takes index out of the list this run shows, renumbering the rest; its file is left alone.
     void takeOut(int index);
     // Takes index out as a removal or an eviction: its copy, when the entry's digest proves it
@@ -282,7 +306,7 @@ void FunctionGeneratorAwgFilesCollection::Internal::settle(const ResourceState &
     }
 }
 
-ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &claim)
+ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QString &claim)
 {
     const StoredList ours = picture();
     const QString path = listFilePath();
@@ -336,10 +360,11 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
     const QVector<AwgListJournal> others = AwgListJournal::readAll(folder, own);
     QSet<QString> record = recordOf(current);
     QStringList marks;
+    RemovalRecord removals = RemovalRecord::of(current);
     // A list gone or spoilt (a user resetting the settings, a clean-up tool) names nothing this
     // run knows: what it last read stands in for it.
     const StoredList known =
-            folded(listReadable || base.isEmpty() ? disk : base, others, record, marks);
+            folded(listReadable || base.isEmpty() ? disk : base, others, record, marks, removals);
     if (!claim.isEmpty() && findEntry(known, claim) && !findEntry(base, claim))
         return ListStore::NameTaken;
 
@@ -390,14 +415,15 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
         reportStoreProblem(QStringLiteral("%1 is missing or cannot be read; the list this run "
                                           "knows is written again")
                                    .arg(path));
-    const StoredList merged = mergedAwgList(base, ours, known);
+    const StoredList merged = mergedRemembering(base, ours, known, removals);
     // A journal merged now is written down as such even when it changes nothing: its run tells
     // by that record that it is merged, and not deleted.
-    if (merged != disk || !listReadable || !marks.isEmpty()) {
-        listStored = writeList(
-                merged, path,
-                AwgListJournal::recorded(current.value(AwgListJournal::recordKey()).toStringList(),
-                                         marks));
+    if (merged != disk || !listReadable || !marks.isEmpty() || removals.changed()) {
+        listStored =
+                writeList(merged, path,
+                          AwgListJournal::recorded(
+                                  current.value(AwgListJournal::recordKey()).toStringList(), marks),
+                          removals);
         if (!listStored)
             return ListStore::Failed;
     }
@@ -410,12 +436,22 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::store(const QString &cl
     listStored = true;
     base = merged;
     finishRemovals(merged);
+    // A row stays listed only while the list names its copy: another copy of the program may have
+    // removed it and imported another file under its name since, and that entry is another
+    // copy's to keep, carried as stored. Taken for this run's row, the next store dropped it as
+    // this run's removal.
     const QHash<QString, int> inMerged = firstIndices(merged);
     QSet<QString> listed;
     for (const QString &file : qAsConst(files)) {
-        listed.insert(file);
-        if (!inMerged.contains(file))
+        if (forgotten.contains(file))
+            continue;
+        const auto at = inMerged.constFind(file);
+        if (at == inMerged.cend()
+            || !sameCopyOrUnproved(merged.at(*at).signature, signatures.value(file).toStored())) {
             forgotten.insert(file);
+            continue;
+        }
+        listed.insert(file);
     }
     carried.clear();
     for (const StoredEntry &entry : merged) {
@@ -434,9 +470,17 @@ void FunctionGeneratorAwgFilesCollection::Internal::drop(int index)
     struct stat after;
     if (!kept.digest.isEmpty() && ::lstat(name.constData(), &before) == 0 && S_ISREG(before.st_mode)
         && before.st_size == kept.size && createSignature(path) == kept.digest
-        && ::lstat(name.constData(), &after) == 0 && PendingRemoval::sameFile(before, after))
-        removals.append({path, after});
-    signatures.remove(path);
+        && ::lstat(name.constData(), &after) == 0 && PendingRemoval::sameFile(before, after)) {
+        // No stored list ever named it: nothing waits for a list without it.
+        if (unnamed.contains(path))
+            PendingRemoval {path, after}.deleteIfSame();
+        else
+            removals.append({path, after});
+    }
+    unnamed.remove(path);
+    // Another row of that name (a list naming one file twice by hand) keeps its digest.
+    if (files.count(path) == 1)
+        signatures.remove(path);
     takeOut(index);
 }
 
@@ -460,6 +504,9 @@ void FunctionGeneratorAwgFilesCollection::Internal::takeOut(int index)
             --entry;
     }
     pins.remove(index);
+    // A name forgotten no longer hides a row: a later import under it is a new entry.
+    if (files.count(files.at(index)) == 1)
+        forgotten.remove(files.at(index));
     files.removeAt(index);
     std::map<int, SignalCollection> renumbered;
     for (auto &entry : cache) {
@@ -597,7 +644,17 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
     // The list names the copy before the copy takes that name: a run that ends in between leaves
     // a listed name without its file and a staging leftover, never a file no list names. A list
     // that cannot be stored now is stored at the next change or at the close.
+    // The name is also none that an entry this run lists or knows has: a row whose file another
+    // copy removed is still here, one name listed twice would share one digest and one entry, and
+    // another copy's entry whose file is not there yet (an import killed before it placed its
+    // copy, which the next start places) would lose its entry to this import.
     QSet<QString> listedElsewhere;
+    for (int row = 0; row < index; ++row)
+        listedElsewhere.insert(m_d->files.at(row));
+    for (const StoredEntry &entry : qAsConst(m_d->carried))
+        listedElsewhere.insert(entry.path);
+    for (const StoredEntry &entry : qAsConst(m_d->base))
+        listedElsewhere.insert(entry.path);
     for (int attempt = 0;; ++attempt) {
         const QString target =
                 folder.absoluteFilePath(freeCandidate(folder, source.fileName(), listedElsewhere));
@@ -627,6 +684,8 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
         }
     }
     syncFolder(folderPath);
+    if (!m_d->listStored)
+        m_d->unnamed.insert(m_d->files.at(index));
     m_d->cache.emplace(index, std::move(signalsRead));
     emit added(index);
     return index;
@@ -810,6 +869,7 @@ void FunctionGeneratorAwgFilesCollection::restore()
     m_d->withdrawn.clear();
     // A copy whose removal was never stored is listed again, and offered.
     m_d->removals.clear();
+    m_d->unnamed.clear();
     m_d->journaled = false;
     m_d->listStored = true;
 
@@ -820,6 +880,7 @@ void FunctionGeneratorAwgFilesCollection::restore()
     // another copy is merging, else by this run's next store. Read and folded once, under the lock
     // when it is free: a start after hundreds of journals did all of it twice.
     bool read = false;
+    RemovalRecord removals;
     if (!AwgListJournal::paths(settingsFolder).isEmpty()) {
         const AwgListJournal::MergeLock lock(listPath, 0);
         if (lock.held()) {
@@ -827,13 +888,15 @@ void FunctionGeneratorAwgFilesCollection::restore()
             const QVector<AwgListJournal> merging = AwgListJournal::readAll(settingsFolder);
             QSet<QString> record = recordOf(state);
             QStringList mergedNow;
-            m_d->base = folded(storedEntries(state), merging, record, mergedNow);
+            removals = RemovalRecord::of(state);
+            m_d->base = folded(storedEntries(state), merging, record, mergedNow, removals);
             // Journals the list records already are only removed.
             if (mergedNow.isEmpty()
-                || writeList(m_d->base, listPath,
-                             AwgListJournal::recorded(
-                                     state.value(AwgListJournal::recordKey()).toStringList(),
-                                     mergedNow))) {
+                || writeList(
+                        m_d->base, listPath,
+                        AwgListJournal::recorded(
+                                state.value(AwgListJournal::recordKey()).toStringList(), mergedNow),
+                        removals)) {
                 for (const AwgListJournal &journal : merging)
                     QFile::remove(journal.path);
             }
@@ -844,8 +907,9 @@ void FunctionGeneratorAwgFilesCollection::restore()
         const ResourceState state = loadStateFromFile(listPath);
         QSet<QString> record = recordOf(state);
         QStringList marks;
+        removals = RemovalRecord::of(state);
         m_d->base = folded(storedEntries(state), AwgListJournal::readAll(settingsFolder), record,
-                           marks);
+                           marks, removals);
     }
     // The collection removes its files from disk, so it lists only what it can have copied in
     // itself: regular files inside its own data folder, each once. A start makes no folder: a
@@ -854,8 +918,10 @@ void FunctionGeneratorAwgFilesCollection::restore()
     const QString folderPath = dataFolderPath();
     const QString folder = searchableFolder(folderPath);
     const QString inside = folder + QLatin1Char('/');
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
         finishKilledImports(folder, m_d->base);
+        deleteRemovedCopies(folder, m_d->base, removals.copies());
+    }
     QSet<QString> canonical;
     QSet<QString> examinedPaths;
     RestoreDigests digests;

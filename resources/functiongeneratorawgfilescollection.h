@@ -133,7 +133,9 @@ public:
     // copy of the program may have removed it and given its name to a new import since. An entry
     // without a stored digest deletes nothing. The file goes once a store unlists it (the list or
     // this run's journal): while the list cannot be stored, the file stays with its entry, which
-    // the next start offers again. So does an import's eviction, stored with the import.
+    // the next start offers again. So does an import's eviction, stored with the import. An
+    // import no stored list or journal ever named (its save failed) is deleted at once: no start
+    // offers it.
     void remove(int index);
     void removeOne();
 
@@ -178,8 +180,10 @@ public:
     // the data folder (a home moved or copied, a Documents folder renamed) is taken from the
     // data folder under its file name when the file there has the size and digest stored with
     // it: at most maxFiles files are hashed so, each once. Every stored entry whose copy is there
-    // is listed, also beyond maxFiles. Removes staging leftovers (see above); the settings folder
-    // is left as it is, a file beside the program's settings being anyone's.
+    // is listed, also beyond maxFiles. Removes staging leftovers (see above), and the copy of a
+    // stored removal whose run ended before it deleted it, when the file at its name has the
+    // size, time and digest recorded with the removal; the settings folder is left as it is, a
+    // file beside the program's settings being anyone's.
     void restore();
     // Whether path is a stored entry this run keeps without listing it because its file or its
     // folder cannot be seen: it is back at the start that sees it.

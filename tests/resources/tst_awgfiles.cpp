@@ -35,18 +35,6 @@
 #include <unistd.h>
 
 namespace {
-// How many times slower than an optimised build this test's own code runs: a bound of time is a
-// guard against work growing with a product, and must hold in every build.
-// Sanitizer builds are debug builds; the thread sanitizer's is slower still, and either may run
-// on a machine four times as busy.
-#if defined(__SANITIZE_THREAD__)
-constexpr int slowdown = 25;
-#elif defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr int slowdown = 10;
-#else
-constexpr int slowdown = 1;
-#endif
-
 // A string list claiming 2^31 - 1 entries, 35 bytes as Qt's store writes it.
 const QByteArray poisonedValue = QByteArrayLiteral("@Variant(\\0\\0\\0\\xb\\x7f\\xff\\xff\\xff)");
 
@@ -1200,8 +1188,39 @@ void TestAwgFiles::importStaysListed_data()
             << "hundreds of journals";
     QTest::newRow("three hundred journals over a thousand entries") << "many over many";
     QTest::newRow("three copies importing and removing side by side") << "three copies";
+    QTest::newRow("three copies importing files of shared names") << "three copies, shared";
+    QTest::newRow("three copies importing files of shared names, some killed")
+            << "three copies, shared, kills";
+    QTest::newRow("home renamed, a start, renamed back, a start") << "renamed back";
+    QTest::newRow("two copies forked from one, each keeping its import in a journal")
+            << "forked journals";
+    QTest::newRow("an import under the name of a killed import that a start places meanwhile")
+            << "killed import's name";
     QTest::newRow("an import killed between its stored list and its rename, a start a minute on")
             << "killed before the rename";
+    QTest::newRow("an import under a name another copy removed, its row removed first")
+            << "own import, row removed";
+    QTest::newRow("an import under a name another copy removed, its row kept")
+            << "own import, row kept";
+    QTest::newRow("another copy's import under a name this copy removed, this copy storing later")
+            << "other's import";
+    QTest::newRow("twenty listed, another copy's eviction, then an import under its name")
+            << "evicted, then imported";
+    QTest::newRow("one name imported twice after another copy removed it, the new row removed")
+            << "twice, new removed";
+    QTest::newRow("one name imported twice after another copy removed it, the old row removed")
+            << "twice, old removed";
+    QTest::newRow("a removal from a journal its run withdraws, two copies")
+            << "withdrawn, two copies";
+    QTest::newRow("a removal from a journal its run withdraws, a third copy merging")
+            << "withdrawn, three copies";
+    QTest::newRow("an earlier journal merged while its run waits, another copy's removal")
+            << "earlier merged";
+    QTest::newRow("a removal killed between its stored list and its deletion, then a start")
+            << "removal killed";
+    QTest::newRow("a refused import while the settings disk is full") << "refused, full";
+    QTest::newRow("a refused import while the settings folder is read-only")
+            << "refused, read-only";
 }
 
 // Every road on which an import that reported success dropped out of the list: after it the
@@ -1219,11 +1238,32 @@ void TestAwgFiles::importStaysListed()
     QStringList removed; // file names in the data folder whose removal was reported
     QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
     const QString settings = QFileInfo(listPath()).absolutePath() + "/";
+    // The data folder holds nothing but the listed copies at the end.
+    bool onlyListedCopies = false;
+    // Imports killed before they could say so: listed at the end or not, with their content.
+    QMap<QString, QByteArray> unreported;
     const auto import = [&](FunctionGeneratorAwgFilesCollection &c, const QString &name,
                             const QByteArray &content) {
         const int index = c.addCopy(source(name, content));
         QVERIFY(index >= 0);
         imports.insert(QFileInfo(c.file(index)).fileName(), content);
+        removed.removeAll(QFileInfo(c.file(index)).fileName());
+    };
+    const auto rowNames = [](const FunctionGeneratorAwgFilesCollection &c) {
+        QSet<QString> names;
+        for (int i = 0; i < c.count(); ++i)
+            names.insert(QFileInfo(c.file(i)).fileName());
+        return names;
+    };
+    // An import at the limit: what it evicts goes from the list and from the folder.
+    const auto importEvicting = [&](FunctionGeneratorAwgFilesCollection &c, const QString &name,
+                                    const QByteArray &content) {
+        const QSet<QString> before = rowNames(c);
+        import(c, name, content);
+        for (const QString &gone : before - rowNames(c)) {
+            imports.remove(gone);
+            removed << gone;
+        }
     };
     {
         FunctionGeneratorAwgFilesCollection first;
@@ -1820,42 +1860,18 @@ void TestAwgFiles::importStaysListed()
         imports.remove("a.csv");
         removed << "a.csv";
         QVERIFY(first.store()); // the close
-    } else if (road == "hundreds of journals" || road == "many over many") {
-        const bool many = road == "many over many";
-        // The list as every run read it: a thousand entries kept unseen in the large case.
-        QStringList paths = storedList();
-        QStringList digests = QSettings(listPath(), QSettings::IniFormat)
-                                      .value("awgDataSignatures")
-                                      .toStringList();
-        if (many) {
-            for (int i = 0; i < 1000; ++i) {
-                paths << folder + QStringLiteral("elsewhere/u%1.csv").arg(i);
-                digests << QString();
-            }
-            QSettings list(listPath(), QSettings::IniFormat);
-            list.setValue("awgDataFiles", paths);
-            list.setValue("awgDataSignatures", digests);
-        }
-        QJsonArray entries;
-        for (int k = 0; k < paths.size(); ++k)
-            entries.append(QJsonArray {paths.at(k), digests.value(k)});
-        std::unique_ptr<FunctionGeneratorAwgFilesCollection> running;
+    } else if (road == "hundreds of journals") {
         const int held = holdMergeLock();
-        if (!many) {
-            running = std::make_unique<FunctionGeneratorAwgFilesCollection>();
-            import(*running, "g.csv", "9\n");
-            QCOMPARE(journals().size(), 1);
-        }
+        FunctionGeneratorAwgFilesCollection running;
+        import(running, "g.csv", "9\n");
+        QCOMPARE(journals().size(), 1);
         // Three hundred runs' journals under one stopped holder, written as the program writes
-        // them, later than the open run's; in the large case each removes one entry.
+        // them, later than the open run's.
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         for (int i = 0; i < 300; ++i) {
-            QJsonArray ours = entries;
-            if (many)
-                ours.removeAt(3 + i);
             const QJsonObject journal {{"written", double(now + 1 + i)},
-                                       {"base", many ? entries : QJsonArray()},
-                                       {"ours", many ? ours : QJsonArray()}};
+                                       {"base", QJsonArray()},
+                                       {"ours", QJsonArray()}};
             writeFile(
                     settings
                             + QStringLiteral("FunctionGeneratorAwgFilesCollection.journal-%1.json")
@@ -1863,33 +1879,97 @@ void TestAwgFiles::importStaysListed()
                     QJsonDocument(journal).toJson(QJsonDocument::Compact));
         }
         ::close(held);
-        QElapsedTimer timer;
-        timer.start();
         {
             FunctionGeneratorAwgFilesCollection other; // merges them all at its start
-            // Folded in one pass: a guard against work growing with the product, not a benchmark.
-            QVERIFY2(timer.elapsed() < 2000 * slowdown,
-                     qPrintable(QString::number(timer.elapsed())));
             QVERIFY(journals().isEmpty());
-            if (many) {
-                QCOMPARE(storedList().size(), 3 + 700);
-            } else {
-                other.remove(other.indexOf(folder + "g.csv"));
-                QVERIFY(other.store());
+            other.remove(other.indexOf(folder + "g.csv"));
+            QVERIFY(other.store());
+        }
+        imports.remove("g.csv");
+        removed << "g.csv";
+        QVERIFY(running.store()); // the close
+    } else if (road == "many over many") {
+        // The list as every run read it, with entries kept unseen.
+        const QStringList listed = storedList();
+        const QStringList signatures = QSettings(listPath(), QSettings::IniFormat)
+                                               .value("awgDataSignatures")
+                                               .toStringList();
+        // A start merging count journals over unseen more entries, left under one stopped holder,
+        // each removing one entry: how long it takes.
+        const auto startOver = [&](int count, int unseen) -> qint64 {
+            QStringList paths = listed;
+            QStringList digests = signatures;
+            for (int i = 0; i < unseen; ++i) {
+                paths << folder + QStringLiteral("elsewhere/u%1.csv").arg(i);
+                digests << QString();
             }
+            QJsonArray entries;
+            for (int k = 0; k < paths.size(); ++k)
+                entries.append(QJsonArray {paths.at(k), digests.value(k)});
+            {
+                QSettings list(listPath(), QSettings::IniFormat);
+                list.setValue("awgDataFiles", paths);
+                list.setValue("awgDataSignatures", digests);
+                list.remove("awgMergedJournals");
+            }
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            for (int i = 0; i < count; ++i) {
+                QJsonArray ours = entries;
+                ours.removeAt(3 + i);
+                const QJsonObject journal {
+                        {"written", double(now + 1 + i)}, {"base", entries}, {"ours", ours}};
+                writeFile(settings
+                                  + QStringLiteral(
+                                            "FunctionGeneratorAwgFilesCollection.journal-%1.json")
+                                            .arg(i, 6, 10, QLatin1Char('0')),
+                          QJsonDocument(journal).toJson(QJsonDocument::Compact));
+            }
+            QElapsedTimer timer;
+            timer.start();
+            FunctionGeneratorAwgFilesCollection other; // merges them all at its start
+            const qint64 took = timer.nsecsElapsed();
+            if (!journals().isEmpty() || storedList().size() != paths.size() - count)
+                return -1;
+            return took;
+        };
+        // Ten times the journals over ten times the entries take at most a hundred times as long
+        // (less the cost of any start): folded in one pass, each entry looked up once. A guard
+        // against work growing faster than that product, measured against itself in this run,
+        // the best of three of each; a lookup of each entry along the list took thrice as long.
+        qint64 few = std::numeric_limits<qint64>::max();
+        qint64 many = std::numeric_limits<qint64>::max();
+        for (int round = 0; round < 3; ++round) {
+            const qint64 tookFew = startOver(30, 100);
+            QVERIFY(tookFew > 0);
+            const qint64 tookMany = startOver(300, 1000);
+            QVERIFY(tookMany > 0);
+            few = std::min(few, tookFew);
+            many = std::min(many, tookMany);
         }
-        if (!many) {
-            imports.remove("g.csv");
-            removed << "g.csv";
-            QVERIFY(running->store()); // the close
-        }
-    } else if (road == "three copies") {
-        // Side by side, no fault: the lock now and then busy for longer than a store waits, and
-        // now and then another copy's merge while a store waits for it.
+        QVERIFY2(many < 150 * few,
+                 qPrintable(QStringLiteral("%1 ns against %2 ns").arg(many).arg(few)));
+        QCOMPARE(storedList().size(), listed.size() + 1000 - 300);
+    } else if (road.startsWith("three copies")) {
+        // Side by side: the lock now and then busy for longer than a store waits, and now and
+        // then another copy's merge while a store waits for it. With shared names, files of a
+        // few names imported again and again, as users do; with kills, a copy ending without its
+        // close, and another copy's import killed between its stored list and its rename.
+        const bool shared = road.contains("shared");
+        const bool kills = road.contains("kills");
+        onlyListedCopies = shared;
         std::unique_ptr<FunctionGeneratorAwgFilesCollection> copies[3];
-        for (auto &copy : copies)
-            copy = std::make_unique<FunctionGeneratorAwgFilesCollection>();
-        QRandomGenerator random(106);
+        // What each copy's rows hold, by file name: a removal takes the copy its row saw.
+        QMap<QString, QByteArray> seen[3];
+        const auto start = [&](int k) {
+            copies[k] = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+            seen[k].clear();
+            for (int i = 0; i < copies[k]->count(); ++i)
+                seen[k].insert(QFileInfo(copies[k]->file(i)).fileName(),
+                               contentAt(copies[k]->file(i)));
+        };
+        for (int k = 0; k < 3; ++k)
+            start(k);
+        QRandomGenerator random(shared ? (kills ? 111 : 110) : 106);
         int held = -1;
         int serial = 0;
         int which = 0;
@@ -1903,36 +1983,151 @@ void TestAwgFiles::importStaysListed()
             else
                 copies[(which + 1 + random.bounded(2)) % 3]->store();
         });
-        for (int step = 0; step < 120; ++step) {
+        for (int step = 0; step < (shared ? 400 : 120); ++step) {
             which = random.bounded(3);
             FunctionGeneratorAwgFilesCollection &copy = *copies[which];
             if (random.bounded(3) == 0)
                 held = holdMergeLock();
-            const int action = random.bounded(10);
+            const int action = random.bounded(kills ? 12 : 10);
+            ++serial;
+            const QString name = shared ? QStringLiteral("n%1.csv").arg(random.bounded(25))
+                                        : QStringLiteral("s%1.csv").arg(serial);
+            const QByteArray content = QByteArray::number(serial) + "\n";
             if (action < 5 && copy.count() < FunctionGeneratorAwgFilesCollection::maxFiles - 1) {
-                ++serial;
-                import(copy, QStringLiteral("s%1.csv").arg(serial),
-                       QByteArray::number(serial) + "\n");
+                import(copy, name, content);
+                seen[which].insert(imports.key(content), content);
             } else if (action < 9 && copy.count() > 0) {
                 const int index = random.bounded(copy.count());
-                const QString name = QFileInfo(copy.file(index)).fileName();
+                const QString gone = QFileInfo(copy.file(index)).fileName();
+                // A row whose copy another copy removed already removes nothing more.
+                const bool listed = !shared
+                        || (imports.contains(gone)
+                            && imports.value(gone) == seen[which].value(gone));
                 copy.remove(index);
-                imports.remove(name);
-                removed << name;
+                if (listed) {
+                    imports.remove(gone);
+                    removed << gone;
+                }
+            } else if (action == 10) {
+                start(which); // killed, and started again
+            } else if (action == 11) {
+                // Another copy started and killed while it imports, once its list names the import.
+                int told[2] = {-1, -1};
+                QCOMPARE(::pipe(told), 0);
+                const QString picked = source(name, content);
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    ::close(told[0]);
+                    FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+                    FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+                    seam.beforePlacing = [&told](const QString &target) {
+                        const QByteArray said = QFile::encodeName(QFileInfo(target).fileName());
+                        if (::write(told[1], said.constData(), size_t(said.size())) != said.size())
+                            ::_exit(3);
+                        ::raise(SIGKILL);
+                    };
+                    FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
+                    FunctionGeneratorAwgFilesCollection killed;
+                    // Evicting nothing: what it evicts nobody is told.
+                    if (killed.count() < FunctionGeneratorAwgFilesCollection::maxFiles - 1)
+                        killed.addCopy(picked);
+                    ::_exit(2);
+                }
+                ::close(told[1]);
+                QVERIFY(child > 0);
+                char buffer[256];
+                QByteArray said;
+                for (ssize_t got; (got = ::read(told[0], buffer, sizeof buffer)) > 0;)
+                    said.append(buffer, int(got));
+                ::close(told[0]);
+                int status = -1;
+                QCOMPARE(::waitpid(child, &status, 0), child);
+                if (!said.isEmpty()) {
+                    QVERIFY(WIFSIGNALED(status));
+                    // Not reported: listed or not at the end, either is right.
+                    unreported.insert(QFile::decodeName(said), content);
+                    removed.removeAll(QFile::decodeName(said));
+                }
             } else {
                 copy.store(); // a close, and a start
-                copies[which].reset();
-                copies[which] = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+                start(which);
             }
             if (held >= 0)
                 ::close(held);
             held = -1;
         }
         FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+        QVERIFY(!kills || !unreported.isEmpty());
         for (auto &copy : copies) {
             QVERIFY(copy->store());
             copy.reset();
         }
+    } else if (road == "renamed back") {
+        onlyListedCopies = true;
+        QVERIFY(QDir().rename(home.path("home"), home.path("moved")));
+        home.use("moved");
+        {
+            FunctionGeneratorAwgFilesCollection moved; // finds the copies under the new path
+            QCOMPARE(moved.count(), 3);
+        }
+        QVERIFY(QDir().rename(home.path("moved"), home.path("home")));
+        home.use("home");
+    } else if (road == "forked journals") {
+        // Two copies of the program drawing their temporary names from one state (a copy forked
+        // from another): the journals kept aside get one name.
+        const int held = holdMergeLock();
+        const auto importElsewhere = [this](const QString &name, const QByteArray &content) {
+            const QString picked = source(name, content);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                FunctionGeneratorAwgFilesCollection copy;
+                ::_exit(copy.addCopy(picked) >= 0 && copy.listStored() ? 0 : 1);
+            }
+            int status = -1;
+            return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
+                    && WEXITSTATUS(status) == 0;
+        };
+        QVERIFY(importElsewhere("x.csv", "30\n"));
+        QVERIFY(importElsewhere("y.csv", "31\n"));
+        imports.insert("x.csv", "30\n");
+        imports.insert("y.csv", "31\n");
+        QCOMPARE(journals().size(), 2);
+        ::close(held);
+    } else if (road == "killed import's name") {
+        onlyListedCopies = true;
+        const QByteArray killedContent("t\n5\n6\n");
+        const QString picked = source("k.csv", killedContent);
+        FunctionGeneratorAwgFilesCollection one;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+            seam.beforePlacing = [](const QString &) { ::raise(SIGKILL); };
+            FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
+            FunctionGeneratorAwgFilesCollection killed;
+            killed.addCopy(picked);
+            ::_exit(2);
+        }
+        QVERIFY(child > 0);
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        import(one, "m.csv", "34\n"); // its store reads k.csv, whose copy is not placed yet
+        QVERIFY(!QFileInfo::exists(folder + "k.csv"));
+        int held = holdMergeLock();
+        bool placed = false;
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([&](int) {
+            if (held < 0)
+                return;
+            ::close(held);
+            held = -1;
+            FunctionGeneratorAwgFilesCollection start; // places the killed import's copy
+            placed = QFileInfo::exists(folder + "k.csv");
+        });
+        import(one, "k.csv", "33\n");
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+        QVERIFY(placed);
+        imports.insert("k.csv", killedContent);
+        QVERIFY(one.store());
     } else if (road == "killed before the rename") {
         const QString picked = source("f2.csv", "t\n1\n2\n");
         const pid_t child = ::fork();
@@ -1957,6 +2152,232 @@ void TestAwgFiles::importStaysListed()
         ageAt(folder + leftovers.front());
         // The list names it with its digest: the start finishes the import.
         imports.insert("f2.csv", "t\n1\n2\n");
+    } else if (road.startsWith("own import")) {
+        onlyListedCopies = true;
+        FunctionGeneratorAwgFilesCollection one;
+        {
+            FunctionGeneratorAwgFilesCollection two;
+            two.remove(two.indexOf(folder + "c.csv"));
+            QVERIFY(two.store());
+        }
+        imports.remove("c.csv");
+        removed << "c.csv";
+        import(one, "d.csv", "4\n"); // its store finds c.csv removed
+        if (road.endsWith("row removed"))
+            one.remove(one.indexOf(folder + "c.csv"));
+        import(one, "c.csv", "other\n12\n");
+        QVERIFY(one.listStored());
+        QVERIFY(one.unstoredFiles().isEmpty());
+        QVERIFY(one.store()); // the close
+    } else if (road == "other's import") {
+        onlyListedCopies = true;
+        FunctionGeneratorAwgFilesCollection one;
+        FunctionGeneratorAwgFilesCollection two;
+        two.remove(two.indexOf(folder + "c.csv"));
+        imports.remove("c.csv");
+        one.remove(one.indexOf(folder + "b.csv"));
+        imports.remove("b.csv");
+        removed << "b.csv";
+        import(two, "c.csv", "other\n12\n");
+        QVERIFY(storedList().contains(folder + "c.csv"));
+        // Two stores of the first copy: the first reads the other copy's c.csv.
+        import(one, "d.csv", "4\n");
+        import(one, "e.csv", "5\n");
+        QVERIFY(one.store());
+        QVERIFY(two.store());
+    } else if (road == "evicted, then imported") {
+        onlyListedCopies = true;
+        {
+            FunctionGeneratorAwgFilesCollection fill;
+            for (int i = 0; i < 17; ++i)
+                import(fill, QStringLiteral("w%1.csv").arg(i), QByteArray::number(i + 100) + "\n");
+            QVERIFY(fill.store());
+        }
+        FunctionGeneratorAwgFilesCollection one;
+        FunctionGeneratorAwgFilesCollection two;
+        QCOMPARE(one.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
+        const QSet<QString> before = rowNames(two);
+        importEvicting(two, "b2.csv", "20\n");
+        const QSet<QString> evicted = before - rowNames(two);
+        QCOMPARE(evicted.size(), 1);
+        const QString name = *evicted.cbegin();
+        QVERIFY(!QFileInfo::exists(folder + name));
+        // A channel of the first copy plays it: its own eviction takes another.
+        one.lock(one.indexOf(folder + name));
+        importEvicting(one, "a2.csv", "21\n");
+        importEvicting(one, name, "22\n");
+        QVERIFY(one.listStored());
+        QVERIFY(one.store());
+        QVERIFY(two.store());
+    } else if (road.startsWith("twice")) {
+        onlyListedCopies = true;
+        FunctionGeneratorAwgFilesCollection one;
+        {
+            FunctionGeneratorAwgFilesCollection two;
+            two.remove(two.indexOf(folder + "c.csv"));
+            QVERIFY(two.store());
+        }
+        imports.remove("c.csv");
+        const int old = one.indexOf(folder + "c.csv");
+        const int index = one.addCopy(source("c.csv", "other\n12\n"));
+        QVERIFY(index >= 0);
+        const QString name = QFileInfo(one.file(index)).fileName();
+        imports.insert(name, "other\n12\n");
+        QCOMPARE(one.count(), 4);
+        QCOMPARE(rowNames(one).size(), 4); // one name listed once
+        if (road.endsWith("new removed")) {
+            one.remove(index);
+            imports.remove(name);
+            removed << name;
+            QVERIFY(!QFileInfo::exists(folder + name));
+        } else {
+            one.remove(old);
+            QCOMPARE(contentAt(folder + name), QByteArray("other\n12\n"));
+        }
+        QVERIFY(one.store());
+    } else if (road.startsWith("withdrawn")) {
+        FunctionGeneratorAwgFilesCollection one;
+        const int held = holdMergeLock(); // as by a stopped copy
+        import(one, "z.csv", "26\n");
+        QCOMPARE(journals().size(), 1);
+        {
+            // Reads the list and the first copy's journal without merging it.
+            FunctionGeneratorAwgFilesCollection two;
+            const int index = two.indexOf(folder + "z.csv");
+            QVERIFY(index >= 0);
+            two.remove(index);
+            imports.remove("z.csv");
+            removed << "z.csv";
+            QVERIFY(!QFileInfo::exists(folder + "z.csv"));
+            // Its later journal says all the first one did, which goes unmerged.
+            import(one, "w.csv", "27\n");
+            QCOMPARE(journals().size(), 2);
+            ::close(held);
+            if (road.endsWith("three copies")) {
+                FunctionGeneratorAwgFilesCollection third; // merges both at its start
+                QVERIFY(journals().isEmpty());
+                QVERIFY(!storedList().contains(folder + "z.csv"));
+            } else {
+                QVERIFY(one.store()); // merges the other copy's journal, then its own
+                QVERIFY(!storedList().contains(folder + "z.csv"));
+            }
+            QVERIFY(two.store()); // the close
+        }
+        QVERIFY(one.store());
+    } else if (road == "earlier merged") {
+        FunctionGeneratorAwgFilesCollection one;
+        int held = holdMergeLock();
+        import(one, "g.csv", "9\n");
+        QCOMPARE(journals().size(), 1);
+        ::close(held);
+        {
+            // The lock free but the list not writable: the next store waits for the lock again.
+            const FileSizeLimit full(16);
+            QVERIFY(full.ok());
+            QVERIFY(!one.store());
+        }
+        held = holdMergeLock();
+        bool merged = false;
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([&](int) {
+            if (merged)
+                return;
+            merged = true;
+            ::close(held);
+            {
+                FunctionGeneratorAwgFilesCollection start; // merges the first journal
+            }
+            FunctionGeneratorAwgFilesCollection other;
+            other.remove(other.indexOf(folder + "g.csv"));
+            QVERIFY(other.store());
+            // As a program that records no removals left the list.
+            QSettings(listPath(), QSettings::IniFormat).remove("awgRemovedCopies");
+            held = holdMergeLock();
+        });
+        import(one, "h.csv", "10\n"); // its journal names the merged one as earlier
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+        QVERIFY(merged);
+        QCOMPARE(journals().size(), 1);
+        ::close(held);
+        imports.remove("g.csv");
+        removed << "g.csv";
+        {
+            FunctionGeneratorAwgFilesCollection start; // merges the later journal
+            QVERIFY(!storedList().contains(folder + "g.csv"));
+        }
+        QVERIFY(one.store()); // the close
+    } else if (road == "removal killed") {
+        // Beside the copy: a user's file the list never named, and another file at the name of
+        // a copy removed before.
+        writeFile(folder + "notes.txt", "mine\n");
+        {
+            FunctionGeneratorAwgFilesCollection earlier;
+            earlier.remove(earlier.indexOf(folder + "a.csv"));
+        }
+        imports.remove("a.csv");
+        writeFile(folder + "a.csv", "1\n");
+        const QDateTime time = QFileInfo(folder + "b.csv").lastModified();
+        QVERIFY(QFile::copy(folder + "b.csv", folder + "kept"));
+        {
+            FunctionGeneratorAwgFilesCollection running;
+            running.remove(running.indexOf(folder + "b.csv"));
+        }
+        imports.remove("b.csv");
+        removed << "b.csv";
+        // What a run killed between the list's store and the copy's deletion leaves: the copy
+        // as it was.
+        QVERIFY(QFile::rename(folder + "kept", folder + "b.csv"));
+        QFile copy(folder + "b.csv");
+        QVERIFY(copy.open(QIODevice::Append));
+        QVERIFY(copy.setFileTime(time, QFileDevice::FileModificationTime));
+        copy.close();
+        {
+            FunctionGeneratorAwgFilesCollection start;
+            QCOMPARE(start.indexOf(folder + "b.csv"), -1);
+        }
+        QVERIFY(!QFileInfo::exists(folder + "b.csv"));
+        QCOMPARE(contentAt(folder + "notes.txt"), QByteArray("mine\n"));
+        QCOMPARE(contentAt(folder + "a.csv"), QByteArray("1\n"));
+        QVERIFY(QFile::remove(folder + "notes.txt"));
+        QVERIFY(QFile::remove(folder + "a.csv"));
+        onlyListedCopies = true;
+    } else if (road.startsWith("refused")) {
+        onlyListedCopies = true;
+        const QMap<QString, QByteArray> before = contentOf(folder);
+        // What its importer does with a file the generator refuses.
+        const QString refused = source("bad.csv", "hello;world\n");
+        const auto importRefused = [&] {
+            FunctionGeneratorAwgFilesCollection running;
+            // A channel plays c.csv: the list to store differs from the one on disk.
+            running.lock(running.indexOf(folder + "c.csv"));
+            const int index = running.addCopy(refused);
+            if (index < 0 || running.isPlayable(index, 0) || running.listStored())
+                return false;
+            running.remove(index);
+            return true;
+        };
+        if (road.endsWith("full")) {
+            const FileSizeLimit full(16);
+            QVERIFY(full.ok());
+            QVERIFY(importRefused());
+        } else {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::_exit(letPermissionsBind()
+                                        && QFile::setPermissions(settings,
+                                                                 QFile::ReadOwner | QFile::ExeOwner)
+                                        && importRefused()
+                                ? 0
+                                : 1);
+            }
+            QVERIFY(child > 0);
+            int status = -1;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(QFile::setPermissions(settings,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
+        QCOMPARE(contentOf(folder), before);
     } else if (road == "save refused") {
         FunctionGeneratorAwgFilesCollection refused;
         QVERIFY(QFile::rename(listPath(), listPath() + ".kept"));
@@ -1977,6 +2398,12 @@ void TestAwgFiles::importStaysListed()
         QVERIFY2(next.file(i).startsWith(folder), qPrintable(next.file(i)));
         listed << QFileInfo(next.file(i)).fileName();
     }
+    for (auto it = unreported.cbegin(); it != unreported.cend(); ++it) {
+        if (listed.contains(it.key()) && !imports.contains(it.key())) {
+            QCOMPARE(contentAt(folder + it.key()), it.value());
+            imports.insert(it.key(), it.value());
+        }
+    }
     listed.sort();
     QStringList expected = imports.keys();
     expected.sort();
@@ -1988,6 +2415,19 @@ void TestAwgFiles::importStaysListed()
     // A removal is never undone, not even unseen.
     for (const QString &name : qAsConst(removed))
         QVERIFY2(!storedList().contains(folder + name), qPrintable(name));
+    if (onlyListedCopies) {
+        // A start a minute on removes the staging leftovers of killed imports.
+        const QStringList leftovers = QDir(folder).entryList(
+                {QLatin1String(FunctionGeneratorAwgFilesCollection::stagingPrefix) + "*"},
+                QDir::Files | QDir::Hidden);
+        for (const QString &leftover : leftovers)
+            ageAt(folder + leftover);
+        if (!leftovers.isEmpty())
+            FunctionGeneratorAwgFilesCollection later;
+        QStringList held = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        held.sort();
+        QCOMPARE(held, expected);
+    }
 }
 
 // The user's remove deletes the copy and its entry also while another copy of the program still

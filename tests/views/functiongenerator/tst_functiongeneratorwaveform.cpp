@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -139,6 +140,11 @@ private slots:
         QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
         for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
             folder.remove(name);
+        // An entry a test left kept out of sight (a copy it deleted) keeps its name from later
+        // imports: each test starts from an empty list.
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                      + QStringLiteral("/FunctionGeneratorAwgFilesCollection.ini"));
+        files().restore();
     }
 
     void namesAndOrder()
