@@ -6,6 +6,7 @@
 #include "resources/resourcestate.h"
 #include "resources/storefile.h"
 #include "simbench/simcontrol.h"
+#include "tests/resources/support/permissionsbind.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -23,12 +24,10 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -268,23 +267,6 @@ void putFixture()
     QVERIFY(QFile::copy(fixture, storeFile()));
     QVERIFY(QFile::setPermissions(storeFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     store()->sync();
-}
-
-// Takes from this process, run as root, the rights to read, write or change files that are not
-// its own: it then meets another user's file as an ordinary user does.
-bool dropFileRights()
-{
-    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    if (::syscall(SYS_capget, &header, data) != 0)
-        return false;
-    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-        const __u32 bit = __u32(1) << (capability % 32);
-        data[capability / 32].effective &= ~bit;
-        data[capability / 32].permitted &= ~bit;
-        data[capability / 32].inheritable &= ~bit;
-    }
-    return ::syscall(SYS_capset, &header, data) == 0;
 }
 
 int traceMentioning(const QString &text)
@@ -784,7 +766,7 @@ void TestOptions::unreadableStoreIsKept()
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        if (root && !dropFileRights())
+        if (!letPermissionsBind())
             ::_exit(127);
         int bits = 0;
         open_environment(organization, application);

@@ -3,6 +3,7 @@
 #include "simbench/simcontrol.h"
 
 #include "support/filesizelimit.h"
+#include "support/permissionsbind.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -27,10 +28,8 @@
 #include <csignal>
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,21 +50,21 @@ qint64 bytesRead()
     return -1;
 }
 
-// Lets permissions bind this process also when it runs as the superuser: drops its rights to pass
-// over them, from what it may use and from what access() asks about. True when they bind.
-bool letPermissionsBind()
+// Imports picked in another copy of the program, killed right before it places the copy: its
+// list names the import, whose file is not there. True when it was killed so.
+bool importKilledBeforePlacing(const QString &picked)
 {
-    if (::geteuid() != 0)
-        return true;
-    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] {};
-    if (::syscall(SYS_capget, &header, data) != 0)
-        return false;
-    const quint32 passing = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
-    data[0].effective &= ~passing;
-    data[0].permitted &= ~passing;
-    data[0].inheritable &= ~passing;
-    return ::syscall(SYS_capset, &header, data) == 0;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+        seam.beforePlacing = [](const QString &) { ::raise(SIGKILL); };
+        FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
+        FunctionGeneratorAwgFilesCollection killed;
+        killed.addCopy(picked);
+        ::_exit(2);
+    }
+    int status = -1;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status);
 }
 } // namespace
 
@@ -2098,19 +2097,7 @@ void TestAwgFiles::importStaysListed()
         const QByteArray killedContent("t\n5\n6\n");
         const QString picked = source("k.csv", killedContent);
         FunctionGeneratorAwgFilesCollection one;
-        const pid_t child = ::fork();
-        if (child == 0) {
-            FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
-            seam.beforePlacing = [](const QString &) { ::raise(SIGKILL); };
-            FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
-            FunctionGeneratorAwgFilesCollection killed;
-            killed.addCopy(picked);
-            ::_exit(2);
-        }
-        QVERIFY(child > 0);
-        int status = -1;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFSIGNALED(status));
+        QVERIFY(importKilledBeforePlacing(picked));
         import(one, "m.csv", "34\n"); // its store reads k.csv, whose copy is not placed yet
         QVERIFY(!QFileInfo::exists(folder + "k.csv"));
         int held = holdMergeLock();
@@ -2130,19 +2117,7 @@ void TestAwgFiles::importStaysListed()
         QVERIFY(one.store());
     } else if (road == "killed before the rename") {
         const QString picked = source("f2.csv", "t\n1\n2\n");
-        const pid_t child = ::fork();
-        if (child == 0) {
-            FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
-            seam.beforePlacing = [](const QString &) { ::raise(SIGKILL); };
-            FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
-            FunctionGeneratorAwgFilesCollection killed;
-            killed.addCopy(picked);
-            ::_exit(2);
-        }
-        QVERIFY(child > 0);
-        int status = -1;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFSIGNALED(status));
+        QVERIFY(importKilledBeforePlacing(picked));
         QVERIFY(storedList().contains(folder + "f2.csv"));
         QVERIFY(!QFileInfo::exists(folder + "f2.csv"));
         const QStringList leftovers = QDir(folder).entryList(
