@@ -768,6 +768,9 @@ void TestOptions::unreadableStoreIsKept()
     if (child == 0) {
         if (!letPermissionsBind())
             ::_exit(127);
+        // The run's private stand-in store goes where the test removes it: this child never
+        // ends its statics.
+        qputenv("TMPDIR", QFile::encodeName(m_states.path()));
         int bits = 0;
         open_environment(organization, application);
         bits |= unusable_environment_file() == storeFile() ? OpenedAsUnusable : 0;
