@@ -1,0 +1,280 @@
+// How a run keeps its waveform list in step with the stored list: its changes merged over what
+// other copies stored, or kept in a journal of its own while another copy merges, and the copies
+// its removals took off deleted once a stored list no longer names them.
+
+#include "resources/awgcollectioninternal.h"
+
+#include "resources/resourcestate.h"
+#include "resources/storefile.h"
+
+#include <QDir>
+
+using awgfiles::differs;
+using awgfiles::findEntry;
+using awgfiles::firstIndices;
+using awgfiles::folded;
+using awgfiles::KeptSignature;
+using awgfiles::listFilePath;
+using awgfiles::listKey;
+using awgfiles::ListStore;
+using awgfiles::mergedRemembering;
+using awgfiles::nameInUse;
+using awgfiles::recordOf;
+using awgfiles::RemovalRecord;
+using awgfiles::storedEntries;
+using awgfiles::StoredEntry;
+using awgfiles::writeList;
+
+namespace {
+
+// Whether a stored entry is the copy a row of that name has: their digests match. A side without
+// one (a list written before digests were kept) proves no other copy either, and the name
+// stands for it.
+bool sameCopyOrUnproved(const QString &signature, const QString &other)
+{
+    const QByteArray digest = KeptSignature::fromStored(signature).digest;
+    const QByteArray otherDigest = KeptSignature::fromStored(other).digest;
+    return digest.isEmpty() || otherDigest.isEmpty() || digest == otherDigest;
+}
+
+} // namespace
+
+// Writes this run's changes over the list on disk (see mergedAwgList), with the journals other
+// runs left. claim: the final name an import is about to take, refused when another copy's list
+// named it since this run last looked. A list that is missing or unreadable is no copy's removal
+// of its entries: this run's whole picture is written. When another copy holds the merge lock,
+// the changes go to a journal of this run's own, as durable as the list. A run with nothing of
+// its own to write neither waits for the lock nor writes a journal.
+void FunctionGeneratorAwgFilesCollection::Internal::settle(const ResourceState &state,
+                                                           const QSet<QString> &gone, bool held)
+{
+    const QSet<QString> record = recordOf(state);
+    for (int k = journals.size() - 1; k >= 0; --k) {
+        if (record.contains(journals.at(k).mark())) {
+            base = journals.at(k).ours;
+            for (int done = 0; done <= k; ++done)
+                withdrawn.remove(journals.at(done).path);
+            journals.remove(0, k + 1);
+            break;
+        }
+    }
+    for (int k = journals.size() - 1; k >= 0; --k) {
+        const QString &path = journals.at(k).path;
+        if (gone.contains(path) && (held || !withdrawn.contains(path))) {
+            withdrawn.remove(path);
+            journals.remove(k);
+        }
+    }
+}
+
+ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QString &claim)
+{
+    const StoredList ours = picture();
+    const QString path = listFilePath();
+    const QString folder = QFileInfo(path).absolutePath();
+
+    // Looked for before the list is read: a copy that merges a journal writes the list that
+    // records it before it removes the journal.
+    QSet<QString> gone = goneJournals();
+    const ResourceState seen = loadStateFromFile(path);
+    settle(seen, gone, false);
+    const auto ownPaths = [this] {
+        QSet<QString> own;
+        for (const AwgListJournal &journal : qAsConst(journals))
+            own.insert(journal.path);
+        return own;
+    };
+    QSet<QString> own = ownPaths();
+
+    const bool readable = seen.contains(listKey());
+    const bool lost = !readable && !base.isEmpty();
+    const bool ownChanges =
+            !claim.isEmpty() || !listStored || differs(base, ours) || !journals.isEmpty() || lost;
+    const QStringList journalsThere = AwgListJournal::paths(folder);
+    const bool othersJournaled =
+            std::any_of(journalsThere.cbegin(), journalsThere.cend(),
+                        [&](const QString &journal) { return !own.contains(journal); });
+    if (!ownChanges && !othersJournaled) {
+        finishRemovals(base);
+        return ListStore::Stored;
+    }
+
+    QDir().mkpath(folder);
+    // Other runs' journals alone are merged when the lock is free at once: waiting for it froze
+    // the window for nothing, and a journal of no change is one more file for every copy to read.
+    const AwgListJournal::MergeLock lock(
+            path, journaled || !ownChanges ? 0 : AwgListJournal::mergeLockWaitMs);
+    if (!ownChanges && !lock.held())
+        return ListStore::Stored;
+    ResourceState current = seen;
+    if (lock.held()) {
+        // Told again under the lock, from the list this store merges into: another copy may have
+        // merged this run's journals since they were looked at, and merged from the list as it
+        // was before them, they would take this run's imports for another copy's.
+        gone = goneJournals();
+        current = loadStateFromFile(path);
+        settle(current, gone, true);
+        own = ownPaths();
+    }
+    const bool listReadable = current.contains(listKey());
+    const StoredList disk = storedEntries(current);
+    const QVector<AwgListJournal> others = AwgListJournal::readAll(folder, own);
+    QSet<QString> record = recordOf(current);
+    QStringList marks;
+    RemovalRecord removals = RemovalRecord::of(current);
+    // A list gone or spoilt (a user resetting the settings, a clean-up tool) names nothing this
+    // run knows: what it last read stands in for it.
+    const StoredList known =
+            folded(listReadable || base.isEmpty() ? disk : base, others, record, marks, removals);
+    if (!claim.isEmpty() && findEntry(known, claim) && !findEntry(base, claim))
+        return ListStore::NameTaken;
+
+    const QString lockPath = AwgListJournal::MergeLock::pathFor(path);
+    if (!lock.held()) {
+        // Nothing changed since this run's last journal: it says it all already.
+        if (claim.isEmpty() && !journals.isEmpty() && journals.last().ours == ours
+            && nameInUse(journals.last().path)) {
+            listStored = true;
+            finishRemovals(ours);
+            return ListStore::Stored;
+        }
+        AwgListJournal journal;
+        journal.written = QDateTime::currentMSecsSinceEpoch();
+        journal.base = base;
+        journal.ours = ours;
+        for (const AwgListJournal &older : qAsConst(journals))
+            journal.earlier.append({older.mark(), older.ours});
+        const QString written = journal.write(folder);
+        const QString why = lock.isUnusable()
+                ? QStringLiteral("%1 cannot be used").arg(lockPath)
+                : QStringLiteral("%1 is held by another process").arg(lockPath);
+        if (written.isEmpty()) {
+            reportStoreProblem(QStringLiteral("%1, and this run's changes cannot be kept beside "
+                                              "it; %2 is not saved")
+                                       .arg(why, path));
+            listStored = false;
+            return ListStore::Failed;
+        }
+        // The older journals say less than the new one; one merged meanwhile is gone already.
+        for (const AwgListJournal &older : qAsConst(journals)) {
+            if (QFile::remove(older.path))
+                withdrawn.insert(older.path);
+        }
+        journal.path = written;
+        journals.append(journal);
+        journaled = true;
+        listStored = true;
+        finishRemovals(ours);
+        reportStoreProblem(QStringLiteral("%1; this run's changes to the list %2 are kept in %3 "
+                                          "until a later store or start merges them")
+                                   .arg(why, path, written));
+        return ListStore::Stored;
+    }
+    journaled = false;
+
+    if (!listReadable && !base.isEmpty())
+        reportStoreProblem(QStringLiteral("%1 is missing or cannot be read; the list this run "
+                                          "knows is written again")
+                                   .arg(path));
+    const StoredList merged = mergedRemembering(base, ours, known, removals);
+    // A journal merged now is written down as such even when it changes nothing: its run tells
+    // by that record that it is merged, and not deleted.
+    if (merged != disk || !listReadable || !marks.isEmpty() || removals.changed()) {
+        listStored =
+                writeList(merged, path,
+                          AwgListJournal::recorded(
+                                  current.value(AwgListJournal::recordKey()).toStringList(), marks),
+                          removals);
+        if (!listStored)
+            return ListStore::Failed;
+    }
+    for (const AwgListJournal &journal : others)
+        QFile::remove(journal.path);
+    for (const AwgListJournal &journal : qAsConst(journals))
+        QFile::remove(journal.path);
+    journals.clear();
+    withdrawn.clear();
+    listStored = true;
+    base = merged;
+    finishRemovals(merged);
+    // A row stays listed only while the list names its copy: another copy of the program may have
+    // removed it and imported another file under its name since, and that entry is another
+    // copy's to keep, carried as stored. Taken for this run's row, the next store dropped it as
+    // this run's removal.
+    const QHash<QString, int> inMerged = firstIndices(merged);
+    QSet<QString> listed;
+    for (const QString &file : qAsConst(files)) {
+        if (forgotten.contains(file))
+            continue;
+        const auto at = inMerged.constFind(file);
+        if (at == inMerged.cend()
+            || !sameCopyOrUnproved(merged.at(*at).signature, signatures.value(file).toStored())) {
+            forgotten.insert(file);
+            continue;
+        }
+        listed.insert(file);
+    }
+    carried.clear();
+    for (const StoredEntry &entry : merged) {
+        if (!listed.contains(entry.path))
+            carried.append(entry);
+    }
+    return ListStore::Stored;
+}
+
+void FunctionGeneratorAwgFilesCollection::Internal::drop(int index)
+{
+    const QString path = files.at(index);
+    const KeptSignature kept = signatures.value(path);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before;
+    struct stat after;
+    if (!kept.digest.isEmpty() && ::lstat(name.constData(), &before) == 0 && S_ISREG(before.st_mode)
+        && before.st_size == kept.size && createSignature(path) == kept.digest
+        && ::lstat(name.constData(), &after) == 0 && PendingRemoval::sameFile(before, after)) {
+        // No stored list ever named it: nothing waits for a list without it.
+        if (unnamed.contains(path))
+            PendingRemoval {path, after}.deleteIfSame();
+        else
+            removals.append({path, after});
+    }
+    unnamed.remove(path);
+    // Another row of that name (a list naming one file twice by hand) keeps its digest.
+    if (files.count(path) == 1)
+        signatures.remove(path);
+    takeOut(index);
+}
+
+void FunctionGeneratorAwgFilesCollection::Internal::finishRemovals(const StoredList &stored)
+{
+    if (removals.isEmpty())
+        return;
+    const QHash<QString, int> named = firstIndices(stored);
+    for (const PendingRemoval &removal : qAsConst(removals)) {
+        if (!named.contains(removal.path))
+            removal.deleteIfSame();
+    }
+    removals.clear();
+}
+
+void FunctionGeneratorAwgFilesCollection::Internal::takeOut(int index)
+{
+    useOrder.removeOne(index);
+    for (int &entry : useOrder) {
+        if (entry > index)
+            --entry;
+    }
+    pins.remove(index);
+    // A name forgotten no longer hides a row: a later import under it is a new entry.
+    if (files.count(files.at(index)) == 1)
+        forgotten.remove(files.at(index));
+    files.removeAt(index);
+    std::map<int, SignalCollection> renumbered;
+    for (auto &entry : cache) {
+        if (entry.first < index)
+            renumbered.emplace(entry.first, std::move(entry.second));
+        else if (entry.first > index)
+            renumbered.emplace(entry.first - 1, std::move(entry.second));
+    }
+    cache = std::move(renumbered);
+}
