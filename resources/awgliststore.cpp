@@ -112,6 +112,11 @@ bool differs(const StoredList &base, const StoredList &ours)
     return ourOrder != baseOrder;
 }
 
+StoredEntry RemovalRecord::copyOf(const QString &item)
+{
+    return {item.section(QLatin1Char(';'), 4), item.section(QLatin1Char(';'), 1, 3)};
+}
+
 RemovalRecord RemovalRecord::of(const ResourceState &state)
 {
     RemovalRecord removals;
@@ -120,8 +125,7 @@ RemovalRecord RemovalRecord::of(const ResourceState &state)
     for (const QString &item : state.value(kRemovedKey).toStringList()) {
         bool read = false;
         const qint64 at = item.section(QLatin1Char(';'), 0, 0).toLongLong(&read);
-        const StoredEntry entry {item.section(QLatin1Char(';'), 4),
-                                 item.section(QLatin1Char(';'), 1, 3)};
+        const StoredEntry entry = copyOf(item);
         if (!read || at < oldest || entry.path.isEmpty()
             || KeptSignature::fromStored(entry.signature).digest.isEmpty())
             continue;
@@ -162,8 +166,7 @@ void RemovalRecord::add(const StoredList &base, const StoredList &ours)
     if (m_items.size() > maxKept) {
         for (int k = 0; k < m_items.size() - maxKept; ++k) {
             const QString &item = m_items.at(k);
-            m_keys.remove(
-                    key({item.section(QLatin1Char(';'), 4), item.section(QLatin1Char(';'), 1, 3)}));
+            m_keys.remove(key(copyOf(item)));
         }
         m_items.erase(m_items.begin(), m_items.end() - maxKept);
     }
@@ -173,7 +176,7 @@ StoredList RemovalRecord::copies() const
 {
     StoredList copies;
     for (const QString &item : m_items)
-        copies.append({item.section(QLatin1Char(';'), 4), item.section(QLatin1Char(';'), 1, 3)});
+        copies.append(copyOf(item));
     return copies;
 }
 

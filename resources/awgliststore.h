@@ -99,6 +99,8 @@ public:
 
 private:
     static QString key(const StoredEntry &entry);
+    // The copy an item of the stored record names.
+    static StoredEntry copyOf(const QString &item);
 
     QStringList m_items;
     QSet<QString> m_keys;
