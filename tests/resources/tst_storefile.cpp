@@ -606,6 +606,7 @@ private slots:
         QTest::newRow("link to a missing file") << "missing" << true;
         QTest::newRow("chain of links to a missing file") << "chain" << true;
         QTest::newRow("link into a missing folder") << "away" << false;
+        QTest::newRow("in a folder that is a link") << "linked folder" << true;
     }
     void savedThroughTheName()
     {
@@ -613,7 +614,7 @@ private slots:
         QFETCH(bool, saved);
         const QString folder = m_dir.filePath(QStringLiteral("name-") + kind);
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/elsewhere")));
-        const QString path = folder + QStringLiteral("/KT220 Power Supply_1.ini");
+        QString path = folder + QStringLiteral("/KT220 Power Supply_1.ini");
         QString target = folder + QStringLiteral("/elsewhere/kt220.ini");
         QByteArray linked;
         if (kind == QLatin1String("plain")) {
@@ -629,6 +630,12 @@ private slots:
             const QString hop = folder + QStringLiteral("/elsewhere/hop.ini");
             QCOMPARE(::symlink("kt220.ini", QFile::encodeName(hop).constData()), 0);
             linked = QFile::encodeName(hop);
+        } else if (kind == QLatin1String("linked folder")) {
+            // The settings folder kept elsewhere by a link of its own: the name is no link.
+            QCOMPARE(::symlink("elsewhere", QFile::encodeName(folder + "/settings").constData()),
+                     0);
+            writeFile(folder + QStringLiteral("/elsewhere/kt220.ini"), "[General]\nkept=1\n");
+            path = folder + QStringLiteral("/settings/kt220.ini");
         } else {
             target = folder + QStringLiteral("/unmounted/kt220.ini");
             linked = QFile::encodeName(target);
@@ -653,9 +660,12 @@ private slots:
         QVERIFY(QFileInfo(target).isFile() && !QFileInfo(target).isSymLink());
         const QByteArray stored = readAll(target);
         QVERIFY2(stored.contains("voltage=4.4"), stored.constData());
-        if (kind == QLatin1String("plain") || kind == QLatin1String("existing"))
+        if (kind != QLatin1String("missing") && kind != QLatin1String("chain"))
             QVERIFY2(stored.contains("kept=1"), stored.constData());
         QCOMPARE(loadStateFromFile(path).value(QStringLiteral("voltage")).toDouble(), 4.4);
+        // Nothing of the save's own stays beside the file.
+        QCOMPARE(namesIn(QFileInfo(target).absolutePath()).filter(QStringLiteral("pralune")),
+                 QStringList());
         QVERIFY(simbench::traceLines().empty());
     }
 
