@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <optional>
 
@@ -30,10 +31,17 @@ int main(int argc, char *argv[])
     {
         PraluneWindow window;
         window.show();
-        // Over the window, once it is shown: the user must know before changing anything.
+        // Over the window once the window manager has put it on the screen (before that, its
+        // place is not known and the box lands anywhere): the user must know before changing
+        // anything.
         const QString unusable = unusable_environment_file();
         if (!unusable.isEmpty()) {
-            QTimer::singleShot(0, &window, [&window, unusable] {
+            auto *shown = new QTimer(&window);
+            shown->setInterval(50);
+            QObject::connect(shown, &QTimer::timeout, &window, [&window, shown, unusable] {
+                if (!window.windowHandle() || !window.windowHandle()->isExposed())
+                    return;
+                shown->stop();
                 ModalDialogs::warning(
                         &window, QCoreApplication::translate("Startup", "Settings"),
                         QCoreApplication::translate(
@@ -43,6 +51,7 @@ int main(int argc, char *argv[])
                                 "of this run to it.")
                                 .arg(QDir::toNativeSeparators(unusable)));
             });
+            shown->start();
         }
         exitCode = Startup::runEventLoop([&app] { return app.exec(); });
 
