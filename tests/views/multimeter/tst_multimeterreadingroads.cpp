@@ -85,13 +85,20 @@ private slots:
     {
         QTest::addColumn<QString>("road");
         QTest::addColumn<bool>("pinned");
-        QTest::newRow("miniature's close") << "miniature's close" << true;
+        // The colour theme (0 dark) and the font size (1 large) of the shell.
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<int>("font");
+        QTest::newRow("miniature's close") << "miniature's close" << true << 1 << 0;
+        QTest::newRow("miniature's close, dark, large") << "miniature's close" << true << 0 << 1;
         // An arrangement that keeps the instrument makes a new view of it: the old one goes
         // while the instrument reads on.
-        QTest::newRow("view closed, instrument kept") << "arrangement keeping it" << false;
-        QTest::newRow("instrument removed") << "arrangement without it" << false;
-        QTest::newRow("window closed") << "window closed" << false;
-        QTest::newRow("window closed, pinned") << "window closed" << true;
+        QTest::newRow("view closed, instrument kept")
+                << "arrangement keeping it" << false << 1 << 0;
+        QTest::newRow("instrument removed") << "arrangement without it" << false << 1 << 0;
+        QTest::newRow("instrument removed, dark, large")
+                << "arrangement without it" << false << 0 << 1;
+        QTest::newRow("window closed") << "window closed" << false << 1 << 0;
+        QTest::newRow("window closed, pinned, dark, large") << "window closed" << true << 0 << 1;
     }
 
     // The road is taken on a package of the reading, as a click or a close that arrives while
@@ -100,9 +107,13 @@ private slots:
     {
         QFETCH(QString, road);
         QFETCH(bool, pinned);
+        QFETCH(int, theme);
+        QFETCH(int, font);
         // No state of an earlier row is restored.
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
                 .removeRecursively();
+        const Look look(theme, font, QStringLiteral("en"));
+        QVERIFY(look.applied);
         useOptions(true, true);
         qputenv("PRALUNE_SIM_BENCH", EXAMPLE_BENCH);
         QVERIFY(simbench::loadBench(EXAMPLE_BENCH));
