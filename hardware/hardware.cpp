@@ -53,6 +53,14 @@ void Hardware::waitForPool()
     QThreadPool *pool = QThreadPool::globalInstance();
     while (pool->activeThreadCount() != 0) {
         // The modules' stateChanged signals, handed over from the pool, reach the screen here.
+        // The window is up and takes clicks, but none of them deletes what is below this frame:
+        // the only caller is the Initialization page's initializeModules, which has hidden its
+        // action button first (no second start, no new search); that page, its tool bar (a
+        // caption) and every other page are hidden and shown, never deleted, and no view exists
+        // before the page reports finished, after this wait; a close of the window only hides
+        // it and stores the options, and the window is destroyed after the application's loop
+        // has returned, with this frame long gone. The modules and this object outlive the
+        // window's loop.
         QCoreApplication::processEvents(QEventLoop::AllEvents, poolPollMs);
         pool->waitForDone(poolPollMs);
     }
@@ -146,6 +154,12 @@ bool Hardware::closeBaseModules()
             continue;
         // A carrier's close failure is not reported: its modules are closed already.
         carrier->close();
+        // Only the window's destruction gets here, after the application's loop has returned:
+        // the window is hidden and no click reaches it; what runs is what the modules and the
+        // resources post (an instrument failing reaches the strip), and none of it deletes a
+        // page, a view or this object, which lives to the end of the process. The page's own
+        // destructor, run among the window's children, closes again and finds every carrier
+        // closed (a close attempt leaves it closed either way): no loop runs there.
         QCoreApplication::processEvents();
     }
     return true;

@@ -85,7 +85,6 @@ DigitalMultimeterWidget::DigitalMultimeterWidget(QWidget *parent)
     ui->plotWidget->axisWidget(QwtPlot::yLeft)->installEventFilter(this);
     keepRoomBelowTheLowestLabel(ui->plotWidget->axisWidget(QwtPlot::yLeft));
 
-    dataMutex = std::make_unique<QRecursiveMutex>();
     displayTimerId = 0;
     curveColor = VekPalette::global()->color(VekPalette::Primary);
 }

@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QMap>
-#include <QRecursiveMutex>
 #include <QVector>
 #include <QWidget>
 
@@ -172,7 +171,6 @@ private:
     MultimeterHistory history;
     int displayTimerId = 0;
     Ui::DigitalMultimeterWidget *ui;
-    std::unique_ptr<QRecursiveMutex> dataMutex;
     QButtonGroup *functionButtonGroup = nullptr;
     // Packages come up to every 5 ms, far more often than a screen shows frames: the history
     // is rebuilt for every package but painted at most once per replot interval, and the

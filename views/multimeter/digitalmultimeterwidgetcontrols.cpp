@@ -323,6 +323,9 @@ void DigitalMultimeterWidget::showSettings()
 {
     EvaluateSettingsWidget dialog({QString()}, {AllEvaluationTypeSet});
     dialog.setDefaultSettings({evaluationTypes});
+    // Application modal: while it is open no click, key or close reaches the window, so nothing
+    // a person does can take this form or its view away under this frame; the packages and an
+    // instrument's failure that still arrive only redraw it.
     dialog.exec();
     const std::vector<std::vector<EvaluationType>> result = dialog.getEvaluations();
     const std::vector<EvaluationType> chosen = result.empty() ? evaluationTypes : result.front();

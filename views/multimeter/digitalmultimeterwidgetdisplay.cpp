@@ -10,7 +10,6 @@
 #include "views/multimeter/translateoptions.h"
 
 #include <QApplication>
-#include <QMutexLocker>
 #include <QPixmap>
 #include <QTimer>
 
@@ -69,9 +68,13 @@ void DigitalMultimeterWidget::setOverData(double timeStart, int pointCount)
     }
 }
 
+// Every package and display tick comes through the event loop on the GUI thread, one at a time:
+// the slot draws and returns. It must not run the loop itself: a click or close waiting there
+// would delete this form, and the view around it, under the frames still on the stack. The
+// screen stays live without it: the history is painted at most once per replot interval (later
+// by the replot timer), and the loop paints and takes input between two packages.
 void DigitalMultimeterWidget::displayDataInPlot(double time, QVector<double> data)
 {
-    QMutexLocker locker(dataMutex.get());
     history.append(time, data, integrationTime);
     // A package comes from the module measuring under the record this form shows.
     readingRecord = lastMainParameters;
@@ -94,9 +97,6 @@ void DigitalMultimeterWidget::displayDataInPlot(double time, QVector<double> dat
         displayDataInViewLabel();
         forcedTrigger = false;
     }
-    // Another package or a display tick may arrive in here; the mutex is recursive and no
-    // iterator or curve pointer of this call is used afterwards.
-    QCoreApplication::processEvents();
 }
 
 void DigitalMultimeterWidget::requestHistoryReplot()
@@ -117,7 +117,6 @@ void DigitalMultimeterWidget::replotHistory()
 
 void DigitalMultimeterWidget::displayDataInViewLabel()
 {
-    QMutexLocker locker(dataMutex.get());
     // A reading taken under another record (another function whose start failed) is none of
     // the one shown.
     if (overRange || history.values.empty() || readingRecord != lastMainParameters)
