@@ -778,6 +778,9 @@ private slots:
         QTest::newRow("chain of links to a missing file") << "chain" << true;
         QTest::newRow("link into a missing folder") << "away" << false;
         QTest::newRow("in a folder that is a link") << "linked folder" << true;
+        QTest::newRow("link up from a folder that is a link") << "up from linked folder" << true;
+        QTest::newRow("link to a missing folder's dot") << "dot" << false;
+        QTest::newRow("link up from a missing folder") << "dot-dot" << false;
     }
     void savedThroughTheName()
     {
@@ -807,6 +810,18 @@ private slots:
                      0);
             writeFile(folder + QStringLiteral("/elsewhere/kt220.ini"), "[General]\nkept=1\n");
             path = folder + QStringLiteral("/settings/kt220.ini");
+        } else if (kind == QLatin1String("up from linked folder")) {
+            // The kernel takes ".." from where the folder's link leads, not from the link.
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/elsewhere/deeper")));
+            QCOMPARE(::symlink("elsewhere/deeper",
+                               QFile::encodeName(folder + "/settings").constData()),
+                     0);
+            writeFile(target, "[General]\nkept=1\n");
+            path = folder + QStringLiteral("/settings/kt.ini");
+            QCOMPARE(::symlink("../kt220.ini", QFile::encodeName(path).constData()), 0);
+        } else if (kind == QLatin1String("dot") || kind == QLatin1String("dot-dot")) {
+            // No folder x: the kernel finds nothing there, the text leads to a file.
+            linked = kind == QLatin1String("dot") ? "elsewhere/x/." : "elsewhere/x/../kt220.ini";
         } else {
             target = folder + QStringLiteral("/unmounted/kt220.ini");
             linked = QFile::encodeName(target);
@@ -819,11 +834,15 @@ private slots:
         QCOMPARE(saveStateToFile(state, path), saved);
         if (!linked.isEmpty()) {
             QVERIFY(QFileInfo(path).isSymLink());
-            QCOMPARE(QFile::encodeName(QFile::symLinkTarget(path)),
-                     QFile::encodeName(QFileInfo(linked).absoluteFilePath()));
+            QByteArray kept(PATH_MAX, Qt::Uninitialized);
+            kept.truncate(int(::readlink(QFile::encodeName(path).constData(), kept.data(),
+                                         size_t(kept.size()))));
+            QCOMPARE(kept, linked);
         }
         if (!saved) {
-            QVERIFY(!QFileInfo::exists(QFileInfo(target).absolutePath()));
+            // Nothing stray: no file in the folder the link only looks like it leads to.
+            QCOMPARE(namesIn(folder + QStringLiteral("/elsewhere")), QStringList());
+            QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/unmounted")));
             QCOMPARE(traceMentioning(path).size(), 1);
             QVERIFY(traceMentioning(path).first().contains(QLatin1String("could not be saved")));
             return;
