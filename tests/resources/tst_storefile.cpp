@@ -403,9 +403,10 @@ bool age(const QString &path, qint64 seconds)
             == 0;
 }
 
-// Free pages and inodes in which a save of a small state file must succeed: the new file, its
-// lock and one private copy of the writer's own, with Qt's lock and work beside that.
-constexpr int roomForSmallSave = 4;
+// Free pages and free inodes in which a save of a small state file must succeed: the new file,
+// its lock, and the one file of the writer's own Qt writes it as, with Qt's lock beside that.
+constexpr int pagesForSmallSave = 3;
+constexpr int inodesForSmallSave = 4;
 
 // Free pages of a settings disk in which a save of almostFullDisk's long value must succeed.
 constexpr int roomForTheSave = 8;
@@ -1168,6 +1169,7 @@ private slots:
         else if (fill == QLatin1String("inodes"))
             QVERIFY(leaveFreeInodes(root, level));
         const auto said = [&] { return traceMentioning(path).join(QLatin1Char('\n')); };
+        const int room = fill == QLatin1String("pages") ? pagesForSmallSave : inodesForSmallSave;
 
         const bool first = writeStoreFile(path, {{QStringLiteral("voltage"), 3.75}});
         const QByteArray afterFirst = readAll(path);
@@ -1177,7 +1179,7 @@ private slots:
         } else {
             QCOMPARE(afterFirst, hand);
             QVERIFY(!said().isEmpty());
-            QVERIFY2(!fill.isEmpty() && level < roomForSmallSave, qPrintable(said()));
+            QVERIFY2(!fill.isEmpty() && level < room, qPrintable(said()));
         }
 
         StoreValues values;
@@ -1200,7 +1202,7 @@ private slots:
                      afterSecond.constData());
         } else {
             QCOMPARE(afterSecond, afterFirst);
-            QVERIFY2(!fill.isEmpty() && level < roomForSmallSave, afterSecond.constData());
+            QVERIFY2(!fill.isEmpty() && level < room, afterSecond.constData());
         }
         QCOMPARE(namesIn(folder), QStringList {name});
 
