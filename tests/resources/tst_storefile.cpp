@@ -1239,7 +1239,7 @@ private slots:
         QTest::newRow("another machine's day-old work") << "remote day-old" << false;
         QTest::newRow("a folder named as dead work") << "dead folder" << true;
         QTest::newRow("a name not exactly the writer's") << "inexact" << true;
-        QTest::newRow("a user's folder with the prefix") << "notes" << true;
+        QTest::newRow("a user's day-old folder with the prefix") << "notes" << true;
         QTest::newRow("the earlier version's day-old work") << "old day-old" << false;
         QTest::newRow("the earlier version's day-old work holding a user's file")
                 << "old mine" << true;
@@ -1278,7 +1278,7 @@ private slots:
             writeFile(folder + QLatin1Char('/') + left, "mine");
         } else if (what == QLatin1String("notes")) {
             left = QStringLiteral(".pralune-work-notes");
-            inside = QStringLiteral("todo.txt");
+            inside = QStringLiteral("written.ini");
         } else {
             left = QStringLiteral(".pralune-work-4242-0-a1B2c3");
             QVERIFY(QDir().mkpath(folder + QLatin1Char('/') + left));
@@ -1294,7 +1294,8 @@ private slots:
             QVERIFY(QDir().mkpath(folder + QLatin1Char('/') + left));
             writeFile(folder + QLatin1Char('/') + left + QLatin1Char('/') + inside, "mine");
         }
-        if (what.endsWith(QLatin1String("day-old")) || what == QLatin1String("old mine"))
+        if (what.endsWith(QLatin1String("day-old")) || what == QLatin1String("old mine")
+            || what == QLatin1String("notes"))
             QVERIFY(age(folder + QLatin1Char('/') + left, 2 * 24 * 60 * 60));
 
         QVERIFY(writeStoreFile(path, {{QStringLiteral("range"), 10}}));
