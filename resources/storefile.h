@@ -54,12 +54,14 @@ StoreFileStatus readStoreFile(const QString &path, StoreValues &values);
 // file holds and values does not name keep their values. Under the lock beside it the file is
 // read and replaced by a new one, so a write that fails leaves nothing for a later store to
 // write over what another process stores meanwhile. A link at path is written through to the
-// file it leads to, made when missing; the new file has the old one's mode (or a new file's)
+// file it leads to, made when missing, its links followed as the kernel follows them (or the
+// save refuses and says so); the new file has the old one's mode (or a new file's)
 // from its first byte, and a write that fails or is killed leaves nothing that outlives the
 // next write of the file. A file this run may not open, or may not write, is kept whole; the
-// save needs nothing but plain files in the file's own folder: the new file, its lock and at
-// most one private copy. True only when the bytes on disk, read back,
-// hold every value as written; every failure is reported and keeps the old file.
+// save needs nothing but plain files in the file's own folder: the new file, its lock and one
+// private file at a time (with Qt's lock beside the one Qt writes the new content in). True only
+// when the bytes on disk, read back, hold every value as written; every failure is reported and
+// keeps the old file.
 bool writeStoreFile(const QString &path, const StoreValues &values);
 
 // As writeStoreFile, but change is given what the file holds, read under the lock, and what it
