@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <climits>
+#include <cstdlib>
+
 namespace {
 const QString geometryKey = QStringLiteral("mainwindow_geometry");
 const QString autoInitializationKey = QStringLiteral("auto_initialization");
@@ -145,6 +148,32 @@ Options load_from_environment(const QString &organization, const QString &applic
 
 namespace {
 
+// The file path names as the kernel finds it: the part that is there resolved on disk (its
+// links, "//", "/./" and ".." as the kernel takes them), the rest, not there yet, as written.
+QByteArray resolvedPath(const QString &path)
+{
+    QByteArray existing = QFile::encodeName(path);
+    QByteArray rest;
+    for (;;) {
+        char resolved[PATH_MAX];
+        if (::realpath(existing.constData(), resolved))
+            return QByteArray(resolved) + rest;
+        const int slash = existing.lastIndexOf('/');
+        if (slash <= 0)
+            return QFile::encodeName(QDir::cleanPath(path));
+        const QByteArray name = existing.mid(slash);
+        if (name != "/" && name != "/.")
+            rest.prepend(name);
+        existing.truncate(slash);
+    }
+}
+
+// Whether two paths name one file, also when the text differs or the file is not there yet.
+bool sameFile(const QString &one, const QString &other)
+{
+    return one == other || resolvedPath(one) == resolvedPath(other);
+}
+
 bool changedSince(const StoredOptions &stored, const Options &options)
 {
     return stored.languageReplaced || scalarValues(options) != stored.values
@@ -197,7 +226,7 @@ void save_to_environment(const Options &options, const QString &organization,
     const QString path = get_environment(organization, application)->fileName();
     // A run whose store could not be used keeps its options to itself (see
     // unusable_environment_file): its private stand-in goes with it.
-    if (path != environment_file(organization, application))
+    if (!sameFile(path, environment_file(organization, application)))
         return;
     // The first save of a user makes the folder, as the store object did.
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -25,15 +26,24 @@
 
 namespace {
 
-using storefile::WorkFolder;
+using storefile::OwnFile;
+
+// How the values of a file were read.
+enum class Reading {
+    Read,
+    BadValue, // a stored value cannot be read
+    NotOpened, // Qt could not open the file: not an empty store
+};
 
 // Qt decodes a stored "@Variant(...)" value when it is first read; a list that claims 2^31
 // entries makes it throw std::bad_alloc from inside the store. Every key is read here once,
 // so that such a value is met by this guard and not by the program's readers.
-bool everyValueReads(const QString &path, StoreValues *values)
+Reading everyValueReads(const QString &path, StoreValues *values)
 {
     try {
         QSettings probe(path, QSettings::IniFormat);
+        if (probe.status() == QSettings::AccessError)
+            return Reading::NotOpened;
         const QStringList keys = probe.allKeys();
         for (const QString &key : keys) {
             QVariant value = probe.value(key);
@@ -43,52 +53,160 @@ bool everyValueReads(const QString &path, StoreValues *values)
     } catch (...) {
         if (values)
             values->clear();
+        return Reading::BadValue;
+    }
+    return Reading::Read;
+}
+
+// The bytes of the file at path, its links followed by the kernel; false, with errno set, when
+// it cannot be opened or read whole.
+bool readBytes(const QString &path, QByteArray &content)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    struct stat info;
+    bool read = ::fstat(fd, &info) == 0;
+    if (read && !S_ISREG(info.st_mode)) {
+        errno = EINVAL;
+        read = false;
     }
-    return true;
+    content.clear();
+    char block[16384];
+    while (read) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            read = false;
+        if (got <= 0)
+            break;
+        content.append(block, int(got));
+    }
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return read;
 }
 
-// Reads the file at path, its links followed, under a name of work no store object has had.
-// False also when no such name can be made.
-bool readThrough(const WorkFolder &work, const QString &path, StoreValues *values, bool *named)
+// How a private copy of a file was read.
+enum class CopyReading {
+    Read,
+    BadValue,
+    NoCopy, // no copy can be made (a full disk, a folder this run may not write)
+    Failed, // the file or its copy could not be read: said
+};
+
+// Reads the values of the file at path from a private plain copy of its bytes, made beside
+// target, the file it leads to (see OwnFile). doing ends what is said when it fails.
+CopyReading readCopy(const QString &path, const QString &target, StoreValues *values,
+                     const QString &doing, QString *noCopyError)
 {
-    const QString alias = work.filePath(QStringLiteral("read.ini"));
-    *named = work.isValid()
-            && ::symlink(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(),
-                         QFile::encodeName(alias).constData())
-                    == 0;
-    return *named && everyValueReads(alias, values);
+    QByteArray bytes;
+    if (!readBytes(path, bytes)) {
+        reportStoreProblem(QStringLiteral("%1 cannot be read (%2); it is kept as it is and %3")
+                                   .arg(path, QString::fromLocal8Bit(std::strerror(errno)), doing));
+        return CopyReading::Failed;
+    }
+    OwnFile copy(target);
+    if (!copy.createWith(bytes)) {
+        *noCopyError = copy.error();
+        return CopyReading::NoCopy;
+    }
+    storefile::ownFileMade(copy.path());
+    const Reading reading = everyValueReads(copy.path(), values);
+    // Taken away before Qt read it, it was read as an empty store.
+    if (reading == Reading::NotOpened || !copy.stillHere()) {
+        if (values)
+            values->clear();
+        reportStoreProblem(QStringLiteral("%1 cannot be read: its private copy %2 was taken away "
+                                          "while it was read; it is kept as it is and %3")
+                                   .arg(path, copy.path(), doing));
+        return CopyReading::Failed;
+    }
+    return reading == Reading::Read ? CopyReading::Read : CopyReading::BadValue;
 }
 
-// Reads a file privately (see WorkFolder). Without room for a name of its own beside it (a
-// folder the user may not write, a full disk) the path is read itself: no store object is ever
-// written on it (see updateStoreFile), so what Qt keeps of it holds nothing unsaved.
-bool readPrivately(const QString &path, StoreValues *values)
+// The file a write at path lands in: its links followed one by one as the kernel follows them
+// (a link's own folder resolved on disk before its target is joined to it), so that a link to a
+// file not there yet still leads to it. Empty, with why set, for links that lead on without
+// end, into a folder that is not there, or to a name only a folder can satisfy (a target
+// ending in a slash, "." or ".."): written as a file, it would never be read through the name.
+QString finalTarget(const QString &path, QString *why = nullptr)
 {
-    const WorkFolder work(QFileInfo(path).absolutePath());
-    bool named = false;
-    const bool read = readThrough(work, path, values, &named);
-    return named ? read : everyValueReads(path, values);
-}
-
-// The file a write at path lands in: its links followed one by one, as Qt's save file follows
-// them, so that a link to a file not there yet, or into a folder that is away, still leads to
-// it. Empty for links that lead on without end, and for a link whose target ends in a slash,
-// which only a folder can satisfy: written as a file, it would never be read through the name.
-QString finalTarget(const QString &path)
-{
-    QFileInfo info(path);
-    for (int depth = 0; info.isSymLink(); ++depth) {
-        if (depth == 128)
-            return {};
-        const QByteArray link = QFile::encodeName(info.absoluteFilePath());
+    QByteArray current = QFile::encodeName(path);
+    if (!current.startsWith('/'))
+        current = QFile::encodeName(QDir::currentPath()) + '/' + current;
+    const auto refuse = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return QString();
+    };
+    for (int depth = 0; depth <= 40; ++depth) {
+        const int slash = current.lastIndexOf('/');
+        const QByteArray name = current.mid(slash + 1);
+        if (name.isEmpty() || name == "." || name == "..")
+            return refuse(QStringLiteral("it leads to a folder"));
+        const QByteArray folder = slash == 0 ? QByteArray("/") : current.left(slash);
+        char resolved[PATH_MAX];
+        if (!::realpath(folder.constData(), resolved))
+            return refuse(QStringLiteral("its folder %1 cannot be reached (%2)")
+                                  .arg(QFile::decodeName(folder),
+                                       QString::fromLocal8Bit(std::strerror(errno))));
+        QByteArray full = resolved;
+        if (!full.endsWith('/'))
+            full += '/';
+        full += name;
+        struct stat info;
+        if (::lstat(full.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return QFile::decodeName(full);
         QByteArray target(PATH_MAX, Qt::Uninitialized);
-        const ssize_t size = ::readlink(link.constData(), target.data(), size_t(target.size()));
-        if (size > 0 && target.at(int(size) - 1) == '/')
-            return {};
-        info.setFile(info.symLinkTarget());
+        const ssize_t size = ::readlink(full.constData(), target.data(), size_t(target.size()));
+        if (size <= 0 || size >= PATH_MAX)
+            return refuse(QString::fromLocal8Bit(std::strerror(size < 0 ? errno : ENAMETOOLONG)));
+        target.truncate(int(size));
+        current = target.startsWith('/') ? target : full.left(full.lastIndexOf('/') + 1) + target;
     }
-    return info.absoluteFilePath();
+    return refuse(QStringLiteral("its links lead on without end"));
+}
+
+// Whether something is at path for the kernel, its links followed: a link it does not follow
+// (a mount that follows none, a loop) is no missing file. Said when neither can be told.
+bool presentAt(const QString &path, bool *present, const QString &doing)
+{
+    struct stat info;
+    *present = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    if (*present || errno == ENOENT || errno == ENOTDIR)
+        return true;
+    reportStoreProblem(QStringLiteral("%1 cannot be read (%2); it is kept as it is and %3")
+                               .arg(path, QString::fromLocal8Bit(std::strerror(errno)), doing));
+    return false;
+}
+
+// Reads a file privately (see readCopy). Without room for a copy of its own (a folder the user
+// may not write, a full disk) the path is read itself: no store object is ever written on it
+// (see updateStoreFile), so what Qt keeps of it holds nothing unsaved.
+Reading readPrivately(const QString &path, StoreValues *values)
+{
+    const QString target = finalTarget(path);
+    QString noCopy;
+    switch (readCopy(path, target.isEmpty() ? QFileInfo(path).absoluteFilePath() : target, values,
+                     QStringLiteral("nothing is written to it"), &noCopy)) {
+    case CopyReading::Read:
+        return Reading::Read;
+    case CopyReading::BadValue:
+        return Reading::BadValue;
+    case CopyReading::Failed:
+        return Reading::NotOpened;
+    case CopyReading::NoCopy:
+        break;
+    }
+    const Reading reading = everyValueReads(path, values);
+    if (reading == Reading::NotOpened)
+        reportStoreProblem(QStringLiteral("%1 cannot be opened; it is kept as it is and nothing "
+                                          "is written to it")
+                                   .arg(path));
+    return reading;
 }
 
 // Why the file at path, which is there, cannot be opened for reading; empty when it can. Qt
@@ -147,12 +265,22 @@ StoreFileStatus prepare(const QString &path, StoreUse use, StoreValues *values)
 {
     if (!storefile::clearLockBeside(path, use) || !regularOrMissing(path))
         return StoreFileStatus::Refused;
-    if (!QFileInfo::exists(path))
-        return StoreFileStatus::Usable;
-    if (!readable(path, QStringLiteral("nothing is written to it")))
+    const QString doing = QStringLiteral("nothing is written to it");
+    bool present = false;
+    if (!presentAt(path, &present, doing))
         return StoreFileStatus::Refused;
-    if (readPrivately(path, values))
+    if (!present)
         return StoreFileStatus::Usable;
+    if (!readable(path, doing))
+        return StoreFileStatus::Refused;
+    switch (readPrivately(path, values)) {
+    case Reading::Read:
+        return StoreFileStatus::Usable;
+    case Reading::NotOpened:
+        return StoreFileStatus::Refused;
+    case Reading::BadValue:
+        break;
+    }
     return moveAside(path) ? StoreFileStatus::MovedAside : StoreFileStatus::Refused;
 }
 
@@ -221,53 +349,83 @@ bool holdsAll(const StoreValues &stored, const StoreValues &values)
     });
 }
 
-// The content of a file holding values, as Qt's own writer gives it: written in work and read
-// back there under a name no store object has had, so that what Qt keeps of a file it wrote is
-// not taken for what the file holds. Qt may take a write cut short by a full disk for a whole
-// one: the content counts only when it holds every value as written.
-bool contentFor(const WorkFolder &work, const QString &path, const StoreValues &values,
-                QByteArray &content)
+std::function<void()> &beforeNewFile()
 {
-    const QString written = work.filePath(QStringLiteral("written.ini"));
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Writes the new file holding values beside target, as Qt's own writer gives it, and puts it in
+// target's place. It is written by a store object under a name of the writer's own, made first
+// with the mode the new file has (the old one's, or a new file's), so that Qt's save file gives
+// the new content that mode from its first byte, and read back under another name no store
+// object has had, so that what Qt keeps of a file it wrote is not taken for what the file
+// holds. Qt may take a write cut short by a full disk for a whole one: the new file counts only
+// when it holds every value as written. True only when target then holds it on disk.
+bool placeNewFile(const QString &path, const QString &target, const StoreValues &values)
+{
+    struct stat old;
+    const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    const mode_t mode = replacing ? old.st_mode & 0777 : 0666;
+    const QString folder = QFileInfo(target).absolutePath();
+    const auto takenAway = [&path](const OwnFile &file) {
+        reportStoreProblem(QStringLiteral("%1 could not be saved: its new file %2 was taken away "
+                                          "meanwhile (%3); the old one is kept")
+                                   .arg(path, file.path(), file.error()));
+        return false;
+    };
+    OwnFile written(target);
+    if (!written.create(mode, replacing)) {
+        reportStoreProblem(QStringLiteral("%1 could not be saved: no new file can be made in "
+                                          "%2 (%3)")
+                                   .arg(path, folder, written.error()));
+        return false;
+    }
+    written.closeFile();
+    if (beforeNewFile())
+        beforeNewFile()();
     {
-        QSettings settings(written, QSettings::IniFormat);
+        QSettings settings(written.path(), QSettings::IniFormat);
         for (const auto &entry : values)
             settings.setValue(entry.first, entry.second);
         if (!syncStore(settings, path))
             return false;
     }
-    const QString check = work.filePath(QStringLiteral("check.ini"));
-    // With no values Qt writes no file at all: the content is empty.
-    if (QFileInfo::exists(written)) {
-        QFile file(check);
-        if (!QFile::rename(written, check) || !file.open(QIODevice::ReadOnly)) {
-            reportStoreProblem(QStringLiteral("%1 could not be saved").arg(path));
-            return false;
-        }
-        content = file.readAll();
-        if (file.error() != QFileDevice::NoError || content.size() != file.size()) {
-            reportStoreProblem(QStringLiteral("%1 could not be saved").arg(path));
-            return false;
-        }
+    storefile::ownFileMade(written.path());
+    OwnFile checked(target);
+    if (!checked.takeName(written) || !checked.open())
+        return takenAway(checked);
+    QByteArray content;
+    if (!checked.readSynced(content)) {
+        reportStoreProblem(
+                QStringLiteral("%1 could not be saved: the new file does not hold what was "
+                               "written (%2; a full disk?); the old one is kept")
+                        .arg(path, checked.error()));
+        return false;
     }
     StoreValues stored;
-    const bool holds = everyValueReads(check, &stored) && holdsAll(stored, values);
-    // Its room is the new file's: the work folder is on the file's disk.
-    QFile::remove(check);
-    if (!holds) {
+    const Reading reading = everyValueReads(checked.path(), &stored);
+    if (reading == Reading::NotOpened || !checked.stillHere())
+        return takenAway(checked);
+    if (reading != Reading::Read || !holdsAll(stored, values)) {
         reportStoreProblem(
                 QStringLiteral("%1 could not be saved: the new file does not hold what was "
                                "written (a full disk?); the old one is kept")
                         .arg(path));
         return false;
     }
+    storefile::ownFileMade(checked.path());
+    if (!checked.renameTo(target))
+        return takenAway(checked);
+    syncFolder(folder);
+    if (!checked.isAt(target)) {
+        reportStoreProblem(
+                QStringLiteral("%1 does not hold what was just written to it; it was changed "
+                               "meanwhile")
+                        .arg(path));
+        return false;
+    }
     return true;
-}
-
-std::function<void()> &beforeNewFile()
-{
-    static std::function<void()> hook;
-    return hook;
 }
 
 } // namespace
@@ -298,15 +456,16 @@ bool updateStoreFile(const QString &path, const std::function<void(StoreValues &
 {
     if (!storefile::clearLockBeside(path, StoreUse::Write))
         return false;
-    // A link is written through, as Qt's own write does, also to a file not there yet.
-    const QString target = finalTarget(path);
+    // A link is written through, as the kernel follows it, also to a file not there yet.
+    QString why;
+    const QString target = finalTarget(path, &why);
     if (target.isEmpty()) {
-        reportStoreProblem(QStringLiteral("%1 could not be saved: its links lead on without end "
-                                          "or to a folder")
-                                   .arg(path));
+        reportStoreProblem(QStringLiteral("%1 could not be saved: %2").arg(path, why));
         return false;
     }
-    if (!regularOrMissing(path))
+    const QString refused = QStringLiteral("this save is refused");
+    bool present = false;
+    if (!regularOrMissing(path) || !presentAt(path, &present, refused))
         return false;
     // Held from the reading of what the file holds to the new file in its place, as Qt holds
     // it for its own writes: another process's store in between is not lost. One that cannot
@@ -318,7 +477,7 @@ bool updateStoreFile(const QString &path, const std::function<void(StoreValues &
     // A file this run cannot read would be replaced by the run's own keys alone, and one the
     // user may not write only because the folder allows a rename over it (Qt's save file
     // refuses it too): both are kept whole.
-    if (replacing && !readable(target, QStringLiteral("this save is refused")))
+    if (replacing && !readable(target, refused))
         return false;
     if (replacing && ::access(QFile::encodeName(target).constData(), W_OK) != 0) {
         reportStoreProblem(
@@ -327,39 +486,34 @@ bool updateStoreFile(const QString &path, const std::function<void(StoreValues &
         return false;
     }
     const QString folder = QFileInfo(target).absolutePath();
-    storefile::sweepWorkFolders(folder);
-    const WorkFolder work(folder);
-    if (!work.isValid()) {
-        reportStoreProblem(QStringLiteral("%1 could not be saved: no work folder can be made in "
-                                          "%2 (%3)")
-                                   .arg(path, folder, work.error()));
-        return false;
-    }
+    storefile::sweepLeftovers(folder);
     // What the file holds, for change to lay its own changes over; a file that cannot be read
     // is moved aside, as a load moves it.
     StoreValues merged;
-    bool named = false;
-    if (replacing && !readThrough(work, target, &merged, &named)) {
-        if (!named) {
-            reportStoreProblem(
-                    QStringLiteral("%1 could not be saved: no name can be made in %2 to read it")
-                            .arg(path, folder));
+    if (replacing) {
+        QString noCopy;
+        switch (readCopy(target, target, &merged, refused, &noCopy)) {
+        case CopyReading::Read:
+            break;
+        case CopyReading::NoCopy:
+            reportStoreProblem(QStringLiteral("%1 could not be saved: no copy of it can be made "
+                                              "in %2 to read it (%3)")
+                                       .arg(path, folder, noCopy));
             return false;
+        case CopyReading::Failed:
+            return false;
+        case CopyReading::BadValue:
+            if (!moveAside(path))
+                return false;
+            merged.clear();
+            break;
         }
-        if (!moveAside(path))
-            return false;
-        merged.clear();
     }
     change(merged);
     // The file is replaced by a new one, never written through a store object opened on its
-    // own path, which would keep a failed write's values for the next one (see WorkFolder).
-    QByteArray content;
-    if (!contentFor(work, path, merged, content))
-        return false;
+    // own path, which would keep a failed write's values for the next one (see OwnFile).
     storefile::removeLeftCopies(target);
-    if (beforeNewFile())
-        beforeNewFile()();
-    return storefile::replaceWith(path, target, content);
+    return placeNewFile(path, target, merged);
 }
 
 QString corruptStoreFileName(const QString &path, const QDateTime &when)

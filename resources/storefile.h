@@ -30,9 +30,10 @@ enum class StoreUse {
 };
 
 // Decides whether path may be opened as a store. Only a regular file (or a symbolic link to
-// one) is ever opened, and its values are read under a private name of its own, so a hostile
-// value never reaches a store object already open on the path; one that cannot be read is
-// moved aside, beside the file a link leads to (the link stays). A lock beside it that no
+// one the kernel follows) is ever opened, and its values are read from a private plain copy of
+// its bytes, so a hostile value never reaches a store object already open on the path; a file
+// or a copy that cannot be opened or read is never taken for an empty store; one that cannot be
+// read is moved aside, beside the file a link leads to (the link stays). A lock beside it that no
 // running process holds (left empty, or by a process that has ended) is removed first; what is
 // not a regular file at the lock's name or at the name of the helper Qt takes while it removes
 // a lock is unlinked unopened, so nothing that follows waits for it. For a write, call this
@@ -53,11 +54,14 @@ StoreFileStatus readStoreFile(const QString &path, StoreValues &values);
 // file holds and values does not name keep their values. Under the lock beside it the file is
 // read and replaced by a new one, so a write that fails leaves nothing for a later store to
 // write over what another process stores meanwhile. A link at path is written through to the
-// file it leads to, made when missing; the new file has the old one's mode (or a new file's)
+// file it leads to, made when missing, its links followed as the kernel follows them (or the
+// save refuses and says so); the new file has the old one's mode (or a new file's)
 // from its first byte, and a write that fails or is killed leaves nothing that outlives the
 // next write of the file. A file this run may not open, or may not write, is kept whole; the
-// save needs nothing but the file's own folder. True only when the bytes on disk, read back,
-// hold every value as written; every failure is reported and keeps the old file.
+// save needs nothing but plain files in the file's own folder: the new file, its lock and one
+// private file at a time (with Qt's lock beside the one Qt writes the new content in). True only
+// when the bytes on disk, read back, hold every value as written; every failure is reported and
+// keeps the old file.
 bool writeStoreFile(const QString &path, const StoreValues &values);
 
 // As writeStoreFile, but change is given what the file holds, read under the lock, and what it
@@ -86,6 +90,11 @@ void setLockRetryPause(std::function<void(int ms)> pause);
 // beside the old one. A test passes its own to change the disk at that moment (fill it up); an
 // empty one removes it.
 void setBeforeNewFile(std::function<void()> hook);
+
+// Called by each read and write once a file of its own beside the file is made and before it
+// is used, with that file's name. A test passes its own to take the file away at that moment;
+// an empty one removes it.
+void setOwnFileMade(std::function<void(const QString &path)> hook);
 
 // The name beside path for a store that cannot be read:
 // "<name>.corrupt-<yyyyMMdd-HHmmss>", with "-<n>" added while that name is taken.

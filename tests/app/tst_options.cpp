@@ -95,6 +95,23 @@ ArrangementState oneView(const QString &name)
 // Set in the environment of the run of this program that holds a lock for the test.
 const char holdLockVariable[] = "PRALUNE_TEST_HOLD_LOCK";
 
+// Set in the environment of a run of this program that starts as the program does, with the
+// options where XDG_CONFIG_HOME puts them: "save" changes two options and saves them, "read"
+// exits with 0 only when it reads them back.
+const char userRunVariable[] = "PRALUNE_TEST_USER_RUN";
+
+int userRun(const QByteArray &step)
+{
+    Options options = load_from_environment(organization, application);
+    if (step == "save") {
+        options.color_theme = 5;
+        options.auto_initialization = true;
+        save_to_environment(options, organization, application);
+        return 0;
+    }
+    return options.color_theme == 5 && options.auto_initialization ? 0 : 1;
+}
+
 // Holds the lock at name as a program holding it would: under the native locks Qt takes on
 // a lock of its own, here on an empty file aged past the moment in which Qt writes the owner.
 // Held until standard input closes; the exit code tells whether the lock was still at its
@@ -301,6 +318,8 @@ private slots:
     void unreadableStoreIsKept();
     void environmentKeepsFirstNames();
     void environmentFileIsTheStore();
+    void configHomeAsWritten_data();
+    void configHomeAsWritten();
     void unreadableStoreIsMovedAside_data();
     void unreadableStoreIsMovedAside();
     void writeBackSurvivesAnUnreadSection();
@@ -1162,6 +1181,51 @@ void TestOptions::saveBesideALock()
     }
 }
 
+// XDG_CONFIG_HOME as a user may write it: the store object's name, which Qt cleans, and the
+// options file's, as written, name one file, and a change is saved beside the file's other keys.
+void TestOptions::configHomeAsWritten_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::newRow("trailing slash") << "%1/config/";
+    QTest::newRow("double slash") << "%1//config";
+    QTest::newRow("dot in the path") << "%1/./config";
+    QTest::newRow("link in the path") << "%1/linked/";
+}
+
+void TestOptions::configHomeAsWritten()
+{
+    QFETCH(QString, written);
+    const QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString folder = home.filePath(QStringLiteral("config/corvanta"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::link(QStringLiteral("config"), home.filePath(QStringLiteral("linked"))));
+    const QString file = folder + QStringLiteral("/pralune.conf");
+    {
+        QFile hand(file);
+        QVERIFY(hand.open(QIODevice::WriteOnly));
+        hand.write("[General]\nfont_type=2\nby_hand=kept\n");
+    }
+    const auto run = [&](const char *step) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(userRunVariable), QString::fromLatin1(step));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), written.arg(home.path()));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        return child.waitForFinished(30000) && child.exitStatus() == QProcess::NormalExit
+                ? child.exitCode()
+                : -1;
+    };
+    QCOMPARE(run("save"), 0);
+    QCOMPARE(run("read"), 0);
+    QSettings stored(file, QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("by_hand")).toString(), QStringLiteral("kept"));
+    QCOMPARE(stored.value(QStringLiteral("font_type")).toInt(), 2);
+    QCOMPARE(stored.value(QStringLiteral("color_theme")).toInt(), 5);
+}
+
 void TestOptions::cleanup()
 {
     if (m_holder) {
@@ -1201,6 +1265,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet(holdLockVariable))
         return holdLock(qgetenv(holdLockVariable));
     QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(userRunVariable))
+        return userRun(qgetenv(userRunVariable));
     TestOptions test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
@@ -36,6 +38,7 @@
 #include <sys/sysmacros.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -235,6 +238,175 @@ int asOrdinaryUser(const std::function<int()> &work)
         return -1;
     return WEXITSTATUS(status);
 }
+
+// Runs a program of the system; true when it ran and exited with 0. Its output is given in out.
+bool runTool(const QString &program, const QStringList &arguments, QString *out = nullptr)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(program, arguments);
+    const bool finished = tool.waitForFinished(30000);
+    if (!finished)
+        tool.kill();
+    const QString output = QString::fromLocal8Bit(tool.readAll()).trimmed();
+    if (out)
+        *out = output.isEmpty() ? tool.errorString() : output;
+    return finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// The mount flag for links not followed, where the C library does not name it yet.
+#ifdef MS_NOSYMFOLLOW
+constexpr unsigned long mountNoSymFollow = MS_NOSYMFOLLOW;
+#else
+constexpr unsigned long mountNoSymFollow = 256;
+#endif
+
+// A file system of its own at folder while it lives, made as the superuser makes one: a tmpfs
+// (with options), or exFAT through FUSE over a loop device on an image in spare. Unmounted and
+// its loop device detached when it goes, also when a check failed. Without the rights or the
+// tools ok() is false and why() says why.
+class SettingsMount
+{
+public:
+    SettingsMount(const QString &kind, const QString &folder, const QString &spare)
+        : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        if (kind == QLatin1String("exfat")) {
+            mountExfat(spare);
+            return;
+        }
+        // Not following links is a flag of the mount, not an option of tmpfs.
+        const bool noSymFollow = kind.contains(QLatin1String(",nosymfollow"));
+        QByteArray options = "mode=0755," + kind.toLatin1();
+        options.replace(",nosymfollow", "");
+        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
+                            MS_NOSUID | MS_NODEV | (noSymFollow ? mountNoSymFollow : 0),
+                            options.constData())
+                == 0;
+        if (!m_mounted)
+            m_why = QStringLiteral("a tmpfs with %1 cannot be mounted here (%2); mounting one "
+                                   "needs the superuser")
+                            .arg(QString::fromLatin1(options),
+                                 QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ~SettingsMount()
+    {
+        if (m_mounted && ::umount2(QFile::encodeName(m_folder).constData(), 0) != 0)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+        if (!m_loop.isEmpty())
+            runTool(QStringLiteral("losetup"), {QStringLiteral("-d"), m_loop});
+    }
+    SettingsMount(const SettingsMount &) = delete;
+    SettingsMount &operator=(const SettingsMount &) = delete;
+
+    bool ok() const { return m_mounted; }
+    QString why() const { return m_why; }
+
+private:
+    void mountExfat(const QString &spare)
+    {
+        if (::geteuid() != 0) {
+            m_why = QStringLiteral("a loop device and a FUSE mount need the superuser");
+            return;
+        }
+        const QString image = spare + QStringLiteral("/exfat.img");
+        QFile file(image);
+        QString out;
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(16 << 20)) {
+            m_why = QStringLiteral("no image file can be made in %1").arg(spare);
+            return;
+        }
+        file.close();
+        if (!runTool(QStringLiteral("mkfs.exfat"), {image}, &out)) {
+            m_why = QStringLiteral("mkfs.exfat (exfatprogs) cannot make one: %1").arg(out);
+            return;
+        }
+        if (!runTool(QStringLiteral("losetup"),
+                     {QStringLiteral("--find"), QStringLiteral("--show"), image}, &out)
+            || !out.startsWith(QLatin1String("/dev/"))) {
+            m_why = QStringLiteral("no loop device can be set up: %1").arg(out);
+            return;
+        }
+        m_loop = out;
+        m_mounted = runTool(QStringLiteral("mount.exfat-fuse"), {m_loop, m_folder}, &out);
+        if (!m_mounted)
+            m_why = QStringLiteral("mount.exfat-fuse (exfat-fuse) cannot mount it: %1").arg(out);
+    }
+
+    QString m_folder;
+    QString m_loop;
+    QString m_why;
+    bool m_mounted = false;
+};
+
+// Fills the file system at folder up to pages free pages with a file in it.
+bool leaveFreePages(const QString &folder, int pages)
+{
+    constexpr int pageSize = 4096;
+    const auto freePages = [&folder] {
+        struct statvfs info;
+        return ::statvfs(QFile::encodeName(folder).constData(), &info) == 0
+                ? qint64(info.f_bavail * info.f_frsize / pageSize)
+                : -1;
+    };
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(pageSize, 'f');
+    qint64 size = 0;
+    while (filler.write(block) == block.size())
+        size += pageSize;
+    for (int tries = 0; tries < 64 && freePages() != pages; ++tries) {
+        if (freePages() > pages) {
+            if (!filler.seek(size) || filler.write(block) != block.size())
+                return false;
+            size += pageSize;
+        } else {
+            size -= pageSize;
+            if (size < 0 || !filler.resize(size))
+                return false;
+        }
+    }
+    return freePages() == pages;
+}
+
+// Fills the file system at folder with empty files up to inodes free inodes.
+bool leaveFreeInodes(const QString &folder, int inodes)
+{
+    const auto freeInodes = [&folder] {
+        struct statvfs info;
+        return ::statvfs(QFile::encodeName(folder).constData(), &info) == 0 ? qint64(info.f_favail)
+                                                                            : -1;
+    };
+    for (int serial = 0; freeInodes() > inodes; ++serial) {
+        QFile filler(folder + QStringLiteral("/inode-%1").arg(serial));
+        if (!filler.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return freeInodes() == inodes;
+}
+
+// What a save of the writer's own is named, as a killed run of machine host and process pid
+// left it beside name.
+QString ownName(const QString &name, const QString &host, qint64 pid)
+{
+    return QStringLiteral(".%1.pralune-%2-%3-0123456789abcdef").arg(name, host).arg(pid);
+}
+
+// Ages what lies at path (its link not followed) by seconds.
+bool age(const QString &path, qint64 seconds)
+{
+    const timespec aged = {::time(nullptr) - time_t(seconds), 0};
+    const timespec times[2] = {aged, aged};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW)
+            == 0;
+}
+
+// Free pages and free inodes in which a save of a small state file must succeed: the new file,
+// its lock, and the one file of the writer's own Qt writes it as, with Qt's lock beside that.
+constexpr int pagesForSmallSave = 3;
+constexpr int inodesForSmallSave = 4;
 
 // Free pages of a settings disk in which a save of almostFullDisk's long value must succeed.
 constexpr int roomForTheSave = 8;
@@ -607,6 +779,9 @@ private slots:
         QTest::newRow("chain of links to a missing file") << "chain" << true;
         QTest::newRow("link into a missing folder") << "away" << false;
         QTest::newRow("in a folder that is a link") << "linked folder" << true;
+        QTest::newRow("link up from a folder that is a link") << "up from linked folder" << true;
+        QTest::newRow("link to a missing folder's dot") << "dot" << false;
+        QTest::newRow("link up from a missing folder") << "dot-dot" << false;
     }
     void savedThroughTheName()
     {
@@ -636,6 +811,18 @@ private slots:
                      0);
             writeFile(folder + QStringLiteral("/elsewhere/kt220.ini"), "[General]\nkept=1\n");
             path = folder + QStringLiteral("/settings/kt220.ini");
+        } else if (kind == QLatin1String("up from linked folder")) {
+            // The kernel takes ".." from where the folder's link leads, not from the link.
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/elsewhere/deeper")));
+            QCOMPARE(::symlink("elsewhere/deeper",
+                               QFile::encodeName(folder + "/settings").constData()),
+                     0);
+            writeFile(target, "[General]\nkept=1\n");
+            path = folder + QStringLiteral("/settings/kt.ini");
+            QCOMPARE(::symlink("../kt220.ini", QFile::encodeName(path).constData()), 0);
+        } else if (kind == QLatin1String("dot") || kind == QLatin1String("dot-dot")) {
+            // No folder x: the kernel finds nothing there, the text leads to a file.
+            linked = kind == QLatin1String("dot") ? "elsewhere/x/." : "elsewhere/x/../kt220.ini";
         } else {
             target = folder + QStringLiteral("/unmounted/kt220.ini");
             linked = QFile::encodeName(target);
@@ -648,11 +835,15 @@ private slots:
         QCOMPARE(saveStateToFile(state, path), saved);
         if (!linked.isEmpty()) {
             QVERIFY(QFileInfo(path).isSymLink());
-            QCOMPARE(QFile::encodeName(QFile::symLinkTarget(path)),
-                     QFile::encodeName(QFileInfo(linked).absoluteFilePath()));
+            QByteArray kept(PATH_MAX, Qt::Uninitialized);
+            kept.truncate(int(::readlink(QFile::encodeName(path).constData(), kept.data(),
+                                         size_t(kept.size()))));
+            QCOMPARE(kept, linked);
         }
         if (!saved) {
-            QVERIFY(!QFileInfo::exists(QFileInfo(target).absolutePath()));
+            // Nothing stray: no file in the folder the link only looks like it leads to.
+            QCOMPARE(namesIn(folder + QStringLiteral("/elsewhere")), QStringList());
+            QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/unmounted")));
             QCOMPARE(traceMentioning(path).size(), 1);
             QVERIFY(traceMentioning(path).first().contains(QLatin1String("could not be saved")));
             return;
@@ -936,6 +1127,229 @@ private slots:
         }
         QCOMPARE(failed, 0);
         QCOMPARE(namesIn(folder + QStringLiteral("-tmp")), QStringList());
+    }
+
+    // The settings folder on file systems of several kinds: a save over a file holding a key
+    // written by hand, a load and a save of a second copy of the program keep every key, read
+    // it back and leave nothing beside the file. On a nearly full disk a save holds the new
+    // values or fails with the old file whole, and saves where the new file, its lock and one
+    // private copy fit.
+    void settingsFileSystem_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("fill");
+        QTest::addColumn<int>("level");
+        QTest::newRow("tmpfs") << "size=4m" << QString() << 0;
+        QTest::newRow("tmpfs nosymfollow") << "size=4m,nosymfollow" << QString() << 0;
+        QTest::newRow("exFAT through FUSE") << "exfat" << QString() << 0;
+        for (int level = 0; level <= 8; ++level) {
+            QTest::addRow("tmpfs, %d free pages", level) << "size=256k"
+                                                         << "pages" << level;
+            QTest::addRow("tmpfs, %d free inodes", level) << "size=4m,nr_inodes=64"
+                                                          << "inodes" << level;
+        }
+    }
+    void settingsFileSystem()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, fill);
+        QFETCH(int, level);
+        const QString root = m_dir.filePath(QStringLiteral("fs-%1").arg(QTest::currentDataTag()));
+        const SettingsMount mount(kind, root, m_dir.path());
+        if (!mount.ok())
+            QSKIP(qPrintable(mount.why()));
+        const QString folder = root + QStringLiteral("/corvanta");
+        QVERIFY(QDir().mkpath(folder));
+        const QString name = QStringLiteral("KT220 Power Supply_1.ini");
+        const QString path = folder + QLatin1Char('/') + name;
+        const QByteArray hand = "[General]\nhand=kept\nvoltage=2.5\n";
+        writeFile(path, hand);
+        if (fill == QLatin1String("pages"))
+            QVERIFY(leaveFreePages(root, level));
+        else if (fill == QLatin1String("inodes"))
+            QVERIFY(leaveFreeInodes(root, level));
+        const auto said = [&] { return traceMentioning(path).join(QLatin1Char('\n')); };
+        const int room = fill == QLatin1String("pages") ? pagesForSmallSave : inodesForSmallSave;
+
+        const bool first = writeStoreFile(path, {{QStringLiteral("voltage"), 3.75}});
+        const QByteArray afterFirst = readAll(path);
+        if (first) {
+            QVERIFY2(afterFirst.contains("hand=kept") && afterFirst.contains("voltage=3.75"),
+                     afterFirst.constData());
+        } else {
+            QCOMPARE(afterFirst, hand);
+            QVERIFY(!said().isEmpty());
+            QVERIFY2(!fill.isEmpty() && level < room, qPrintable(said()));
+        }
+
+        StoreValues values;
+        QCOMPARE(readStoreFile(path, values), StoreFileStatus::Usable);
+        QCOMPARE(values[QStringLiteral("hand")].toString(), QStringLiteral("kept"));
+        QCOMPARE(values[QStringLiteral("voltage")].toDouble(), first ? 3.75 : 2.5);
+
+        // A second copy of the program, with nothing of the first's in its memory.
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0)
+            ::_exit(writeStoreFile(path, {{QStringLiteral("current"), 0.25}}) ? 0 : 1);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        const QByteArray afterSecond = readAll(path);
+        if (WEXITSTATUS(status) == 0) {
+            QVERIFY2(afterSecond.contains("hand=kept") && afterSecond.contains("current=0.25")
+                             && afterSecond.contains(first ? "voltage=3.75" : "voltage=2.5"),
+                     afterSecond.constData());
+        } else {
+            QCOMPARE(afterSecond, afterFirst);
+            QVERIFY2(!fill.isEmpty() && level < room, afterSecond.constData());
+        }
+        QCOMPARE(namesIn(folder), QStringList {name});
+
+        if (!kind.contains(QLatin1String("nosymfollow")))
+            return;
+        // A link on a mount that follows none: neither read as an empty store nor written
+        // through, and said.
+        const QString link = folder + QStringLiteral("/linked.ini");
+        QCOMPARE(
+                ::symlink(QFile::encodeName(name).constData(), QFile::encodeName(link).constData()),
+                0);
+        simbench::clearTraceLines();
+        QCOMPARE(readStoreFile(link, values), StoreFileStatus::Refused);
+        QVERIFY(values.empty());
+        QVERIFY(!writeStoreFile(link, {{QStringLiteral("voltage"), 1.0}}));
+        QCOMPARE(readAll(path), afterSecond);
+        QCOMPARE(traceMentioning(link).size(), 2);
+    }
+
+    // What runs left beside a state file of the writer's own: a save removes it only when it is
+    // provably dead (made on this machine by a process that has ended, or older than a day),
+    // only a regular file named exactly as the writer names one, or a work folder of the
+    // earlier version holding nothing but its own; anything else is kept.
+    void leftoversOfOtherRuns_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("another machine's young work") << "remote" << true;
+        QTest::newRow("another machine's young work of the earlier version")
+                << "old remote" << true;
+        QTest::newRow("a live local run's work") << "live" << true;
+        QTest::newRow("a dead local run's work") << "dead" << false;
+        QTest::newRow("Qt's lock beside a dead local run's work") << "dead lock" << false;
+        QTest::newRow("another machine's day-old work") << "remote day-old" << false;
+        QTest::newRow("a folder named as dead work") << "dead folder" << true;
+        QTest::newRow("a name not exactly the writer's") << "inexact" << true;
+        QTest::newRow("a user's day-old folder with the prefix") << "notes" << true;
+        QTest::newRow("the earlier version's day-old work") << "old day-old" << false;
+        QTest::newRow("the earlier version's day-old work holding a user's file")
+                << "old mine" << true;
+    }
+    void leftoversOfOtherRuns()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, kept);
+        const QString folder = m_dir.filePath(QStringLiteral("left-%1").arg(what));
+        QVERIFY(QDir().mkpath(folder));
+        const QString name = QStringLiteral("RV31_1.ini");
+        const QString path = folder + QLatin1Char('/') + name;
+        writeFile(path, "[General]\nhand=kept\n");
+        const QString host = QString::fromLatin1(
+                QUrl::toPercentEncoding(QSysInfo::machineHostName(), QByteArrayLiteral("-._")));
+        constexpr qint64 ended = 2147483646;
+        QString left;
+        QString inside;
+        if (what == QLatin1String("remote") || what == QLatin1String("remote day-old")) {
+            left = ownName(name, QStringLiteral("another-machine.invalid"), ended);
+            writeFile(folder + QLatin1Char('/') + left, "[General]\nhand=kept\n");
+        } else if (what == QLatin1String("live")) {
+            left = ownName(name, host, ::getpid());
+            writeFile(folder + QLatin1Char('/') + left, "[General]\nhand=kept\n");
+        } else if (what == QLatin1String("dead")) {
+            left = ownName(name, host, ended);
+            writeFile(folder + QLatin1Char('/') + left, "[General]\nhand=kept\n");
+        } else if (what == QLatin1String("dead lock")) {
+            left = ownName(name, host, ended) + QStringLiteral(".lock");
+            writeFile(folder + QLatin1Char('/') + left, endedOwner());
+        } else if (what == QLatin1String("dead folder")) {
+            left = ownName(name, host, ended);
+            QVERIFY(QDir().mkpath(folder + QLatin1Char('/') + left));
+        } else if (what == QLatin1String("inexact")) {
+            left = QStringLiteral(".%1.pralune-%2-%3-0123").arg(name, host).arg(ended);
+            writeFile(folder + QLatin1Char('/') + left, "mine");
+        } else if (what == QLatin1String("notes")) {
+            left = QStringLiteral(".pralune-work-notes");
+            inside = QStringLiteral("written.ini");
+        } else {
+            left = QStringLiteral(".pralune-work-4242-0-a1B2c3");
+            QVERIFY(QDir().mkpath(folder + QLatin1Char('/') + left));
+            const QString work = folder + QLatin1Char('/') + left;
+            QCOMPARE(::symlink(QFile::encodeName(path).constData(),
+                               QFile::encodeName(work + QStringLiteral("/read.ini")).constData()),
+                     0);
+            writeFile(work + QStringLiteral("/written.ini"), "[General]\nhand=kept\n");
+            if (what == QLatin1String("old mine"))
+                inside = QStringLiteral("mine.txt");
+        }
+        if (!inside.isEmpty()) {
+            QVERIFY(QDir().mkpath(folder + QLatin1Char('/') + left));
+            writeFile(folder + QLatin1Char('/') + left + QLatin1Char('/') + inside, "mine");
+        }
+        if (what.endsWith(QLatin1String("day-old")) || what == QLatin1String("old mine")
+            || what == QLatin1String("notes"))
+            QVERIFY(age(folder + QLatin1Char('/') + left, 2 * 24 * 60 * 60));
+
+        QVERIFY(writeStoreFile(path, {{QStringLiteral("range"), 10}}));
+        const QByteArray stored = readAll(path);
+        QVERIFY2(stored.contains("hand=kept") && stored.contains("range=10"), stored.constData());
+        QCOMPARE(namesIn(folder).contains(left), kept);
+        if (!inside.isEmpty())
+            QVERIFY(namesIn(folder + QLatin1Char('/') + left).contains(inside));
+    }
+
+    // A file of the writer's own taken away between the steps of a save or a load (a sweep of
+    // another machine, a user tidying up): the save fails and says so with the old file whole,
+    // the load says so and gives nothing. Never an empty store, never "stored".
+    void ownWorkTakenAway_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("step");
+        QTest::newRow("a load's private copy") << false << 1;
+        QTest::newRow("a save's private copy of the old file") << true << 1;
+        QTest::newRow("a save's new content") << true << 2;
+        QTest::newRow("a save's new file before it is put in place") << true << 3;
+    }
+    void ownWorkTakenAway()
+    {
+        QFETCH(bool, save);
+        QFETCH(int, step);
+        const QString folder = m_dir.filePath(QStringLiteral("taken-%1-%2").arg(save).arg(step));
+        QVERIFY(QDir().mkpath(folder));
+        const QString name = QStringLiteral("HX2_1.ini");
+        const QString path = folder + QLatin1Char('/') + name;
+        const QByteArray before = "[General]\nhand=kept\nvoltage=2.5\n";
+        writeFile(path, before);
+        int calls = 0;
+        setOwnFileMade([&](const QString &own) {
+            if (++calls == step)
+                QFile::remove(own);
+        });
+        StoreValues values;
+        bool stored = false;
+        StoreFileStatus status = StoreFileStatus::Usable;
+        if (save)
+            stored = writeStoreFile(path, {{QStringLiteral("voltage"), 3.75}});
+        else
+            status = readStoreFile(path, values);
+        setOwnFileMade({});
+        QVERIFY(calls >= step);
+        QVERIFY(!stored);
+        if (!save) {
+            QCOMPARE(status, StoreFileStatus::Refused);
+            QVERIFY(values.empty());
+        }
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(traceMentioning(path).size(), 1);
+        QCOMPARE(namesIn(folder), QStringList {name});
     }
 
     void corruptNameIsFree()
