@@ -107,6 +107,45 @@ QStringList notAsHeld(const QString &kind, const ResourceState &state, const QSt
     return keys;
 }
 
+// A home of its own for the waveform list and its copies, for the life of the object.
+class WaveformHome
+{
+public:
+    WaveformHome()
+        : m_savedHome(qgetenv("HOME"))
+    {
+        const QString home = m_base.filePath(QStringLiteral("home"));
+        QDir().mkpath(home);
+        qputenv("HOME", QFile::encodeName(home));
+        files().restore();
+    }
+    ~WaveformHome()
+    {
+        while (files().count() > 0)
+            files().remove(0);
+        qputenv("HOME", m_savedHome);
+        files().restore();
+    }
+    WaveformHome(const WaveformHome &) = delete;
+    WaveformHome &operator=(const WaveformHome &) = delete;
+
+    static FunctionGeneratorAwgFilesCollection &files()
+    {
+        return FunctionGeneratorAwgFilesCollection::instance();
+    }
+    bool valid() const { return m_base.isValid(); }
+    // A file to import, outside the home.
+    QString source(const QString &name, const QByteArray &content) const
+    {
+        const QString path = m_base.filePath(name);
+        return putDatedFile(path, content) ? path : QString();
+    }
+
+private:
+    QTemporaryDir m_base;
+    QByteArray m_savedHome;
+};
+
 // Another copy of the program over the same home: its own object and its own restore.
 struct OtherCopy
 {
@@ -441,23 +480,11 @@ private slots:
     // no file; a file of that name imported on channel 2 must not bring it back on channel 1.
     void refusedWaveformStaysOffItsChannel()
     {
-        QTemporaryDir base;
-        QVERIFY(base.isValid());
-        const QString home = base.filePath(QStringLiteral("home"));
-        QVERIFY(QDir().mkpath(home));
-        FunctionGeneratorAwgFilesCollection &files =
-                FunctionGeneratorAwgFilesCollection::instance();
-        const QByteArray savedHome = qgetenv("HOME");
-        const auto restoreHome = qScopeGuard([&] {
-            while (files.count() > 0)
-                files.remove(0);
-            qputenv("HOME", savedHome);
-            files.restore();
-        });
-        qputenv("HOME", QFile::encodeName(home));
-        files.restore();
-        const QString source = base.filePath(QStringLiteral("w1.csv"));
-        QVERIFY(putDatedFile(source, "1;2\n3;4\n"));
+        WaveformHome waveforms;
+        QVERIFY(waveforms.valid());
+        FunctionGeneratorAwgFilesCollection &files = WaveformHome::files();
+        const QString source = waveforms.source(QStringLiteral("w1.csv"), "1;2\n3;4\n");
+        QVERIFY(!source.isEmpty());
 
         ResourceCollection *collection = ResourceCollection::instance();
         const auto generator = std::make_shared<KW7FunctionGeneratorResource>();
@@ -494,6 +521,61 @@ private slots:
         QCOMPARE(next.AWGOptiuons(1), (FunctionGeneratorAWGOptions {imported, 0}));
     }
 
+    // A waveform is its file and the signal of it that plays: one setting. B picks signal 3 of
+    // X, A picks the file Y, whose signal 1 it keeps; the later close leaves its own pair, never
+    // one copy's file with the other's signal (Y has no signal 3, so nothing would play).
+    void twoCopiesChangingOneWaveformLeaveTheLaterPair_data()
+    {
+        QTest::addColumn<bool>("fileLast"); // A, that changed the file only, closes last
+        QTest::newRow("the file changed last") << true;
+        QTest::newRow("the signal changed last") << false;
+    }
+    void twoCopiesChangingOneWaveformLeaveTheLaterPair()
+    {
+        QFETCH(bool, fileLast);
+        WaveformHome waveforms;
+        QVERIFY(waveforms.valid());
+        FunctionGeneratorAwgFilesCollection &files = WaveformHome::files();
+        const int x = files.addCopy(waveforms.source(QStringLiteral("x.csv"), "1;2;3\n4;5;6\n"));
+        const int y = files.addCopy(waveforms.source(QStringLiteral("y.csv"), "1\n2\n"));
+        QVERIFY(x >= 0 && y >= 0);
+        const FunctionGeneratorAWGOptions home = {files.file(x), 0};
+        const FunctionGeneratorAWGOptions signal = {files.file(x), 2};
+        const FunctionGeneratorAWGOptions file = {files.file(y), 0};
+        QCOMPARE(files.countSignals(x), 3);
+        QCOMPARE(files.countSignals(y), 1);
+
+        ResourceCollection *collection = ResourceCollection::instance();
+        const auto a = std::make_shared<KW7FunctionGeneratorResource>();
+        OtherCopy b {std::make_shared<KW7FunctionGeneratorResource>(),
+                     collection->resourceStateFileName(a),
+                     {}};
+        {
+            KW7FunctionGeneratorResource before;
+            before.setMode(FunctionGeneratorMode::ArbitraryWaveform);
+            before.setAWGOptions(0, home);
+            QVERIFY(saveStateToFile(before.storeState(), b.path));
+        }
+        b.start();
+        collection->restoreResourceState(a);
+        QCOMPARE(a->AWGOptiuons(0), home);
+        auto *other = qobject_cast<KW7FunctionGeneratorResource *>(b.resource.get());
+        other->setAWGOptions(0, signal);
+        a->setAWGOptions(0, file);
+        if (fileLast) {
+            QVERIFY(b.close());
+            collection->storeResourceState(a);
+        } else {
+            collection->storeResourceState(a);
+            QVERIFY(b.close());
+        }
+
+        KW7FunctionGeneratorResource next;
+        QCOMPARE(standardErrorOf([&] { next.restoreState(loadStateFromFile(b.path)); }),
+                 QByteArray());
+        QCOMPARE(next.AWGOptiuons(0), fileLast ? file : signal);
+    }
+
     // Between the restore and the close the file gets a value that cannot be read (and is moved
     // aside by the close), is moved aside by another copy's start, or is removed: the close
     // writes every key the run holds, not only the setting it changed.
@@ -502,7 +584,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("loss");
         for (const char *kind : {"multimeter", "oscilloscope", "supply"}) {
-            for (const char *loss : {"unreadable", "moved aside", "removed"})
+            for (const char *loss :
+                 {"unreadable", "moved aside", "removed", "unreadable at the restore"})
                 QTest::addRow("%s, %s", kind, loss) << kind << loss;
         }
     }
@@ -525,13 +608,15 @@ private slots:
             }
             QVERIFY(saveStateToFile(home->storeState(), path));
         }
-        collection->restoreResourceState(resource);
+        if (loss == QLatin1String("unreadable at the restore"))
+            QVERIFY(putDatedFile(path, "[General]\nvoltage=" + poisonedValue + "\n"));
+        standardErrorOf([&] { collection->restoreResourceState(resource); });
         changeOneSetting(*resource);
         if (loss == QLatin1String("unreadable"))
             QVERIFY(putDatedFile(path, "[General]\nvoltage=" + poisonedValue + "\n"));
         else if (loss == QLatin1String("moved aside"))
             QVERIFY(QFile::rename(path, path + QStringLiteral(".corrupt-20260101-000000")));
-        else
+        else if (loss == QLatin1String("removed"))
             QVERIFY(QFile::remove(path));
         standardErrorOf([&] { collection->storeResourceState(resource); });
 
