@@ -151,6 +151,28 @@ bool differs(const ResourceState &state, const StateBaseline &baseline, const Se
     return false;
 }
 
+bool changedByRun(const ResourceState &state, const StateBaseline &baseline, const Setting &setting)
+{
+    for (const QString &key : setting.keys) {
+        if (state.value(key) != baseline.held.value(key))
+            return true;
+    }
+    return false;
+}
+
+// The file holds the setting as the restore found it: a value the restore refused is still
+// there, not replaced by another copy's choice since.
+bool asRestored(const StoreValues &values, const StateBaseline &baseline, const Setting &setting)
+{
+    for (const QString &key : setting.keys) {
+        const auto found = values.find(key);
+        if (found == values.end() ? baseline.stored.contains(key)
+                                  : found->second != baseline.stored.value(key))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool sameStoredValue(const QVariant &held, const QVariant &stored)
@@ -228,7 +250,15 @@ bool saveStateChanges(const ResourceState &state, std::optional<StateBaseline> &
         }
     }
     const bool saved = updateStoreFile(fileName, [&](StoreValues &values) {
-        std::vector<const Setting *> written = changed;
+        // A setting the run only showed otherwise than stored (the restore refused or corrected
+        // it) is replaced while the file holds what the restore read; another copy's choice
+        // stored since is a change this run did not make, and stays.
+        std::vector<const Setting *> written;
+        for (const Setting *setting : changed) {
+            if (changedByRun(state, *baseline, *setting) || asRestored(values, *baseline, *setting)
+                || !holds(values, *setting))
+                written.push_back(setting);
+        }
         const std::vector<const Setting *> lacks = lacking(values);
         written.insert(written.end(), lacks.begin(), lacks.end());
         for (const Setting *setting : written) {

@@ -424,26 +424,36 @@ private slots:
         QTest::addColumn<QString>("refused");
         QTest::addColumn<QString>("otherKey"); // a value in another form, read as it stands
         QTest::addColumn<QString>("otherForm");
+        QTest::addColumn<QString>("otherChoice"); // another copy's choice stored meanwhile
+        const QString none;
         QTest::newRow("supply voltage beyond its limits") << "supply"
                                                           << "voltage"
                                                           << "999"
                                                           << "current"
-                                                          << "0.2000";
+                                                          << "0.2000" << none;
         QTest::newRow("supply voltage as text") << "supply"
                                                 << "voltage"
                                                 << "five"
                                                 << "current"
-                                                << "1e-1";
+                                                << "1e-1" << none;
         QTest::newRow("multimeter list entry of no measurement") << "multimeter"
                                                                  << "evaluation_2"
                                                                  << "0"
                                                                  << "scanTime"
-                                                                 << "1.000";
+                                                                 << "1.000" << none;
         QTest::newRow("oscilloscope list longer than its entries") << "oscilloscope"
                                                                    << "evaluation_size_1"
                                                                    << "40"
                                                                    << "channel0_zoom"
-                                                                   << "0";
+                                                                   << "0" << none;
+        // The refused value is this run's to replace only while the file still holds it.
+        QTest::newRow("supply voltage refused, another copy's voltage stored meanwhile")
+                << "supply"
+                << "voltage"
+                << "999"
+                << "current"
+                << "0.2000"
+                << "7.5";
     }
     void refusedValueIsWrittenAsShown()
     {
@@ -452,6 +462,7 @@ private slots:
         QFETCH(QString, refused);
         QFETCH(QString, otherKey);
         QFETCH(QString, otherForm);
+        QFETCH(QString, otherChoice);
         ResourceCollection *collection = ResourceCollection::instance();
         const auto resource = instrument(kind);
         const QString path = collection->resourceStateFileName(resource);
@@ -467,7 +478,16 @@ private slots:
         const QByteArray errors =
                 standardErrorOf([&] { collection->restoreResourceState(resource); });
         QVERIFY2(errors.contains(key.toUtf8()), errors.constData());
+        if (!otherChoice.isEmpty()) {
+            ResourceState other;
+            other[key] = otherChoice;
+            QVERIFY(saveStateToFile(other, path));
+        }
         collection->storeResourceState(resource);
+        if (!otherChoice.isEmpty()) {
+            QCOMPARE(loadStateFromFile(path).value(key).toString(), otherChoice);
+            return;
+        }
 
         QCOMPARE(notAsHeld(kind, resource->storeState(), path), QStringList());
         QCOMPARE(loadStateFromFile(path).value(otherKey).toString(), otherForm);
