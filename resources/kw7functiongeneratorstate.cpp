@@ -142,6 +142,8 @@ void storeChannelOptions(ResourceState &s, unsigned int ch,
     s[key("channelsEnable_%1", ch)] = c.enable;
     s[key("awgOptions.file_%1", ch)] = c.awgOptions.file;
     s[key("awgOptions.channel_%1", ch)] = c.awgOptions.channel;
+    // A signal index names a signal of its file only.
+    s.joinKeys({key("awgOptions.file_%1", ch), key("awgOptions.channel_%1", ch)});
 }
 
 FunctionGeneratorStandardFunction

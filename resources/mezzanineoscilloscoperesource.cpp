@@ -577,6 +577,8 @@ ResourceState MezzanineOscilloscopeResource::storeState()
         state[key("evaluation_size_%1", i)] = quint64(list.size());
         for (int j = 0; j < int(list.size()); ++j)
             state[key("evaluation_%1_%2", i, j)] = int(list[size_t(j)]);
+        state.markList(key("evaluation_size_%1", i),
+                       [i](int j) { return key("evaluation_%1_%2", i, j); });
     }
     const std::vector<int> zooms = channelYZooms();
     for (int i = 0; i < int(zooms.size()); ++i)

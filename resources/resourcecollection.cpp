@@ -99,7 +99,7 @@ void ResourceCollection::restoreResourceState(
     // Without a file the resource keeps its defaults; the first store makes the file, over what
     // another copy stored there meanwhile.
     if (!QFileInfo::exists(fileName)) {
-        m_baselines[fileName] = StateBaseline {resource->storeState(), true};
+        m_baselines[fileName] = StateBaseline {{}, resource->storeState(), true};
         return;
     }
     m_baselines[fileName] = restoreStateFromFile(*resource, fileName);

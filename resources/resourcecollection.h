@@ -38,8 +38,8 @@ public:
     // The state file in the configuration folder, named by type and unique id; the folder is
     // made when missing.
     QString resourceStateFileName(const std::shared_ptr<ResourceInterface> &resource) const;
-    // Writes only what changed since the resource's restore: another copy's values stored
-    // meanwhile stay.
+    // Writes what the resource shows otherwise than its file held at the restore (see
+    // saveStateChanges): another copy's values stored meanwhile stay.
     void storeResourceState(const std::shared_ptr<ResourceInterface> &resource) const;
     // Keeps the resource's defaults when it has no state file yet.
     void restoreResourceState(const std::shared_ptr<ResourceInterface> &resource) const;
@@ -48,7 +48,7 @@ private:
     explicit ResourceCollection(QObject *parent = nullptr);
 
     QList<std::shared_ptr<ResourceInterface>> m_resources;
-    // By state file: what the restore of its resource put in force, so that a store writes only
-    // what the run changed since.
+    // By state file: what the restore of its resource read and put in force, so that a store
+    // writes only what the run shows otherwise.
     mutable std::map<QString, std::optional<StateBaseline>> m_baselines;
 };

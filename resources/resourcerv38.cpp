@@ -521,6 +521,8 @@ ResourceState ResourceRV38::storeState()
     state[QStringLiteral("evaluation_size")] = int(evaluations.size());
     for (int i = 0; i < int(evaluations.size()); ++i)
         state[key("evaluation_%1", i)] = int(evaluations[size_t(i)]);
+    state.markList(QStringLiteral("evaluation_size"),
+                   [](int i) { return key("evaluation_%1", i); });
     state[QStringLiteral("scanTime")] = uiParameters().scanTime;
     return state;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 class StoredStateInterface;
 
@@ -37,8 +40,28 @@ public:
         return found != m_values.end() ? found->second : QVariant();
     }
 
+    // Keys the object takes as one setting: when the state is saved over another copy's file,
+    // a difference in any of them writes all of them.
+    void joinKeys(const QStringList &keys) { m_joined.push_back(keys); }
+    // A list stored as its count under sizeKey and its entries under entryKey(0 .. count - 1):
+    // one setting, written whole, and the entries a file holds beyond the count go with it.
+    void markList(const QString &sizeKey, const std::function<QString(int)> &entryKey)
+    {
+        m_lists.push_back({sizeKey, entryKey});
+    }
+
+    struct List
+    {
+        QString sizeKey;
+        std::function<QString(int)> entryKey;
+    };
+    const std::vector<QStringList> &joinedKeys() const { return m_joined; }
+    const std::vector<List> &lists() const { return m_lists; }
+
 private:
     mutable Map m_values;
+    std::vector<QStringList> m_joined;
+    std::vector<List> m_lists;
 };
 
 // The INI form of a state: every key at top level. Keys the file holds and the state does
@@ -50,21 +73,33 @@ bool saveStateToFile(const ResourceState &state, const QString &fileName);
 // with a value that cannot be read is moved aside (see prepareStoreFile).
 ResourceState loadStateFromFile(const QString &fileName);
 
-// What a run put in force from a state file: the object's own state right after its restore,
-// not the file's values, which may lack keys or hold ones the restore did not take.
+// What a state file held when a run restored from it, and what the restore put in force.
 struct StateBaseline
 {
-    ResourceState state;
-    // The file was not there: the first save makes it with every key the file still lacks.
+    // The file's values as read, in their stored form.
+    ResourceState stored;
+    // The object's own state right after its restore.
+    ResourceState held;
+    // The restore found no file to read (missing, or moved aside as unreadable): the first save
+    // writes every setting the file lacks by then.
     bool fileMissing = false;
 };
 
 // Restores object from the file (from an empty state when it is missing or unreadable).
 StateBaseline restoreStateFromFile(StoredStateInterface &object, const QString &fileName);
 
-// Writes only the keys of state whose values differ from baseline, over what the file holds by
-// then: a copy that changed nothing never writes its old values over another copy's choice, and
-// a file nothing was changed in is not replaced. Without a baseline every key is written. After
-// a save the baseline is the state. True when nothing needed writing or the write succeeded.
+// Whether a value as the file stores it reads as the value held: 5 and "5.000", true and
+// "true", a list and the text of its items are one value.
+bool sameStoredValue(const QVariant &held, const QVariant &stored);
+
+// Writes, over what the file holds by then, every setting of state (a key, a joined set of keys,
+// a list whole) that differs from what the file held at the restore: one the run changed, and one
+// the restore refused or corrected, so the file says what the run showed; a value stored in
+// another form that the restore read as it stands is no difference. A setting the file held at
+// the restore, or every one when there was no file to read, is written too when the file lacks
+// it by then: a file removed or moved aside meanwhile gets all the run holds. Another copy's
+// change to a setting this run left as it was stays, and a run with nothing to write leaves the
+// file as it is. Without a baseline every key is written. After a save the baseline is the
+// state. True when nothing needed writing or the write succeeded.
 bool saveStateChanges(const ResourceState &state, std::optional<StateBaseline> &baseline,
                       const QString &fileName);

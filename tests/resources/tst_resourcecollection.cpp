@@ -1,25 +1,161 @@
 #include "hardware/indivisiblefacilitiesrequirements.h"
 #include "hardware/modulefacilitiesinterface.h"
+#include "resources/functiongeneratorawgfilescollection.h"
+#include "resources/kt220resource.h"
+#include "resources/kw7functiongeneratorresource.h"
 #include "resources/resourcecollection.h"
 #include "resources/resourcedependence.h"
+#include "resources/resourcehx9.h"
 #include "resources/resourcemanager.h"
+#include "resources/resourcerv38.h"
 #include "resources/resourcestate.h"
 #include "support/datedfile.h"
 #include "support/frameworktestmodule.h"
 #include "support/frameworktestresource.h"
+#include "support/standarderror.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 const ModuleTypes HX2 = ModuleTypeHX2;
 const ModuleTypes RV31 = ModuleTypeRV31;
+
+// A value the store cannot read back (a hand edit, a fault): its file is moved aside.
+const QByteArray poisonedValue = QByteArrayLiteral("@Variant(\\0\\0\\0\\xb\\x7f\\xff\\xff\\xff)");
+
+using Evaluations = std::vector<EvaluationType>;
+
+// The list of a home before the copies start: the multimeter's list of the steps a user took.
+const Evaluations homeList = {EvaluationAmplitude, EvaluationMaximum,    EvaluationPeriod,
+                              EvaluationMinimum,   EvaluationPeakToPeak, EvaluationMean,
+                              EvaluationRms,       EvaluationFrequency};
+
+std::shared_ptr<ResourceInterface> instrument(const QString &kind)
+{
+    if (kind == QLatin1String("multimeter"))
+        return std::make_shared<ResourceRV38>();
+    if (kind == QLatin1String("oscilloscope"))
+        return std::make_shared<ResourceHX9>();
+    if (kind == QLatin1String("supply"))
+        return std::make_shared<KT220Resource>();
+    return std::make_shared<KW7FunctionGeneratorResource>();
+}
+
+// The measurement list of row (an oscilloscope's data row; the multimeter has one).
+void setList(ResourceInterface &resource, int row, const Evaluations &list)
+{
+    if (auto *multimeter = qobject_cast<ResourceRV38 *>(&resource)) {
+        multimeter->configureEvaluationTypes(list);
+        return;
+    }
+    auto &oscilloscope = dynamic_cast<MezzanineOscilloscopeResource &>(resource);
+    std::vector<Evaluations> lists = oscilloscope.evaluationTypes();
+    lists.at(size_t(row)) = list;
+    oscilloscope.configureEvaluationTypes(lists);
+}
+
+Evaluations listOf(ResourceInterface &resource, int row)
+{
+    if (auto *multimeter = qobject_cast<ResourceRV38 *>(&resource))
+        return multimeter->evaluationTypes();
+    return dynamic_cast<MezzanineOscilloscopeResource &>(resource).evaluationTypes().at(
+            size_t(row));
+}
+
+QString entryKey(ResourceInterface &resource, int row, int j)
+{
+    if (qobject_cast<ResourceRV38 *>(&resource))
+        return QStringLiteral("evaluation_%1").arg(j);
+    return QStringLiteral("evaluation_%1_%2").arg(row).arg(j);
+}
+
+// One setting a run changes: the list for the measuring instruments, the current for a supply.
+void changeOneSetting(ResourceInterface &resource)
+{
+    if (auto *supply = qobject_cast<KT220Resource *>(&resource)) {
+        PowerSupplyOutputOptions options = supply->outputOptions(0);
+        options.current = 0.3;
+        supply->setOutputOptions(0, options);
+        return;
+    }
+    setList(resource, 0, {EvaluationHigh, EvaluationLow});
+}
+
+// The keys of state the file lacks, or holds a value of that an instrument of kind restored from
+// it does not show as state does.
+QStringList notAsHeld(const QString &kind, const ResourceState &state, const QString &path)
+{
+    const ResourceState stored = loadStateFromFile(path);
+    const auto next = instrument(kind);
+    next->restoreState(stored);
+    const ResourceState shown = next->storeState();
+    QStringList keys;
+    for (const auto &entry : state) {
+        if (!stored.contains(entry.first) || shown.value(entry.first) != entry.second)
+            keys << entry.first;
+    }
+    return keys;
+}
+
+// A home of its own for the waveform list and its copies, for the life of the object.
+class WaveformHome
+{
+public:
+    WaveformHome()
+        : m_savedHome(qgetenv("HOME"))
+    {
+        const QString home = m_base.filePath(QStringLiteral("home"));
+        QDir().mkpath(home);
+        qputenv("HOME", QFile::encodeName(home));
+        files().restore();
+    }
+    ~WaveformHome()
+    {
+        while (files().count() > 0)
+            files().remove(0);
+        qputenv("HOME", m_savedHome);
+        files().restore();
+    }
+    WaveformHome(const WaveformHome &) = delete;
+    WaveformHome &operator=(const WaveformHome &) = delete;
+
+    static FunctionGeneratorAwgFilesCollection &files()
+    {
+        return FunctionGeneratorAwgFilesCollection::instance();
+    }
+    bool valid() const { return m_base.isValid(); }
+    // A file to import, outside the home.
+    QString source(const QString &name, const QByteArray &content) const
+    {
+        const QString path = m_base.filePath(name);
+        return putDatedFile(path, content) ? path : QString();
+    }
+
+private:
+    QTemporaryDir m_base;
+    QByteArray m_savedHome;
+};
+
+// Another copy of the program over the same home: its own object and its own restore.
+struct OtherCopy
+{
+    std::shared_ptr<ResourceInterface> resource;
+    QString path;
+    std::optional<StateBaseline> baseline;
+
+    void start() { baseline = restoreStateFromFile(*resource, path); }
+    bool close() { return saveStateChanges(resource->storeState(), baseline, path); }
+};
 
 } // namespace
 
@@ -220,6 +356,291 @@ private slots:
             QCOMPARE(contentOf(path), stored);
             QCOMPARE(QFileInfo(path).lastModified(), storedTime);
         }
+    }
+
+    // Two copies each change one item of the same measurement list, B first and A later: the
+    // list is one setting, so the file holds the later copy's list whole, never one copy's
+    // count over the other's items, and no item beyond its count.
+    void twoCopiesChangingOneListLeaveTheLaterList_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("longerLast"); // A, the longer list, closes last
+        QTest::newRow("multimeter, the longer list last") << "multimeter" << 0 << true;
+        QTest::newRow("multimeter, the shorter list last") << "multimeter" << 0 << false;
+        QTest::newRow("oscilloscope channel 1, the longer list last")
+                << "oscilloscope" << 0 << true;
+        QTest::newRow("oscilloscope channel 2, the shorter list last")
+                << "oscilloscope" << 1 << false;
+    }
+    void twoCopiesChangingOneListLeaveTheLaterList()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, row);
+        QFETCH(bool, longerLast);
+        ResourceCollection *collection = ResourceCollection::instance();
+        const auto a = instrument(kind);
+        OtherCopy b {instrument(kind), collection->resourceStateFileName(a), {}};
+        QCOMPARE(collection->resourceStateFileName(b.resource), b.path);
+        {
+            const auto home = instrument(kind);
+            setList(*home, row, homeList);
+            QVERIFY(saveStateToFile(home->storeState(), b.path));
+        }
+        b.start();
+        collection->restoreResourceState(a);
+        QCOMPARE(listOf(*a, row), homeList);
+
+        // B releases Frequency and presses High; A presses High.
+        Evaluations shorter = homeList;
+        shorter.back() = EvaluationHigh;
+        Evaluations longer = homeList;
+        longer.push_back(EvaluationHigh);
+        setList(*b.resource, row, shorter);
+        setList(*a, row, longer);
+        if (longerLast) {
+            QVERIFY(b.close());
+            collection->storeResourceState(a);
+        } else {
+            collection->storeResourceState(a);
+            QVERIFY(b.close());
+        }
+
+        const auto next = instrument(kind);
+        QCOMPARE(standardErrorOf([&] { next->restoreState(loadStateFromFile(b.path)); }),
+                 QByteArray());
+        QCOMPARE(listOf(*next, row), longerLast ? longer : shorter);
+        QVERIFY(!loadStateFromFile(b.path).contains(entryKey(*next, row, int(longer.size()) - 1))
+                || longerLast);
+    }
+
+    // A stored value the restore refused is shown as the value used instead; the close writes
+    // that, so the file says what the screen said and the next start names nothing. A value
+    // stored in another form that the restore read as it stands is left as it is stored.
+    void refusedValueIsWrittenAsShown_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("otherKey"); // a value in another form, read as it stands
+        QTest::addColumn<QString>("otherForm");
+        QTest::addColumn<QString>("otherChoice"); // another copy's choice stored meanwhile
+        const QString none;
+        QTest::newRow("supply voltage beyond its limits") << "supply"
+                                                          << "voltage"
+                                                          << "999"
+                                                          << "current"
+                                                          << "0.2000" << none;
+        QTest::newRow("supply voltage as text") << "supply"
+                                                << "voltage"
+                                                << "five"
+                                                << "current"
+                                                << "1e-1" << none;
+        QTest::newRow("multimeter list entry of no measurement") << "multimeter"
+                                                                 << "evaluation_2"
+                                                                 << "0"
+                                                                 << "scanTime"
+                                                                 << "1.000" << none;
+        QTest::newRow("oscilloscope list longer than its entries") << "oscilloscope"
+                                                                   << "evaluation_size_1"
+                                                                   << "40"
+                                                                   << "channel0_zoom"
+                                                                   << "0" << none;
+        // The refused value is this run's to replace only while the file still holds it.
+        QTest::newRow("supply voltage refused, another copy's voltage stored meanwhile")
+                << "supply"
+                << "voltage"
+                << "999"
+                << "current"
+                << "0.2000"
+                << "7.5";
+    }
+    void refusedValueIsWrittenAsShown()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, key);
+        QFETCH(QString, refused);
+        QFETCH(QString, otherKey);
+        QFETCH(QString, otherForm);
+        QFETCH(QString, otherChoice);
+        ResourceCollection *collection = ResourceCollection::instance();
+        const auto resource = instrument(kind);
+        const QString path = collection->resourceStateFileName(resource);
+        {
+            ResourceState home;
+            for (const auto &entry : instrument(kind)->storeState())
+                home[entry.first] = entry.second;
+            home[key] = refused;
+            QVERIFY(home.contains(otherKey));
+            home[otherKey] = otherForm;
+            QVERIFY(saveStateToFile(home, path));
+        }
+        const QByteArray errors =
+                standardErrorOf([&] { collection->restoreResourceState(resource); });
+        QVERIFY2(errors.contains(key.toUtf8()), errors.constData());
+        if (!otherChoice.isEmpty()) {
+            ResourceState other;
+            other[key] = otherChoice;
+            QVERIFY(saveStateToFile(other, path));
+        }
+        collection->storeResourceState(resource);
+        if (!otherChoice.isEmpty()) {
+            QCOMPARE(loadStateFromFile(path).value(key).toString(), otherChoice);
+            return;
+        }
+
+        QCOMPARE(notAsHeld(kind, resource->storeState(), path), QStringList());
+        QCOMPARE(loadStateFromFile(path).value(otherKey).toString(), otherForm);
+        const auto next = instrument(kind);
+        QCOMPARE(standardErrorOf([&] { next->restoreState(loadStateFromFile(path)); }),
+                 QByteArray());
+    }
+
+    // Channel 1's waveform was refused at the restore (its copy deleted between runs) and shows
+    // no file; a file of that name imported on channel 2 must not bring it back on channel 1.
+    void refusedWaveformStaysOffItsChannel()
+    {
+        WaveformHome waveforms;
+        QVERIFY(waveforms.valid());
+        FunctionGeneratorAwgFilesCollection &files = WaveformHome::files();
+        const QString source = waveforms.source(QStringLiteral("w1.csv"), "1;2\n3;4\n");
+        QVERIFY(!source.isEmpty());
+
+        ResourceCollection *collection = ResourceCollection::instance();
+        const auto generator = std::make_shared<KW7FunctionGeneratorResource>();
+        const QString path = collection->resourceStateFileName(generator);
+        QString imported;
+        {
+            KW7FunctionGeneratorResource before;
+            const int row = files.addCopy(source);
+            QVERIFY(row >= 0);
+            imported = files.file(row);
+            before.setMode(FunctionGeneratorMode::ArbitraryWaveform);
+            before.setAWGOptions(0, {imported, 0});
+            QVERIFY(saveStateToFile(before.storeState(), path));
+            // Its stored copy goes between the runs.
+            files.remove(row);
+            QVERIFY(files.store());
+        }
+
+        const QByteArray errors =
+                standardErrorOf([&] { collection->restoreResourceState(generator); });
+        QVERIFY2(errors.contains("awgOptions.file_0"), errors.constData());
+        QCOMPARE(generator->AWGOptiuons(0), FunctionGeneratorAWGOptions());
+        const int again = files.addCopy(source);
+        QVERIFY(again >= 0);
+        QCOMPARE(files.file(again), imported);
+        generator->setAWGOptions(1, {imported, 0});
+        collection->storeResourceState(generator);
+        QVERIFY(files.store());
+
+        KW7FunctionGeneratorResource next;
+        QCOMPARE(standardErrorOf([&] { next.restoreState(loadStateFromFile(path)); }),
+                 QByteArray());
+        QCOMPARE(next.AWGOptiuons(0), FunctionGeneratorAWGOptions());
+        QCOMPARE(next.AWGOptiuons(1), (FunctionGeneratorAWGOptions {imported, 0}));
+    }
+
+    // A waveform is its file and the signal of it that plays: one setting. B picks signal 3 of
+    // X, A picks the file Y, whose signal 1 it keeps; the later close leaves its own pair, never
+    // one copy's file with the other's signal (Y has no signal 3, so nothing would play).
+    void twoCopiesChangingOneWaveformLeaveTheLaterPair_data()
+    {
+        QTest::addColumn<bool>("fileLast"); // A, that changed the file only, closes last
+        QTest::newRow("the file changed last") << true;
+        QTest::newRow("the signal changed last") << false;
+    }
+    void twoCopiesChangingOneWaveformLeaveTheLaterPair()
+    {
+        QFETCH(bool, fileLast);
+        WaveformHome waveforms;
+        QVERIFY(waveforms.valid());
+        FunctionGeneratorAwgFilesCollection &files = WaveformHome::files();
+        const int x = files.addCopy(waveforms.source(QStringLiteral("x.csv"), "1;2;3\n4;5;6\n"));
+        const int y = files.addCopy(waveforms.source(QStringLiteral("y.csv"), "1\n2\n"));
+        QVERIFY(x >= 0 && y >= 0);
+        const FunctionGeneratorAWGOptions home = {files.file(x), 0};
+        const FunctionGeneratorAWGOptions signal = {files.file(x), 2};
+        const FunctionGeneratorAWGOptions file = {files.file(y), 0};
+        QCOMPARE(files.countSignals(x), 3);
+        QCOMPARE(files.countSignals(y), 1);
+
+        ResourceCollection *collection = ResourceCollection::instance();
+        const auto a = std::make_shared<KW7FunctionGeneratorResource>();
+        OtherCopy b {std::make_shared<KW7FunctionGeneratorResource>(),
+                     collection->resourceStateFileName(a),
+                     {}};
+        {
+            KW7FunctionGeneratorResource before;
+            before.setMode(FunctionGeneratorMode::ArbitraryWaveform);
+            before.setAWGOptions(0, home);
+            QVERIFY(saveStateToFile(before.storeState(), b.path));
+        }
+        b.start();
+        collection->restoreResourceState(a);
+        QCOMPARE(a->AWGOptiuons(0), home);
+        auto *other = qobject_cast<KW7FunctionGeneratorResource *>(b.resource.get());
+        other->setAWGOptions(0, signal);
+        a->setAWGOptions(0, file);
+        if (fileLast) {
+            QVERIFY(b.close());
+            collection->storeResourceState(a);
+        } else {
+            collection->storeResourceState(a);
+            QVERIFY(b.close());
+        }
+
+        KW7FunctionGeneratorResource next;
+        QCOMPARE(standardErrorOf([&] { next.restoreState(loadStateFromFile(b.path)); }),
+                 QByteArray());
+        QCOMPARE(next.AWGOptiuons(0), fileLast ? file : signal);
+    }
+
+    // Between the restore and the close the file gets a value that cannot be read (and is moved
+    // aside by the close), is moved aside by another copy's start, or is removed: the close
+    // writes every key the run holds, not only the setting it changed.
+    void lostFileGetsEveryKey_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("loss");
+        for (const char *kind : {"multimeter", "oscilloscope", "supply"}) {
+            for (const char *loss :
+                 {"unreadable", "moved aside", "removed", "unreadable at the restore"})
+                QTest::addRow("%s, %s", kind, loss) << kind << loss;
+        }
+    }
+    void lostFileGetsEveryKey()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, loss);
+        ResourceCollection *collection = ResourceCollection::instance();
+        const auto resource = instrument(kind);
+        const QString path = collection->resourceStateFileName(resource);
+        {
+            // A home whose values are not the fresh ones: their loss shows.
+            const auto home = instrument(kind);
+            if (auto *supply = qobject_cast<KT220Resource *>(home.get())) {
+                PowerSupplyOutputOptions options = supply->outputOptions(0);
+                options.voltage = 5.0;
+                supply->setOutputOptions(0, options);
+            } else {
+                setList(*home, 1 % (kind == QLatin1String("oscilloscope") ? 2 : 1), homeList);
+            }
+            QVERIFY(saveStateToFile(home->storeState(), path));
+        }
+        if (loss == QLatin1String("unreadable at the restore"))
+            QVERIFY(putDatedFile(path, "[General]\nvoltage=" + poisonedValue + "\n"));
+        standardErrorOf([&] { collection->restoreResourceState(resource); });
+        changeOneSetting(*resource);
+        if (loss == QLatin1String("unreadable"))
+            QVERIFY(putDatedFile(path, "[General]\nvoltage=" + poisonedValue + "\n"));
+        else if (loss == QLatin1String("moved aside"))
+            QVERIFY(QFile::rename(path, path + QStringLiteral(".corrupt-20260101-000000")));
+        else if (loss == QLatin1String("removed"))
+            QVERIFY(QFile::remove(path));
+        standardErrorOf([&] { collection->storeResourceState(resource); });
+
+        QCOMPARE(notAsHeld(kind, resource->storeState(), path), QStringList());
     }
 
     // A view that goes leaves nothing switched on; the state is stored first, so the stop

@@ -29,7 +29,8 @@ struct FunctionGeneratorSettings::Internal
 {
     static const std::vector<double> defaultImpedanceValues;
     std::vector<double> customImpedanceValues;
-    // What the last restore put in force: a close writes only what the run changed since.
+    // What the last restore read and put in force: a close writes what the run shows otherwise
+    // than the file held then, and leaves another copy's choices.
     std::optional<StateBaseline> baseline;
 };
 

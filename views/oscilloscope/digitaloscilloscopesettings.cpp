@@ -18,7 +18,8 @@ const QString fileName = QStringLiteral("DigitalOscilloscopeCommonSettings.ini")
 struct DigitalOscilloscopeSettings::Internal
 {
     int index = 0;
-    // What the last restore put in force: a close writes only what the run changed since.
+    // What the last restore read and put in force: a close writes what the run shows otherwise
+    // than the file held then, and leaves another copy's choices.
     std::optional<StateBaseline> baseline;
     // The limits a stored oscilloscope state is held against.
     std::vector<uint64_t> pointCounts {OscilloscopeDivisions::readPointLimits.begin(),

@@ -14,6 +14,27 @@ Q_DECLARE_METATYPE(std::vector<double>)
 
 using Values = std::vector<double>;
 
+namespace {
+
+// A value the store cannot read back (a hand edit, a fault).
+const QByteArray poisonedValue = QByteArrayLiteral("@Variant(\\0\\0\\0\\xb\\x7f\\xff\\xff\\xff)");
+
+// What happens to the file between the restore and the close: a value that cannot be read (the
+// close moves it aside), another copy's start moving it aside, a removal.
+bool lose(const QString &path, const QString &loss)
+{
+    if (loss == QLatin1String("unreadable"))
+        return putDatedFile(path, "[General]\nkey=" + poisonedValue + "\n");
+    const QString aside = path + QStringLiteral(".corrupt-20260101-000000");
+    if (loss == QLatin1String("moved aside"))
+        return (!QFile::exists(aside) || QFile::remove(aside)) && QFile::rename(path, aside);
+    if (loss == QLatin1String("removed"))
+        return QFile::remove(path);
+    return true;
+}
+
+} // namespace
+
 class TestFunctionGeneratorSettings : public QObject
 {
     Q_OBJECT
@@ -175,6 +196,38 @@ private slots:
             QCOMPARE(contentOf(path), stored);
             QCOMPARE(QFileInfo(path).lastModified(), storedTime);
         }
+    }
+
+    // A close writes what its run shows: a list the restore dropped values of is written as the
+    // list in force, so the next start names nothing, and a file lost between the restore and
+    // the close gets the run's list, though the run changed nothing.
+    void closeWritesWhatTheRunShows_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("loss"); // between the restore and the close
+        QTest::addColumn<Values>("shown");
+        QTest::newRow("values dropped")
+                << QByteArray("600, abc, 600, -1") << QString() << Values({600.0});
+        QTest::newRow("one value dropped") << QByteArray("0") << QString() << Values();
+        for (const char *loss : {"unreadable", "moved aside", "removed"})
+            QTest::addRow("file %s", loss)
+                    << QByteArray("600, 75") << QString::fromLatin1(loss) << Values({600.0, 75.0});
+    }
+    void closeWritesWhatTheRunShows()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, loss);
+        QFETCH(Values, shown);
+        FunctionGeneratorSettings settings;
+        const QString path = settings.stateFile();
+        QVERIFY(putDatedFile(path, "[General]\ncustomImpedanceValues=" + stored + "\n"));
+        standardErrorOf([&] { settings.restore(); });
+        QCOMPARE(settings.customImpedanceValues(), shown);
+        QVERIFY(lose(path, loss));
+        standardErrorOf([&] { settings.store(); });
+        FunctionGeneratorSettings next;
+        QCOMPARE(standardErrorOf([&] { next.restore(); }), QByteArray());
+        QCOMPARE(next.customImpedanceValues(), shown);
     }
 
     void missingFileEmptiesTheList()

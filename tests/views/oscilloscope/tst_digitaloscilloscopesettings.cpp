@@ -30,6 +30,23 @@ QString configFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
+// A value the store cannot read back (a hand edit, a fault).
+const QByteArray poisonedValue = QByteArrayLiteral("@Variant(\\0\\0\\0\\xb\\x7f\\xff\\xff\\xff)");
+
+// What happens to the file between the restore and the close: a value that cannot be read (the
+// close moves it aside), another copy's start moving it aside, a removal.
+bool lose(const QString &path, const QString &loss)
+{
+    if (loss == QLatin1String("unreadable"))
+        return putDatedFile(path, "[General]\nkey=" + poisonedValue + "\n");
+    const QString aside = path + QStringLiteral(".corrupt-20260101-000000");
+    if (loss == QLatin1String("moved aside"))
+        return (!QFile::exists(aside) || QFile::remove(aside)) && QFile::rename(path, aside);
+    if (loss == QLatin1String("removed"))
+        return QFile::remove(path);
+    return true;
+}
+
 } // namespace
 
 class TestDigitalOscilloscopeSettings : public QObject
@@ -150,6 +167,35 @@ private slots:
             QCOMPARE(contentOf(path), stored);
             QCOMPARE(QFileInfo(path).lastModified(), storedTime);
         }
+    }
+
+    // A close writes what its run shows: an index the restore corrected is written as the index
+    // in force, and a file lost between the restore and the close gets the run's index, though
+    // the run changed nothing. Afterwards the next start shows what this run showed.
+    void closeWritesWhatTheRunShows_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("loss"); // between the restore and the close
+        QTest::addColumn<int>("index");
+        QTest::newRow("index past the table") << QByteArray("7") << QString() << 0;
+        QTest::newRow("index not a number") << QByteArray("abc") << QString() << 0;
+        for (const char *loss : {"unreadable", "moved aside", "removed"})
+            QTest::addRow("file %s", loss) << QByteArray("2") << QString::fromLatin1(loss) << 2;
+    }
+    void closeWritesWhatTheRunShows()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, loss);
+        QFETCH(int, index);
+        DigitalOscilloscopeSettings settings;
+        const QString path = settings.stateFile();
+        QVERIFY(putDatedFile(path, "[General]\ncustomPointsCountIndex=" + stored + "\n"));
+        settings.restore();
+        QCOMPARE(settings.pointCountIndex(), index);
+        QVERIFY(lose(path, loss));
+        settings.store();
+        QCOMPARE(loadStateFromFile(path).value(QStringLiteral("customPointsCountIndex")).toString(),
+                 QString::number(index));
     }
 
     void restoringLeavesStateAsItIs()
