@@ -632,12 +632,7 @@ private slots:
             QVERIFY(putDatedFile(path, "[General]\nvoltage=" + poisonedValue + "\n"));
         standardErrorOf([&] { collection->restoreResourceState(resource); });
         changeOneSetting(*resource);
-        if (loss == QLatin1String("unreadable"))
-            QVERIFY(putDatedFile(path, "[General]\nvoltage=" + poisonedValue + "\n"));
-        else if (loss == QLatin1String("moved aside"))
-            QVERIFY(QFile::rename(path, path + QStringLiteral(".corrupt-20260101-000000")));
-        else if (loss == QLatin1String("removed"))
-            QVERIFY(QFile::remove(path));
+        QVERIFY(loseStoredFile(path, loss, QByteArrayLiteral("voltage")));
         standardErrorOf([&] { collection->storeResourceState(resource); });
 
         QCOMPARE(notAsHeld(kind, resource->storeState(), path), QStringList());

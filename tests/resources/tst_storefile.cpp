@@ -153,6 +153,38 @@ private:
     QByteArray m_saved;
 };
 
+// Fills the file system of filler's folder up to pages free pages with the file filler.
+bool leaveFreePages(const QString &filler, int pages)
+{
+    constexpr int pageSize = 4096;
+    const QByteArray folder = QFile::encodeName(QFileInfo(filler).absolutePath());
+    const auto freePages = [&folder] {
+        struct statvfs info;
+        return ::statvfs(folder.constData(), &info) == 0
+                ? qint64(info.f_bavail * info.f_frsize / pageSize)
+                : -1;
+    };
+    QFile file(filler);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(pageSize, 'f');
+    qint64 size = 0;
+    while (file.write(block) == block.size())
+        size += pageSize;
+    for (int tries = 0; tries < 64 && freePages() != pages; ++tries) {
+        if (freePages() > pages) {
+            if (!file.seek(size) || file.write(block) != block.size())
+                return false;
+            size += pageSize;
+        } else {
+            size -= pageSize;
+            if (size < 0 || !file.resize(size))
+                return false;
+        }
+    }
+    return freePages() == pages;
+}
+
 // A small file system of its own at folder while it lives, as a nearly full disk is met.
 // Mounting needs root; without it ok() is false.
 class SmallFileSystem
@@ -179,28 +211,7 @@ public:
     QString error() const { return QString::fromLocal8Bit(std::strerror(m_error)); }
 
     // Fills the file system up to pages free pages with the file at path.
-    bool leaveFree(const QString &path, int pages) const
-    {
-        QFile filler(path);
-        if (!filler.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-            return false;
-        const QByteArray block(pageSize, 'f');
-        qint64 size = 0;
-        while (filler.write(block) == block.size())
-            size += pageSize;
-        for (int tries = 0; tries < 64 && freePages() != pages; ++tries) {
-            if (freePages() > pages) {
-                if (!filler.seek(size) || filler.write(block) != block.size())
-                    return false;
-                size += pageSize;
-            } else {
-                size -= pageSize;
-                if (size < 0 || !filler.resize(size))
-                    return false;
-            }
-        }
-        return freePages() == pages;
-    }
+    bool leaveFree(const QString &path, int pages) const { return leaveFreePages(path, pages); }
     int freePages() const
     {
         struct statvfs info;
@@ -339,37 +350,6 @@ private:
     QString m_why;
     bool m_mounted = false;
 };
-
-// Fills the file system at folder up to pages free pages with a file in it.
-bool leaveFreePages(const QString &folder, int pages)
-{
-    constexpr int pageSize = 4096;
-    const auto freePages = [&folder] {
-        struct statvfs info;
-        return ::statvfs(QFile::encodeName(folder).constData(), &info) == 0
-                ? qint64(info.f_bavail * info.f_frsize / pageSize)
-                : -1;
-    };
-    QFile filler(folder + QStringLiteral("/filler"));
-    if (!filler.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return false;
-    const QByteArray block(pageSize, 'f');
-    qint64 size = 0;
-    while (filler.write(block) == block.size())
-        size += pageSize;
-    for (int tries = 0; tries < 64 && freePages() != pages; ++tries) {
-        if (freePages() > pages) {
-            if (!filler.seek(size) || filler.write(block) != block.size())
-                return false;
-            size += pageSize;
-        } else {
-            size -= pageSize;
-            if (size < 0 || !filler.resize(size))
-                return false;
-        }
-    }
-    return freePages() == pages;
-}
 
 // Fills the file system at folder with empty files up to inodes free inodes.
 bool leaveFreeInodes(const QString &folder, int inodes)
@@ -1165,7 +1145,7 @@ private slots:
         const QByteArray hand = "[General]\nhand=kept\nvoltage=2.5\n";
         writeFile(path, hand);
         if (fill == QLatin1String("pages"))
-            QVERIFY(leaveFreePages(root, level));
+            QVERIFY(leaveFreePages(root + QStringLiteral("/filler"), level));
         else if (fill == QLatin1String("inodes"))
             QVERIFY(leaveFreeInodes(root, level));
         const auto said = [&] { return traceMentioning(path).join(QLatin1Char('\n')); };

@@ -21,3 +21,23 @@ inline QByteArray contentOf(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// A value the store cannot read back (a hand edit, a fault).
+inline const QByteArray unreadableStoredValue =
+        QByteArrayLiteral("@Variant(\\0\\0\\0\\xb\\x7f\\xff\\xff\\xff)");
+
+// What happens to a stored file between a run's restore and its close: "unreadable" gives key a
+// value that cannot be read (the close moves it aside), "moved aside" is another copy's start
+// moving it aside, "removed" its removal; anything else leaves it.
+inline bool loseStoredFile(const QString &path, const QString &loss,
+                           const QByteArray &key = QByteArrayLiteral("key"))
+{
+    if (loss == QLatin1String("unreadable"))
+        return putDatedFile(path, "[General]\n" + key + "=" + unreadableStoredValue + "\n");
+    const QString aside = path + QStringLiteral(".corrupt-20260101-000000");
+    if (loss == QLatin1String("moved aside"))
+        return (!QFile::exists(aside) || QFile::remove(aside)) && QFile::rename(path, aside);
+    if (loss == QLatin1String("removed"))
+        return QFile::remove(path);
+    return true;
+}

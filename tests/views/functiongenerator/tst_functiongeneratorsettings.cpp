@@ -14,27 +14,6 @@ Q_DECLARE_METATYPE(std::vector<double>)
 
 using Values = std::vector<double>;
 
-namespace {
-
-// A value the store cannot read back (a hand edit, a fault).
-const QByteArray poisonedValue = QByteArrayLiteral("@Variant(\\0\\0\\0\\xb\\x7f\\xff\\xff\\xff)");
-
-// What happens to the file between the restore and the close: a value that cannot be read (the
-// close moves it aside), another copy's start moving it aside, a removal.
-bool lose(const QString &path, const QString &loss)
-{
-    if (loss == QLatin1String("unreadable"))
-        return putDatedFile(path, "[General]\nkey=" + poisonedValue + "\n");
-    const QString aside = path + QStringLiteral(".corrupt-20260101-000000");
-    if (loss == QLatin1String("moved aside"))
-        return (!QFile::exists(aside) || QFile::remove(aside)) && QFile::rename(path, aside);
-    if (loss == QLatin1String("removed"))
-        return QFile::remove(path);
-    return true;
-}
-
-} // namespace
-
 class TestFunctionGeneratorSettings : public QObject
 {
     Q_OBJECT
@@ -223,7 +202,7 @@ private slots:
         QVERIFY(putDatedFile(path, "[General]\ncustomImpedanceValues=" + stored + "\n"));
         standardErrorOf([&] { settings.restore(); });
         QCOMPARE(settings.customImpedanceValues(), shown);
-        QVERIFY(lose(path, loss));
+        QVERIFY(loseStoredFile(path, loss));
         standardErrorOf([&] { settings.store(); });
         FunctionGeneratorSettings next;
         QCOMPARE(standardErrorOf([&] { next.restore(); }), QByteArray());
