@@ -103,7 +103,7 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     // Takes index out of the list this run shows, renumbering the rest; its file is left alone.
     void takeOut(int index);
     // Takes index out as a removal or an eviction: its copy, when the entry's digest proves it
-    // is and the stored list held the entry when this run last looked, waits for finishRemovals.
+    // is, waits for finishRemovals, which deletes it only while no other entry names its path.
     void drop(int index);
     // Takes index out as an entry whose file is missing: nothing is deleted for it.
     void forget(int index)

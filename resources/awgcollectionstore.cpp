@@ -229,10 +229,7 @@ void FunctionGeneratorAwgFilesCollection::Internal::drop(int index)
     const QByteArray name = QFile::encodeName(path);
     struct stat before;
     struct stat after;
-    // A row whose import another copy removed deletes nothing: the file at its name, whatever
-    // its content, is not its copy any more.
-    if (!forgotten.contains(path) && !kept.digest.isEmpty()
-        && ::lstat(name.constData(), &before) == 0 && S_ISREG(before.st_mode)
+    if (!kept.digest.isEmpty() && ::lstat(name.constData(), &before) == 0 && S_ISREG(before.st_mode)
         && before.st_size == kept.size && createSignature(path) == kept.digest
         && ::lstat(name.constData(), &after) == 0 && PendingRemoval::sameFile(before, after)) {
         const PendingRemoval removal {ids.value(path), path, after};

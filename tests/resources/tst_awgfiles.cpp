@@ -9,7 +9,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -1698,23 +1697,23 @@ void TestAwgFiles::importStaysListed()
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
     } else if (road == "idle, held") {
-        // The real pause: a wait shows in the time a store takes.
-        FunctionGeneratorAwgFilesCollection::setMergeLockPause({});
+        // Every try of the lock after the first is a wait, counted.
+        int waits = 0;
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([&waits](int) { ++waits; });
         const int held = holdMergeLock();
-        QElapsedTimer timer;
         {
             FunctionGeneratorAwgFilesCollection other;
-            timer.start();
             import(other, "g.csv", "9\n");
-            QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+            // A store with changes waits a moment at most, then keeps them aside.
+            QVERIFY2(waits > 0 && waits <= 15, qPrintable(QString::number(waits)));
         }
         QCOMPARE(journals().size(), 1);
         {
             // The generator opened and closed, nothing changed.
             FunctionGeneratorAwgFilesCollection idle;
-            timer.restart();
+            waits = 0;
             QVERIFY(idle.store());
-            QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+            QCOMPARE(waits, 0);
             QCOMPARE(journals().size(), 1);
         }
         ::close(held);
@@ -1917,8 +1916,8 @@ void TestAwgFiles::importStaysListed()
                                                .value("awgDataSignatures")
                                                .toStringList();
         // A start merging count journals over unseen more entries, left under one stopped holder,
-        // each removing one entry: how long it takes.
-        const auto startOver = [&](int count, int unseen) -> qint64 {
+        // each removing one entry: the work it does.
+        const auto startOver = [&](int count, int unseen) {
             QStringList paths = listed;
             QStringList digests = signatures;
             for (int i = 0; i < unseen; ++i) {
@@ -1946,30 +1945,30 @@ void TestAwgFiles::importStaysListed()
                                             .arg(i, 6, 10, QLatin1Char('0')),
                           QJsonDocument(journal).toJson(QJsonDocument::Compact));
             }
-            QElapsedTimer timer;
-            timer.start();
-            FunctionGeneratorAwgFilesCollection other; // merges them all at its start
-            const qint64 took = timer.nsecsElapsed();
-            if (!journals().isEmpty() || storedList().size() != paths.size() - count)
-                return -1;
-            return took;
+            FunctionGeneratorAwgFilesCollection::resetWorkCounts();
+            {
+                FunctionGeneratorAwgFilesCollection other; // merges them all at its start
+            }
+            const FunctionGeneratorAwgFilesCollection::WorkCounts work =
+                    FunctionGeneratorAwgFilesCollection::workCounts();
+            const bool merged = journals().isEmpty() && storedList().size() == paths.size() - count;
+            return std::make_pair(merged, work);
         };
-        // Ten times the journals over ten times the entries take at most a hundred times as long
-        // (less the cost of any start): folded in one pass, each entry looked up once. A guard
-        // against work growing faster than that product, measured against itself in this run,
-        // the best of three of each; a lookup of each entry along the list took thrice as long.
-        qint64 few = std::numeric_limits<qint64>::max();
-        qint64 many = std::numeric_limits<qint64>::max();
-        for (int round = 0; round < 3; ++round) {
-            const qint64 tookFew = startOver(30, 100);
-            QVERIFY(tookFew > 0);
-            const qint64 tookMany = startOver(300, 1000);
-            QVERIFY(tookMany > 0);
-            few = std::min(few, tookFew);
-            many = std::min(many, tookMany);
-        }
-        QVERIFY2(many < 150 * few,
-                 qPrintable(QStringLiteral("%1 ns against %2 ns").arg(many).arg(few)));
+        // Ten times the journals over ten times the entries take at most a hundred times the
+        // work: folded in one pass, each entry looked up once. A lookup of each entry along the
+        // list took a thousand times; the list is parsed once, each journal once.
+        const auto few = startOver(30, 100);
+        QVERIFY(few.first);
+        const auto many = startOver(300, 1000);
+        QVERIFY(many.first);
+        QCOMPARE(few.second.listParses, qint64(1));
+        QCOMPARE(many.second.listParses, qint64(1));
+        QCOMPARE(few.second.journalParses, qint64(30));
+        QCOMPARE(many.second.journalParses, qint64(300));
+        QVERIFY2(few.second.lookups > 0 && many.second.lookups < 110 * few.second.lookups,
+                 qPrintable(QStringLiteral("%1 lookups against %2")
+                                    .arg(many.second.lookups)
+                                    .arg(few.second.lookups)));
         QCOMPARE(storedList().size(), listed.size() + 1000 - 300);
     } else if (road.startsWith("three copies")) {
         // Side by side: the lock now and then busy for longer than a store waits, and now and
@@ -2423,7 +2422,9 @@ void TestAwgFiles::importStaysListed()
         removed << "a.csv";
         kept.insert("a.csv", "1\n");
     } else if (road == "removed, backup restored") {
-        QCOMPARE(QProcess::execute("cp", {"-a", folder, home.path("backup")}), 0);
+        // A snapshot of hard links, as backup tools keep them: restored, each file is the very
+        // file it was.
+        QCOMPARE(QProcess::execute("cp", {"-al", folder, home.path("backup")}), 0);
         {
             FunctionGeneratorAwgFilesCollection running;
             running.remove(running.indexOf(folder + "b.csv"));
@@ -2432,7 +2433,7 @@ void TestAwgFiles::importStaysListed()
         QVERIFY(!QFileInfo::exists(folder + "b.csv"));
         imports.remove("b.csv");
         removed << "b.csv";
-        QCOMPARE(QProcess::execute("cp", {"-a", home.path("backup") + "/.", folder}), 0);
+        QCOMPARE(QProcess::execute("cp", {"-al", home.path("backup") + "/.", folder}), 0);
         kept.insert("b.csv", "2\n");
     } else if (road == "stale eviction") {
         onlyListedCopies = true;
