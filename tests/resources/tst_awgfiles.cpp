@@ -1998,7 +1998,7 @@ void TestAwgFiles::importStaysListed()
         };
         for (int k = 0; k < 3; ++k)
             start(k);
-        QRandomGenerator random(oneContent       ? (kills ? 113 : 112)
+        QRandomGenerator random(oneContent       ? (kills ? 114 : 112)
                                         : shared ? (kills ? 111 : 110)
                                                  : 106);
         int held = -1;
