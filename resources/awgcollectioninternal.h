@@ -105,14 +105,6 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     // Takes index out as a removal or an eviction: its copy, when the entry's digest proves it
     // is, waits for finishRemovals, which deletes it only while no other entry names its path.
     void drop(int index);
-    // Takes index out as an entry whose file is missing: nothing is deleted for it.
-    void forget(int index)
-    {
-        unnamed.remove(files.at(index));
-        if (files.count(files.at(index)) == 1)
-            signatures.remove(files.at(index));
-        takeOut(index);
-    }
     // Deletes the copies waiting whose path no entry of stored names but their own.
     void finishRemovals(const StoredList &stored);
     // The least recently used file no channel pins; -1 when every file is pinned.

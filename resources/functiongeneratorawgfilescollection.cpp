@@ -380,9 +380,7 @@ void FunctionGeneratorAwgFilesCollection::update(const QString &picked)
         } else if (path == picked) {
             // Missing is not a removal of the copy: nothing is deleted for it, now or at a start,
             // and a file that comes back (the drive, a copy moved back, a backup) stays.
-            m_d->forget(index);
-            store();
-            emit removed(index);
+            remove(index);
         } else {
             if (!m_d->forgotten.contains(path)) {
                 m_d->carried.append(
