@@ -2027,6 +2027,9 @@ void TestAwgFiles::importStaysListed()
             const QByteArray content = QByteArray(oneContent ? "name " : "")
                     + QByteArray::number(oneContent ? picked : serial) + "\n";
             if (action < 5 && copy.count() < FunctionGeneratorAwgFilesCollection::maxFiles - 1) {
+                // Compared with every listed file first, as the importer asks; added all the same.
+                if (oneContent)
+                    copy.findByContent(source(name, content));
                 import(copy, name, content);
                 importOf.insert(imported, serial);
                 seen[which].insert(imported, serial);
@@ -2471,7 +2474,11 @@ void TestAwgFiles::importStaysListed()
         }
         QVERIFY(!QFileInfo::exists(folder + "c.csv"));
         imports.remove("c.csv");
-        import(stale, "d.csv", "4\n"); // its store finds c.csv removed
+        const bool held = road.endsWith("held");
+        // Its store finds c.csv removed; while the lock is held, a store of the removal of the row
+        // keeps it aside, the row not known to be stale.
+        if (!held)
+            import(stale, "d.csv", "4\n");
         {
             // The same file imported again under its name.
             FunctionGeneratorAwgFilesCollection later;
@@ -2479,15 +2486,14 @@ void TestAwgFiles::importStaysListed()
             QCOMPARE(imported, QStringLiteral("c.csv"));
             QVERIFY(later.store());
         }
-        int held = -1;
-        if (road.endsWith("held"))
-            held = holdMergeLock();
+        const int lock = held ? holdMergeLock() : -1;
         // The stale row's user removes it: another import's entry and file stay.
         stale.remove(stale.indexOf(folder + "c.csv"));
         QVERIFY(stale.store());
+        QCOMPARE(journals().size(), held ? 1 : 0);
         QCOMPARE(contentAt(folder + "c.csv"), QByteArray("3\n"));
-        if (held >= 0)
-            ::close(held);
+        if (lock >= 0)
+            ::close(lock);
         QVERIFY(stale.store()); // the close
     } else if (road == "save refused") {
         FunctionGeneratorAwgFilesCollection refused;
