@@ -2794,13 +2794,15 @@ void TestAwgFiles::movedCopiesBeyondTheLimit()
 namespace {
 
 // "a1 b2": entries a and b with the stored digests 1 and 2 (another digit, another file); "a" has
-// none.
+// none. "b2:x": made by import x; without one, the identity its path and digest make, as a list
+// written before identities were kept gives it.
 AwgList awgList(const QString &text)
 {
     AwgList list;
     for (const QString &item : text.split(' ', Qt::SkipEmptyParts)) {
-        const QString digest = item.mid(1);
-        list.append({item.left(1), digest.isEmpty() ? QString() : "5;0;" + digest.repeated(40)});
+        const QString digest = item.section(':', 0, 0).mid(1);
+        list.append({item.left(1), digest.isEmpty() ? QString() : "5;0;" + digest.repeated(40),
+                     item.section(':', 1)});
     }
     return list;
 }
@@ -2862,6 +2864,26 @@ void TestAwgFiles::mergeOfOneRun_data()
                                                                                  << ""
                                                                                  << "a5"
                                                                                  << "a5";
+    // The same file imported again under the name: another import, which a stale row's removal
+    // leaves alone.
+    QTest::newRow("removed here, the same file imported under its name since") << "a1:x b2:y"
+                                                                               << "a1:x"
+                                                                               << "a1:x b2:z"
+                                                                               << "a1 b2";
+    QTest::newRow("the copy changed in place, by identity") << "a1:x"
+                                                            << "a4:x"
+                                                            << "a1:x"
+                                                            << "a4";
+    // A row hashed anew (another copy's file of that name since) is no change of an import the
+    // disk no longer holds: it stays removed, and the other import keeps the name.
+    QTest::newRow("removed by another copy, its row hashed anew since") << "a1:x b2:y"
+                                                                        << "a1:x b4:y"
+                                                                        << "a1:x b4:z"
+                                                                        << "a1 b4";
+    QTest::newRow("removed by another copy, its row hashed anew, the name free") << "a1:x b2:y"
+                                                                                 << "a1:x b4:y"
+                                                                                 << "a1:x"
+                                                                                 << "a1";
     // A list gone or spoilt: the store merges over what it last read.
     QTest::newRow("over the list last read") << "a1 b2"
                                              << "a1 b2 c3"
