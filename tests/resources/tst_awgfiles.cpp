@@ -2811,7 +2811,9 @@ QString awgText(const AwgList &list)
 {
     QStringList items;
     for (const AwgListEntry &entry : list)
-        items << entry.path + entry.signature.mid(4, 1);
+        items << entry.path + entry.signature.mid(4, 1)
+                        + (entry.id.isEmpty() || entry.id.startsWith('=') ? QString()
+                                                                          : ":" + entry.id);
     return items.join(' ');
 }
 
@@ -2869,21 +2871,21 @@ void TestAwgFiles::mergeOfOneRun_data()
     QTest::newRow("removed here, the same file imported under its name since") << "a1:x b2:y"
                                                                                << "a1:x"
                                                                                << "a1:x b2:z"
-                                                                               << "a1 b2";
+                                                                               << "a1:x b2:z";
     QTest::newRow("the copy changed in place, by identity") << "a1:x"
                                                             << "a4:x"
                                                             << "a1:x"
-                                                            << "a4";
+                                                            << "a4:x";
     // A row hashed anew (another copy's file of that name since) is no change of an import the
     // disk no longer holds: it stays removed, and the other import keeps the name.
     QTest::newRow("removed by another copy, its row hashed anew since") << "a1:x b2:y"
                                                                         << "a1:x b4:y"
                                                                         << "a1:x b4:z"
-                                                                        << "a1 b4";
+                                                                        << "a1:x b4:z";
     QTest::newRow("removed by another copy, its row hashed anew, the name free") << "a1:x b2:y"
                                                                                  << "a1:x b4:y"
                                                                                  << "a1:x"
-                                                                                 << "a1";
+                                                                                 << "a1:x";
     // A list gone or spoilt: the store merges over what it last read.
     QTest::newRow("over the list last read") << "a1 b2"
                                              << "a1 b2 c3"
