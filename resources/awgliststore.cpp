@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -30,7 +31,7 @@ const QString kRemovedKey = QStringLiteral("awgRemovedEntries");
 // program deletes a file at a start for them.
 const QString kRemovedCopiesKey = QStringLiteral("awgRemovedCopies");
 // One entry per copy whose deletion a store began:
-// "<device>;<inode>;<size>;<modified s>;<modified ns>;<identity>;<path>".
+// "<device>;<inode>;<size>;<modified s>;<modified ns>;<identity, percent-encoded>;<path>".
 const QString kPendingKey = QStringLiteral("awgPendingDeletions");
 
 // The index of each entry's identity in list, the first when one is there twice; identities
@@ -72,13 +73,10 @@ QString newIdentity()
             QByteArray(reinterpret_cast<const char *>(words), int(sizeof words)).toHex());
 }
 
+// A random identity is hex digits: "=" and a signature's characters tell this one from any.
 QString derivedIdentity(const QString &path, const QString &signature)
 {
-    return QLatin1Char('=')
-            + QString::fromLatin1(
-                    QCryptographicHash::hash((signature + QLatin1Char('\n') + path).toUtf8(),
-                                             QCryptographicHash::Md5)
-                            .toHex());
+    return QLatin1Char('=') + signature + QLatin1Char('|') + path;
 }
 
 QString listFilePath()
@@ -102,9 +100,10 @@ StoredList storedEntries(const ResourceState &state)
     entries.reserve(paths.size());
     for (int k = 0; k < paths.size(); ++k) {
         StoredEntry entry(paths.at(k), signatures.value(k));
+        // "<identity>;<path>": the path ends it, and the identity may hold any character.
         const QString &item = k < ids.size() ? ids.at(k) : QString();
-        const int split = item.indexOf(QLatin1Char(';'));
-        if (split > 0 && item.midRef(split + 1) == entry.path)
+        const int split = item.size() - entry.path.size() - 1;
+        if (split > 0 && item.at(split) == QLatin1Char(';') && item.endsWith(entry.path))
             entry.id = item.left(split);
         else
             entry.id = derivedIdentity(entry.path, entry.signature);
@@ -245,7 +244,7 @@ QString PendingRemoval::toStored() const
             .arg(qint64(proved.st_size))
             .arg(qint64(proved.st_mtim.tv_sec))
             .arg(qint64(proved.st_mtim.tv_nsec))
-            .arg(id, path);
+            .arg(QString::fromLatin1(QUrl::toPercentEncoding(id)), path);
 }
 
 bool PendingRemoval::fromStored(const QString &item, PendingRemoval *removal)
@@ -260,7 +259,7 @@ bool PendingRemoval::fromStored(const QString &item, PendingRemoval *removal)
     got.proved.st_size = off_t(parts.at(2).toLongLong(&read[2]));
     got.proved.st_mtim.tv_sec = time_t(parts.at(3).toLongLong(&read[3]));
     got.proved.st_mtim.tv_nsec = long(parts.at(4).toLongLong(&read[4]));
-    got.id = parts.at(5).toString();
+    got.id = QUrl::fromPercentEncoding(parts.at(5).toLatin1());
     got.path = item.section(QLatin1Char(';'), 6);
     if (!std::all_of(std::begin(read), std::end(read), [](bool ok) { return ok; })
         || got.path.isEmpty())
