@@ -58,16 +58,18 @@ QJsonArray identitiesToJson(const AwgList &list)
 AwgList entriesFromJson(const QJsonArray &array, const QJsonArray &ids)
 {
     AwgList list;
+    list.reserve(array.size());
     const bool identified = ids.size() == array.size();
-    for (int k = 0; k < array.size(); ++k) {
-        const QJsonArray pair = array.at(k).toArray();
+    int k = 0;
+    for (const QJsonValue &value : array) {
+        const QJsonArray pair = value.toArray();
+        const int at = k++;
         if (pair.size() != 2 || !pair.at(0).isString())
             continue;
-        AwgListEntry entry(pair.at(0).toString(), pair.at(1).toString());
-        entry.id = identified ? ids.at(k).toString() : QString();
-        if (entry.id.isEmpty())
-            entry.id = entry.identity();
-        list.append(entry);
+        list.append({pair.at(0).toString(), pair.at(1).toString(),
+                     identified ? ids.at(at).toString() : QString()});
+        if (list.last().id.isEmpty())
+            list.last().id = list.last().identity();
     }
     return list;
 }

@@ -42,11 +42,11 @@ QHash<QString, int> identityIndices(const StoredList &list, QStringList &identit
     indices.reserve(list.size());
     identities.clear();
     identities.reserve(list.size());
-    for (int k = 0; k < list.size(); ++k) {
-        identities.append(list.at(k).identity());
-        if (!indices.contains(identities.at(k)))
-            indices.insert(identities.at(k), k);
-    }
+    for (const StoredEntry &entry : list)
+        identities.append(entry.id.isEmpty() ? entry.identity() : entry.id);
+    // From the last: the first of one identity is inserted last, and stays.
+    for (int k = list.size() - 1; k >= 0; --k)
+        indices.insert(identities.at(k), k);
     return indices;
 }
 
@@ -360,12 +360,13 @@ StoredList merged(const StoredList &base, const StoredList &ours, const StoredLi
     StoredList result;
     result.reserve(ours.size() + disk.size());
     QSet<QString> donePaths;
-    QSet<QString> doneIds;
+    donePaths.reserve(ours.size() + disk.size());
     for (int k = 0; k < ours.size(); ++k) {
         const StoredEntry &entry = ours.at(k);
         const QString &id = ourIds.at(k);
         lookups += 2;
-        if (doneIds.contains(id) || donePaths.contains(entry.path))
+        // An import once, and a path once.
+        if (inOurs.value(id) != k || donePaths.contains(entry.path))
             continue;
         const auto before = inBase.constFind(id);
         const auto now = inDisk.constFind(id);
@@ -385,21 +386,22 @@ StoredList merged(const StoredList &base, const StoredList &ours, const StoredLi
             taken = changed ? &entry : &disk.at(*now);
         }
         result.append(*taken);
-        result.last().id = id;
+        if (taken->id.isEmpty())
+            result.last().id = id;
         donePaths.insert(taken->path);
-        doneIds.insert(id);
     }
     for (int k = 0; k < disk.size(); ++k) {
         const StoredEntry &entry = disk.at(k);
         const QString &id = diskIds.at(k);
         lookups += 3;
-        if (doneIds.contains(id) || donePaths.contains(entry.path)
-            || (inBase.contains(id) && !inOurs.contains(id)))
+        // Taken above, removed by this run, or there before.
+        if (inOurs.contains(id) || inBase.contains(id) || inDisk.value(id) != k
+            || donePaths.contains(entry.path))
             continue;
         result.append(entry);
-        result.last().id = id;
+        if (entry.id.isEmpty())
+            result.last().id = id;
         donePaths.insert(entry.path);
-        doneIds.insert(id);
     }
     if (removals) {
         const QString now = QString::number(QDateTime::currentMSecsSinceEpoch());
