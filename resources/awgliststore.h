@@ -1,8 +1,9 @@
 #pragma once
 
 // The stored waveform list as data: its entries read from and written to the list's state, the
-// digests kept with them, and how one run's changes are told and merged into the list on disk
-// (mergedAwgList). Nothing here touches the data folder. Internal to the waveform list
+// digests and import identities kept with them, and how one run's changes are told and merged
+// into the list on disk (mergedAwgList). Nothing here touches the data folder but the deletion
+// of a copy a removal proved (PendingRemoval). Internal to the waveform list
 // (functiongeneratorawgfilescollection.cpp).
 
 #include "resources/awglistjournal.h"

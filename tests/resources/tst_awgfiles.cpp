@@ -2438,6 +2438,14 @@ void TestAwgFiles::importStaysListed()
         removed << "b.csv";
         QCOMPARE(QProcess::execute("cp", {"-al", home.path("backup") + "/.", folder}), 0);
         kept.insert("b.csv", "2\n");
+        // As a program that keeps no identities reads it: a digest per entry, and no copy of a
+        // removal for its start to delete.
+        const QSettings list(listPath(), QSettings::IniFormat);
+        const QStringList signatures = list.value("awgDataSignatures").toStringList();
+        QCOMPARE(signatures.size(), storedList().size());
+        for (const QString &signature : signatures)
+            QCOMPARE(signature.split(';').size(), 3);
+        QCOMPARE(list.value("awgRemovedCopies").toStringList(), QStringList());
     } else if (road == "stale eviction") {
         onlyListedCopies = true;
         {
@@ -2491,6 +2499,16 @@ void TestAwgFiles::importStaysListed()
         stale.remove(stale.indexOf(folder + "c.csv"));
         QVERIFY(stale.store());
         QCOMPARE(journals().size(), held ? 1 : 0);
+        if (held) {
+            // Each entry a path and a signature, as a program that keeps no identities reads it.
+            const QJsonObject journal =
+                    QJsonDocument::fromJson(contentAt(settings + journals().value(0))).object();
+            for (const char *key : {"base", "ours"}) {
+                QVERIFY(!journal.value(key).toArray().isEmpty());
+                for (const QJsonValue &entry : journal.value(key).toArray())
+                    QCOMPARE(entry.toArray().size(), 2);
+            }
+        }
         QCOMPARE(contentAt(folder + "c.csv"), QByteArray("3\n"));
         if (lock >= 0)
             ::close(lock);
