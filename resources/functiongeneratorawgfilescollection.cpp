@@ -491,15 +491,15 @@ void FunctionGeneratorAwgFilesCollection::restore()
             m_d->base = folded(storedEntries(state), merging, record, mergedNow, written.removals);
             written.journals = AwgListJournal::recorded(
                     state.value(AwgListJournal::recordKey()).toStringList(), mergedNow);
-            const bool pending = !pendingOf(state).isEmpty();
             written.pending = pendingOf(state);
             // Finished only where the copies can be seen; else they wait for a start that can.
-            if (!folder.isEmpty()) {
+            const bool finished = !written.pending.isEmpty() && !folder.isEmpty();
+            if (finished) {
                 awgfiles::deletePending(written.pending, m_d->base, false);
                 written.pending.clear();
             }
             // Journals the list records already are only removed.
-            if ((mergedNow.isEmpty() && !pending) || writeList(m_d->base, listPath, written)) {
+            if ((mergedNow.isEmpty() && !finished) || writeList(m_d->base, listPath, written)) {
                 for (const AwgListJournal &journal : merging)
                     QFile::remove(journal.path);
             }
