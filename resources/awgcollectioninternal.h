@@ -26,29 +26,6 @@ class ResourceState;
 
 namespace awgfiles {
 
-// A copy a removal or an eviction took off the list, deleted only once a stored list no longer
-// names it: until then a start offers it again, and must find it. The file as it was proved the
-// entry's copy; another file at its name since is left alone.
-struct PendingRemoval
-{
-    QString path;
-    struct stat proved;
-
-    static bool sameFile(const struct stat &a, const struct stat &b)
-    {
-        return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
-                && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-    }
-
-    void deleteIfSame() const
-    {
-        struct stat now;
-        if (::lstat(QFile::encodeName(path).constData(), &now) == 0 && S_ISREG(now.st_mode)
-            && sameFile(now, proved))
-            QFile::remove(path);
-    }
-};
-
 enum class ListStore {
     Stored,
     Failed,
@@ -61,6 +38,7 @@ struct FunctionGeneratorAwgFilesCollection::Internal
 {
     using ListStore = awgfiles::ListStore;
     using PendingRemoval = awgfiles::PendingRemoval;
+    using PendingRemovals = awgfiles::PendingRemovals;
     using StoredList = awgfiles::StoredList;
     using KeptSignature = awgfiles::KeptSignature;
 
@@ -71,6 +49,8 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     // Every import compares the new file with each listed one; hashing the whole list again each
     // time froze the window for seconds with large files. By path of a listed file.
     QHash<QString, KeptSignature> signatures;
+    // The identity of the import each listed file is, by its path.
+    QHash<QString, QString> ids;
     // The file findByContent was last asked about: the import that follows copies it, and the
     // copy takes this digest instead of being hashed again.
     QString askedPath;
@@ -91,7 +71,7 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     // before it went, and record it later.
     QSet<QString> withdrawn;
     // Copies taken off the list whose deletion waits for a stored list without them.
-    QVector<PendingRemoval> removals;
+    PendingRemovals removals;
     // This run's imports whose list could not be stored, as long as no list or journal stored since
     // names them: a removal (its importer refusing it) deletes the copy at once, for no start will
     // ever offer it.
@@ -107,7 +87,7 @@ struct FunctionGeneratorAwgFilesCollection::Internal
         for (int index : useOrder) {
             const QString &path = files.at(index);
             if (!forgotten.contains(path))
-                list.append({path, signatures.value(path).toStored()});
+                list.append({path, signatures.value(path).toStored(), ids.value(path)});
         }
         return list + carried;
     }
@@ -123,9 +103,9 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     // Takes index out of the list this run shows, renumbering the rest; its file is left alone.
     void takeOut(int index);
     // Takes index out as a removal or an eviction: its copy, when the entry's digest proves it
-    // is, waits for finishRemovals.
+    // is, waits for finishRemovals, which deletes it only while no other entry names its path.
     void drop(int index);
-    // Deletes the copies waiting whose entry stored names no more.
+    // Deletes the copies waiting whose path no entry of stored names but their own.
     void finishRemovals(const StoredList &stored);
     // The least recently used file no channel pins; -1 when every file is pinned.
     int leastRecentlyUsedUnpinned() const

@@ -16,28 +16,16 @@ using awgfiles::folded;
 using awgfiles::KeptSignature;
 using awgfiles::listFilePath;
 using awgfiles::listKey;
+using awgfiles::ListRecord;
 using awgfiles::ListStore;
 using awgfiles::mergedRemembering;
 using awgfiles::nameInUse;
+using awgfiles::pendingOf;
 using awgfiles::recordOf;
 using awgfiles::RemovalRecord;
 using awgfiles::storedEntries;
 using awgfiles::StoredEntry;
 using awgfiles::writeList;
-
-namespace {
-
-// Whether a stored entry is the copy a row of that name has: their digests match. A side without
-// one (a list written before digests were kept) proves no other copy either, and the name
-// stands for it.
-bool sameCopyOrUnproved(const QString &signature, const QString &other)
-{
-    const QByteArray digest = KeptSignature::fromStored(signature).digest;
-    const QByteArray otherDigest = KeptSignature::fromStored(other).digest;
-    return digest.isEmpty() || otherDigest.isEmpty() || digest == otherDigest;
-}
-
-} // namespace
 
 // Writes this run's changes over the list on disk (see mergedAwgList), with the journals other
 // runs left. claim: the final name an import is about to take, refused when another copy's list
@@ -95,7 +83,7 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
             std::any_of(journalsThere.cbegin(), journalsThere.cend(),
                         [&](const QString &journal) { return !own.contains(journal); });
     if (!ownChanges && !othersJournaled) {
-        finishRemovals(base);
+        finishRemovals(storedEntries(seen) + ours);
         return ListStore::Stored;
     }
 
@@ -104,8 +92,10 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
     // the window for nothing, and a journal of no change is one more file for every copy to read.
     const AwgListJournal::MergeLock lock(
             path, journaled || !ownChanges ? 0 : AwgListJournal::mergeLockWaitMs);
-    if (!ownChanges && !lock.held())
+    if (!ownChanges && !lock.held()) {
+        finishRemovals(storedEntries(seen) + ours);
         return ListStore::Stored;
+    }
     ResourceState current = seen;
     if (lock.held()) {
         // Told again under the lock, from the list this store merges into: another copy may have
@@ -121,11 +111,11 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
     const QVector<AwgListJournal> others = AwgListJournal::readAll(folder, own);
     QSet<QString> record = recordOf(current);
     QStringList marks;
-    RemovalRecord removals = RemovalRecord::of(current);
+    RemovalRecord removed = RemovalRecord::of(current);
     // A list gone or spoilt (a user resetting the settings, a clean-up tool) names nothing this
     // run knows: what it last read stands in for it.
     const StoredList known =
-            folded(listReadable || base.isEmpty() ? disk : base, others, record, marks, removals);
+            folded(listReadable || base.isEmpty() ? disk : base, others, record, marks, removed);
     if (!claim.isEmpty() && findEntry(known, claim) && !findEntry(base, claim))
         return ListStore::NameTaken;
 
@@ -135,7 +125,7 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
         if (claim.isEmpty() && !journals.isEmpty() && journals.last().ours == ours
             && nameInUse(journals.last().path)) {
             listStored = true;
-            finishRemovals(ours);
+            finishRemovals(known + ours);
             return ListStore::Stored;
         }
         AwgListJournal journal;
@@ -164,7 +154,8 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
         journals.append(journal);
         journaled = true;
         listStored = true;
-        finishRemovals(ours);
+        // Another copy's entry of that name, stored or kept in a journal, keeps the file.
+        finishRemovals(known + ours);
         reportStoreProblem(QStringLiteral("%1; this run's changes to the list %2 are kept in %3 "
                                           "until a later store or start merges them")
                                    .arg(why, path, written));
@@ -176,17 +167,28 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
         reportStoreProblem(QStringLiteral("%1 is missing or cannot be read; the list this run "
                                           "knows is written again")
                                    .arg(path));
-    const StoredList merged = mergedRemembering(base, ours, known, removals);
+    const StoredList merged = mergedRemembering(base, ours, known, removed);
+    // The copies to delete are written down with the list that unlists them, and cleared once they
+    // are deleted: a start finishes only a deletion a kill cut short. A copy whose deletion
+    // another run began, which holds the lock until it is done, was cut short so.
+    ListRecord written;
+    written.journals = AwgListJournal::recorded(
+            current.value(AwgListJournal::recordKey()).toStringList(), marks);
+    written.removals = removed;
+    written.pending = pendingOf(current) + removals;
     // A journal merged now is written down as such even when it changes nothing: its run tells
     // by that record that it is merged, and not deleted.
-    if (merged != disk || !listReadable || !marks.isEmpty() || removals.changed()) {
-        listStored =
-                writeList(merged, path,
-                          AwgListJournal::recorded(
-                                  current.value(AwgListJournal::recordKey()).toStringList(), marks),
-                          removals);
+    if (merged != disk || !listReadable || !marks.isEmpty() || removed.changed()
+        || !written.pending.isEmpty()) {
+        listStored = writeList(merged, path, written);
         if (!listStored)
             return ListStore::Failed;
+    }
+    if (!written.pending.isEmpty()) {
+        awgfiles::deletePending(written.pending, merged, false);
+        removals.clear();
+        written.pending.clear();
+        writeList(merged, path, written);
     }
     for (const AwgListJournal &journal : others)
         QFile::remove(journal.path);
@@ -196,9 +198,8 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
     withdrawn.clear();
     listStored = true;
     base = merged;
-    finishRemovals(merged);
-    // A row stays listed only while the list names its copy: another copy of the program may have
-    // removed it and imported another file under its name since, and that entry is another
+    // A row stays listed only while the list holds its import: another copy of the program may
+    // have removed it and imported the same file under its name since, and that entry is another
     // copy's to keep, carried as stored. Taken for this run's row, the next store dropped it as
     // this run's removal.
     const QHash<QString, int> inMerged = firstIndices(merged);
@@ -207,8 +208,7 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
         if (forgotten.contains(file))
             continue;
         const auto at = inMerged.constFind(file);
-        if (at == inMerged.cend()
-            || !sameCopyOrUnproved(merged.at(*at).signature, signatures.value(file).toStored())) {
+        if (at == inMerged.cend() || merged.at(*at).identity() != ids.value(file)) {
             forgotten.insert(file);
             continue;
         }
@@ -232,11 +232,12 @@ void FunctionGeneratorAwgFilesCollection::Internal::drop(int index)
     if (!kept.digest.isEmpty() && ::lstat(name.constData(), &before) == 0 && S_ISREG(before.st_mode)
         && before.st_size == kept.size && createSignature(path) == kept.digest
         && ::lstat(name.constData(), &after) == 0 && PendingRemoval::sameFile(before, after)) {
+        const PendingRemoval removal {ids.value(path), path, after};
         // No stored list ever named it: nothing waits for a list without it.
         if (unnamed.contains(path))
-            PendingRemoval {path, after}.deleteIfSame();
+            removal.deleteIfSame();
         else
-            removals.append({path, after});
+            removals.append(removal);
     }
     unnamed.remove(path);
     // Another row of that name (a list naming one file twice by hand) keeps its digest.
@@ -247,13 +248,9 @@ void FunctionGeneratorAwgFilesCollection::Internal::drop(int index)
 
 void FunctionGeneratorAwgFilesCollection::Internal::finishRemovals(const StoredList &stored)
 {
-    if (removals.isEmpty())
-        return;
-    const QHash<QString, int> named = firstIndices(stored);
-    for (const PendingRemoval &removal : qAsConst(removals)) {
-        if (!named.contains(removal.path))
-            removal.deleteIfSame();
-    }
+    // The list read may still hold the removed entries themselves: this run's change is not
+    // merged yet.
+    awgfiles::deletePending(removals, stored, true);
     removals.clear();
 }
 
@@ -266,8 +263,10 @@ void FunctionGeneratorAwgFilesCollection::Internal::takeOut(int index)
     }
     pins.remove(index);
     // A name forgotten no longer hides a row: a later import under it is a new entry.
-    if (files.count(files.at(index)) == 1)
+    if (files.count(files.at(index)) == 1) {
         forgotten.remove(files.at(index));
+        ids.remove(files.at(index));
+    }
     files.removeAt(index);
     std::map<int, SignalCollection> renumbered;
     for (auto &entry : cache) {

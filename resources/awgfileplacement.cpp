@@ -311,29 +311,4 @@ void finishKilledImports(const QString &folder, const StoredList &list)
     }
 }
 
-// A removal stores the list without its entry, then deletes the copy: a run that ended between
-// the two left the copy named by nothing. The removal recorded it (RemovalRecord) with its size,
-// time and digest; a file still at that name in folder that has all three is that copy, and goes
-// while no entry of list names it. Anything else is left alone, also a file of that name with
-// other content: no file is removed because the list does not name it.
-void deleteRemovedCopies(const QString &folder, const StoredList &list, const StoredList &removed)
-{
-    if (removed.isEmpty())
-        return;
-    const QHash<QString, int> named = firstIndices(list);
-    for (const StoredEntry &entry : removed) {
-        const QFileInfo info(entry.path);
-        if (named.contains(entry.path) || !info.isFile() || info.isSymLink()
-            || FunctionGeneratorAwgFilesCollection::isStagingName(info.fileName())
-            || QFileInfo(info.absolutePath()).canonicalFilePath() != folder)
-            continue;
-        const KeptSignature kept = KeptSignature::fromStored(entry.signature);
-        if (!kept.holdsFor(info) || createSignature(entry.path) != kept.digest)
-            continue;
-        if (QFile::remove(entry.path))
-            reportStoreProblem(QStringLiteral("%1 was removed by a run that did not end; deleted")
-                                       .arg(entry.path));
-    }
-}
-
 } // namespace awgfiles

@@ -88,6 +88,5 @@ private:
 
 void removeStagingLeftovers(const QString &folder);
 void finishKilledImports(const QString &folder, const StoredList &list);
-void deleteRemovedCopies(const QString &folder, const StoredList &list, const StoredList &removed);
 
 } // namespace awgfiles

@@ -1,5 +1,6 @@
 #include "resources/awglistjournal.h"
 
+#include "resources/awgliststore.h"
 #include "resources/storefile.h"
 
 #include <QDateTime>
@@ -35,6 +36,7 @@ std::function<void(int ms)> &mergeLockPause()
     return pause;
 }
 
+// Each entry as [path, signature], as every program reads it; identities beside them.
 QJsonArray entriesToJson(const AwgList &list)
 {
     QJsonArray array;
@@ -43,13 +45,31 @@ QJsonArray entriesToJson(const AwgList &list)
     return array;
 }
 
-AwgList entriesFromJson(const QJsonArray &array)
+QJsonArray identitiesToJson(const AwgList &list)
+{
+    QJsonArray array;
+    for (const AwgListEntry &entry : list)
+        array.append(entry.identity());
+    return array;
+}
+
+// ids: the entries' identities, read in their order; an entry without one (a journal written
+// before identities were kept) is given the one its path and signature make.
+AwgList entriesFromJson(const QJsonArray &array, const QJsonArray &ids)
 {
     AwgList list;
+    list.reserve(array.size());
+    const bool identified = ids.size() == array.size();
+    int k = 0;
     for (const QJsonValue &value : array) {
         const QJsonArray pair = value.toArray();
-        if (pair.size() == 2 && pair.at(0).isString())
-            list.append({pair.at(0).toString(), pair.at(1).toString()});
+        const int at = k++;
+        if (pair.size() != 2 || !pair.at(0).isString())
+            continue;
+        list.append({pair.at(0).toString(), pair.at(1).toString(),
+                     identified ? ids.at(at).toString() : QString()});
+        if (list.last().id.isEmpty())
+            list.last().id = list.last().identity();
     }
     return list;
 }
@@ -193,19 +213,23 @@ QVector<AwgListJournal> AwgListJournal::readAll(const QString &folder, const QSe
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || file.size() > (qint64(1) << 24))
             continue;
+        ++awgfiles::work().journalParses;
         const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
         if (!object.value(QStringLiteral("ours")).isArray())
             continue;
         AwgListJournal journal;
         journal.path = path;
         journal.written = qint64(object.value(QStringLiteral("written")).toDouble());
-        journal.base = entriesFromJson(object.value(QStringLiteral("base")).toArray());
-        journal.ours = entriesFromJson(object.value(QStringLiteral("ours")).toArray());
+        journal.base = entriesFromJson(object.value(QStringLiteral("base")).toArray(),
+                                       object.value(QStringLiteral("baseIds")).toArray());
+        journal.ours = entriesFromJson(object.value(QStringLiteral("ours")).toArray(),
+                                       object.value(QStringLiteral("oursIds")).toArray());
         for (const QJsonValue &value : object.value(QStringLiteral("earlier")).toArray()) {
             const QJsonObject earlier = value.toObject();
             journal.earlier.append(
                     {earlier.value(QStringLiteral("mark")).toString(),
-                     entriesFromJson(earlier.value(QStringLiteral("ours")).toArray())});
+                     entriesFromJson(earlier.value(QStringLiteral("ours")).toArray(),
+                                     earlier.value(QStringLiteral("oursIds")).toArray())});
         }
         journals.append(journal);
     }
@@ -220,12 +244,15 @@ QString AwgListJournal::write(const QString &folder) const
     QJsonObject object;
     object.insert(QStringLiteral("written"), double(written));
     object.insert(QStringLiteral("base"), entriesToJson(base));
+    object.insert(QStringLiteral("baseIds"), identitiesToJson(base));
     object.insert(QStringLiteral("ours"), entriesToJson(ours));
+    object.insert(QStringLiteral("oursIds"), identitiesToJson(ours));
     if (!earlier.isEmpty()) {
         QJsonArray array;
         for (const Earlier &one : earlier)
             array.append(QJsonObject {{QStringLiteral("mark"), one.mark},
-                                      {QStringLiteral("ours"), entriesToJson(one.ours)}});
+                                      {QStringLiteral("ours"), entriesToJson(one.ours)},
+                                      {QStringLiteral("oursIds"), identitiesToJson(one.ours)}});
         object.insert(QStringLiteral("earlier"), array);
     }
     const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);

@@ -1,8 +1,12 @@
 #include "resources/awgliststore.h"
 
+#include "resources/awgfileplacement.h"
 #include "resources/storefile.h"
 
+#include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -16,32 +20,64 @@ const QString kListFileName = QStringLiteral("FunctionGeneratorAwgFilesCollectio
 const QString kListKey = QStringLiteral("awgDataFiles");
 // One entry per listed file, in the list's order: "<size>;<modified, ms since 1970>;<hex digest>".
 const QString kSignaturesKey = QStringLiteral("awgDataSignatures");
-// One entry per copy removed: "<removed, ms since 1970>;<stored signature>;<path>".
-const QString kRemovedKey = QStringLiteral("awgRemovedCopies");
+// One entry per listed file, in the list's order: "<identity>;<path>". The path tells an identity
+// that still belongs to its entry from one a program that keeps none left beside a list it wrote
+// again (a save keeps the keys it does not write).
+const QString kIdsKey = QStringLiteral("awgDataIds");
+// One entry per import removed: "<removed, ms since 1970>;<identity>".
+const QString kRemovedKey = QStringLiteral("awgRemovedEntries");
+// The copies removed as an earlier program recorded them, "<removed>;<signature>;<path>": read as
+// removals of the entries of that path and signature, and written empty, so that no earlier
+// program deletes a file at a start for them.
+const QString kRemovedCopiesKey = QStringLiteral("awgRemovedCopies");
+// One entry per copy whose deletion a store began:
+// "<device>;<inode>;<size>;<modified s>;<modified ns>;<identity, percent-encoded>;<path>".
+const QString kPendingKey = QStringLiteral("awgPendingDeletions");
 
-// Whether two stored entries of one name name the same copy: not when another copy of the
-// program removed the file and gave its name to a new import. Only matching digests prove it;
-// without one, only an entry stored just as it was is the same (a list written before digests
-// were kept), and another copy's newer import of that name is not.
-bool sameCopy(const QString &signature, const QString &other)
+// The index of each entry's identity in list, the first when one is there twice; identities
+// gains each entry's.
+QHash<QString, int> identityIndices(const StoredList &list, QStringList &identities)
 {
-    const QByteArray digest = KeptSignature::fromStored(signature).digest;
-    const QByteArray otherDigest = KeptSignature::fromStored(other).digest;
-    if (!digest.isEmpty() && !otherDigest.isEmpty())
-        return digest == otherDigest;
-    return signature == other;
-}
-
-const StoredEntry *findIn(const StoredList &list, const QHash<QString, int> &indices,
-                          const QString &path)
-{
-    const auto it = indices.constFind(path);
-    return it == indices.cend() ? nullptr : &list.at(*it);
+    QHash<QString, int> indices;
+    indices.reserve(list.size());
+    identities.clear();
+    identities.reserve(list.size());
+    for (const StoredEntry &entry : list)
+        identities.append(entry.id.isEmpty() ? entry.identity() : entry.id);
+    // From the last: the first of one identity is inserted last, and stays.
+    for (int k = list.size() - 1; k >= 0; --k)
+        indices.insert(identities.at(k), k);
+    return indices;
 }
 
 } // namespace
 
+QString AwgListEntry::identity() const
+{
+    return id.isEmpty() ? awgfiles::derivedIdentity(path, signature) : id;
+}
+
 namespace awgfiles {
+
+FunctionGeneratorAwgFilesCollection::WorkCounts &work()
+{
+    static FunctionGeneratorAwgFilesCollection::WorkCounts counts;
+    return counts;
+}
+
+QString newIdentity()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char *>(words), int(sizeof words)).toHex());
+}
+
+// A random identity is hex digits: "=" and a signature's characters tell this one from any.
+QString derivedIdentity(const QString &path, const QString &signature)
+{
+    return QLatin1Char('=') + signature + QLatin1Char('|') + path;
+}
 
 QString listFilePath()
 {
@@ -56,24 +92,46 @@ QString listKey()
 
 StoredList storedEntries(const ResourceState &state)
 {
+    ++work().listParses;
     const QStringList paths = state.value(kListKey).toStringList();
     const QStringList signatures = state.value(kSignaturesKey).toStringList();
+    const QStringList ids = state.value(kIdsKey).toStringList();
     StoredList entries;
     entries.reserve(paths.size());
-    for (int k = 0; k < paths.size(); ++k)
-        entries.append({paths.at(k), signatures.value(k)});
+    for (int k = 0; k < paths.size(); ++k) {
+        StoredEntry entry(paths.at(k), signatures.value(k));
+        // "<identity>;<path>": the path ends it, and the identity may hold any character.
+        const QString &item = k < ids.size() ? ids.at(k) : QString();
+        const int split = item.size() - entry.path.size() - 1;
+        if (split > 0 && item.at(split) == QLatin1Char(';') && item.endsWith(entry.path))
+            entry.id = item.left(split);
+        else
+            entry.id = derivedIdentity(entry.path, entry.signature);
+        entries.append(entry);
+    }
     return entries;
+}
+
+PendingRemovals pendingOf(const ResourceState &state)
+{
+    PendingRemovals pending;
+    for (const QString &item : state.value(kPendingKey).toStringList()) {
+        PendingRemoval removal;
+        if (PendingRemoval::fromStored(item, &removal))
+            pending.append(removal);
+    }
+    return pending;
 }
 
 const StoredEntry *findEntry(const StoredList &list, const QString &path)
 {
     const auto it = std::find_if(list.cbegin(), list.cend(),
                                  [&](const StoredEntry &entry) { return entry.path == path; });
+    work().lookups += it == list.cend() ? list.size() : int(it - list.cbegin()) + 1;
     return it == list.cend() ? nullptr : &*it;
 }
 
-// Where each path is first in list: every merge and fold looks entries up by path, and a list of
-// a thousand entries looked up one by one froze the window for seconds.
+// Where each path is first in list.
 QHash<QString, int> firstIndices(const StoredList &list)
 {
     QHash<QString, int> indices;
@@ -82,39 +140,42 @@ QHash<QString, int> firstIndices(const StoredList &list)
         if (!indices.contains(list.at(k).path))
             indices.insert(list.at(k).path, k);
     }
+    work().lookups += list.size();
     return indices;
 }
 
-// Whether ours differs from base by more than a repeated entry: an entry added, removed or
-// given a new digest, or this run's entries in another order.
+// Whether ours differs from base by more than a repeated entry: an import added or removed, one
+// given a new path or digest, or this run's entries in another order.
 bool differs(const StoredList &base, const StoredList &ours)
 {
-    const QHash<QString, int> inBase = firstIndices(base);
+    QStringList baseIds;
+    const QHash<QString, int> inBase = identityIndices(base, baseIds);
     QSet<QString> inOurs;
     QStringList ourOrder;
     for (const StoredEntry &entry : ours) {
-        const StoredEntry *before = findIn(base, inBase, entry.path);
-        if (!before || (!entry.signature.isEmpty() && entry.signature != before->signature))
+        const QString id = entry.identity();
+        const auto at = inBase.constFind(id);
+        if (at == inBase.cend())
             return true;
-        if (!inOurs.contains(entry.path))
-            ourOrder.append(entry.path);
-        inOurs.insert(entry.path);
+        const StoredEntry &before = base.at(*at);
+        if (entry.path != before.path
+            || (!entry.signature.isEmpty() && entry.signature != before.signature))
+            return true;
+        if (!inOurs.contains(id))
+            ourOrder.append(id);
+        inOurs.insert(id);
     }
+    work().lookups += base.size() + ours.size();
     QStringList baseOrder;
     QSet<QString> seen;
-    for (const StoredEntry &entry : base) {
-        if (!inOurs.contains(entry.path))
+    for (const QString &id : qAsConst(baseIds)) {
+        if (!inOurs.contains(id))
             return true;
-        if (!seen.contains(entry.path))
-            baseOrder.append(entry.path);
-        seen.insert(entry.path);
+        if (!seen.contains(id))
+            baseOrder.append(id);
+        seen.insert(id);
     }
     return ourOrder != baseOrder;
-}
-
-StoredEntry RemovalRecord::copyOf(const QString &item)
-{
-    return {item.section(QLatin1Char(';'), 4), item.section(QLatin1Char(';'), 1, 3)};
 }
 
 RemovalRecord RemovalRecord::of(const ResourceState &state)
@@ -122,81 +183,114 @@ RemovalRecord RemovalRecord::of(const ResourceState &state)
     RemovalRecord removals;
     const qint64 oldest =
             QDateTime::currentMSecsSinceEpoch() - qint64(AwgListJournal::recordKeptDays) * 86400000;
-    for (const QString &item : state.value(kRemovedKey).toStringList()) {
+    // An earlier program's record names a copy by its signature and path: the entry it made.
+    for (const QString &item : state.value(kRemovedCopiesKey).toStringList()) {
         bool read = false;
         const qint64 at = item.section(QLatin1Char(';'), 0, 0).toLongLong(&read);
-        const StoredEntry entry = copyOf(item);
-        if (!read || at < oldest || entry.path.isEmpty()
-            || KeptSignature::fromStored(entry.signature).digest.isEmpty())
+        const QString path = item.section(QLatin1Char(';'), 4);
+        const QString signature = item.section(QLatin1Char(';'), 1, 3);
+        if (!read || at < oldest || path.isEmpty()
+            || KeptSignature::fromStored(signature).digest.isEmpty())
             continue;
-        removals.m_items.append(item);
-        removals.m_keys.insert(key(entry));
+        removals.add(derivedIdentity(path, signature), QString::number(at));
     }
+    for (const QString &item : state.value(kRemovedKey).toStringList()) {
+        const int split = item.indexOf(QLatin1Char(';'));
+        bool read = false;
+        const qint64 at = item.leftRef(split).toLongLong(&read);
+        if (split <= 0 || !read || at < oldest || split + 1 >= item.size())
+            continue;
+        removals.add(item.mid(split + 1), QString::number(at));
+    }
+    removals.trim();
+    removals.m_changed = false;
     return removals;
 }
 
-QString RemovalRecord::key(const StoredEntry &entry)
+void RemovalRecord::add(const QString &identity, const QString &now)
 {
-    return entry.signature + QLatin1Char('\n') + entry.path;
+    if (identity.isEmpty() || holds(identity))
+        return;
+    m_items.append(now + QLatin1Char(';') + identity);
+    m_ids.insert(identity);
+    m_changed = true;
 }
 
-bool RemovalRecord::holds(const StoredEntry &entry) const
+void RemovalRecord::trim()
 {
-    return !m_keys.isEmpty() && m_keys.contains(key(entry));
+    if (m_items.size() <= maxKept)
+        return;
+    for (int k = 0; k < m_items.size() - maxKept; ++k)
+        m_ids.remove(m_items.at(k).section(QLatin1Char(';'), 1));
+    m_items.erase(m_items.begin(), m_items.end() - maxKept);
 }
 
-void RemovalRecord::add(const StoredList &base, const StoredList &ours)
+void PendingRemoval::deleteIfSame() const
 {
-    const QHash<QString, int> inOurs = firstIndices(ours);
-    // A copy found under another path (a home moved, a Documents folder renamed) is listed
-    // still, and is no removal.
-    QSet<QString> listedCopies;
-    for (const StoredEntry &entry : ours)
-        listedCopies.insert(entry.signature);
-    const QString now = QString::number(QDateTime::currentMSecsSinceEpoch());
-    for (const StoredEntry &entry : base) {
-        if (entry.path.isEmpty() || inOurs.contains(entry.path) || holds(entry)
-            || listedCopies.contains(entry.signature)
-            || KeptSignature::fromStored(entry.signature).digest.isEmpty())
-            continue;
-        m_items.append(now + QLatin1Char(';') + entry.signature + QLatin1Char(';') + entry.path);
-        m_keys.insert(key(entry));
-        m_changed = true;
-    }
-    if (m_items.size() > maxKept) {
-        for (int k = 0; k < m_items.size() - maxKept; ++k) {
-            const QString &item = m_items.at(k);
-            m_keys.remove(key(copyOf(item)));
-        }
-        m_items.erase(m_items.begin(), m_items.end() - maxKept);
-    }
+    struct stat now;
+    if (::lstat(QFile::encodeName(path).constData(), &now) != 0 || !S_ISREG(now.st_mode)
+        || !sameFile(now, proved))
+        return;
+    if (const auto before = placementSeam().beforeDeleting)
+        before(path);
+    QFile::remove(path);
 }
 
-StoredList RemovalRecord::copies() const
+QString PendingRemoval::toStored() const
 {
-    StoredList copies;
-    for (const QString &item : m_items)
-        copies.append(copyOf(item));
-    return copies;
+    return QStringLiteral("%1;%2;%3;%4;%5;%6;%7")
+            .arg(quint64(proved.st_dev))
+            .arg(quint64(proved.st_ino))
+            .arg(qint64(proved.st_size))
+            .arg(qint64(proved.st_mtim.tv_sec))
+            .arg(qint64(proved.st_mtim.tv_nsec))
+            .arg(QString::fromLatin1(QUrl::toPercentEncoding(id)), path);
 }
 
-// record: the merged journals the list records (see AwgListJournal::recordKey).
-bool writeList(const StoredList &list, const QString &path, const QStringList &record,
-               const RemovalRecord &removals)
+bool PendingRemoval::fromStored(const QString &item, PendingRemoval *removal)
+{
+    const QVector<QStringRef> parts = item.splitRef(QLatin1Char(';'));
+    if (parts.size() < 7)
+        return false;
+    bool read[5] = {};
+    PendingRemoval got {};
+    got.proved.st_dev = dev_t(parts.at(0).toULongLong(&read[0]));
+    got.proved.st_ino = ino_t(parts.at(1).toULongLong(&read[1]));
+    got.proved.st_size = off_t(parts.at(2).toLongLong(&read[2]));
+    got.proved.st_mtim.tv_sec = time_t(parts.at(3).toLongLong(&read[3]));
+    got.proved.st_mtim.tv_nsec = long(parts.at(4).toLongLong(&read[4]));
+    got.id = QUrl::fromPercentEncoding(parts.at(5).toLatin1());
+    got.path = item.section(QLatin1Char(';'), 6);
+    if (!std::all_of(std::begin(read), std::end(read), [](bool ok) { return ok; })
+        || got.path.isEmpty())
+        return false;
+    *removal = got;
+    return true;
+}
+
+// record: what the list records beside its entries.
+bool writeList(const StoredList &list, const QString &path, const ListRecord &record)
 {
     QStringList paths;
     QStringList digests;
+    QStringList ids;
     for (const StoredEntry &entry : list) {
         paths.append(entry.path);
         digests.append(entry.signature);
+        ids.append(entry.identity() + QLatin1Char(';') + entry.path);
     }
     ResourceState state;
     state[kListKey] = paths;
     state[kSignaturesKey] = digests;
-    if (!record.isEmpty())
-        state[AwgListJournal::recordKey()] = record;
-    if (!removals.stored().isEmpty())
-        state[kRemovedKey] = removals.stored();
+    state[kIdsKey] = ids;
+    if (!record.journals.isEmpty())
+        state[AwgListJournal::recordKey()] = record.journals;
+    state[kRemovedKey] = record.removals.stored();
+    state[kRemovedCopiesKey] = QStringList();
+    QStringList pending;
+    for (const PendingRemoval &removal : record.pending)
+        pending.append(removal.toStored());
+    state[kPendingKey] = pending;
     return saveStateToFile(state, path);
 }
 
@@ -209,18 +303,7 @@ QSet<QString> recordOf(const ResourceState &state)
 StoredList mergedRemembering(const StoredList &base, const StoredList &ours, const StoredList &disk,
                              RemovalRecord &removals)
 {
-    // Only a path base lacks: one base names with another digest is the run's own change of
-    // it, and left out it would be taken for the run's removal of it.
-    const QHash<QString, int> inBase = firstIndices(base);
-    StoredList kept;
-    kept.reserve(ours.size());
-    for (const StoredEntry &entry : ours) {
-        if (!inBase.contains(entry.path) && removals.holds(entry))
-            continue;
-        kept.append(entry);
-    }
-    removals.add(base, ours);
-    return mergedAwgList(base, kept, disk);
+    return merged(base, ours, disk, &removals);
 }
 
 // The journals merged into list, oldest first, each at most once: one that record holds was
@@ -234,54 +317,108 @@ StoredList folded(StoredList list, const QVector<AwgListJournal> &journals, QSet
         const QString mark = journal.mark();
         if (record.contains(mark))
             continue;
-        list = mergedRemembering(journal.baseGiven(record), journal.ours, list, removals);
+        list = merged(journal.baseGiven(record), journal.ours, list, &removals);
         record.insert(mark);
         marks.append(mark);
     }
     return list;
 }
 
-} // namespace awgfiles
+void deletePending(const PendingRemovals &pending, const StoredList &list, bool unmerged)
+{
+    if (pending.isEmpty())
+        return;
+    QSet<QString> leaving;
+    for (const PendingRemoval &removal : pending) {
+        if (unmerged)
+            leaving.insert(removal.id);
+    }
+    QSet<QString> named;
+    for (const StoredEntry &entry : list) {
+        if (leaving.isEmpty() || !leaving.contains(entry.identity()))
+            named.insert(entry.path);
+    }
+    work().lookups += list.size();
+    for (const PendingRemoval &removal : pending) {
+        if (!named.contains(removal.path))
+            removal.deleteIfSame();
+    }
+}
 
-using awgfiles::firstIndices;
+// One run's changes merged over disk, by identity (see mergedAwgList); with removals, an entry
+// it records is not added again, and the run's removals are recorded.
+StoredList merged(const StoredList &base, const StoredList &ours, const StoredList &disk,
+                  RemovalRecord *removals)
+{
+    QStringList baseIds;
+    QStringList ourIds;
+    QStringList diskIds;
+    const QHash<QString, int> inBase = identityIndices(base, baseIds);
+    const QHash<QString, int> inOurs = identityIndices(ours, ourIds);
+    const QHash<QString, int> inDisk = identityIndices(disk, diskIds);
+    qint64 lookups = base.size() + ours.size() + disk.size();
+    StoredList result;
+    result.reserve(ours.size() + disk.size());
+    QSet<QString> donePaths;
+    donePaths.reserve(ours.size() + disk.size());
+    for (int k = 0; k < ours.size(); ++k) {
+        const StoredEntry &entry = ours.at(k);
+        const QString &id = ourIds.at(k);
+        lookups += 2;
+        // An import once, and a path once.
+        if (inOurs.value(id) != k || donePaths.contains(entry.path))
+            continue;
+        const auto before = inBase.constFind(id);
+        const auto now = inDisk.constFind(id);
+        const StoredEntry *taken = nullptr;
+        if (before == inBase.cend()) {
+            // Added by this run, unless its removal was recorded since (a journal read before its
+            // removal, merged after it).
+            if (now == inDisk.cend() && removals && removals->holds(id))
+                continue;
+            taken = &entry;
+        } else if (now == inDisk.cend()) {
+            continue; // removed by another copy
+        } else {
+            const StoredEntry &was = base.at(*before);
+            const bool changed = entry.path != was.path
+                    || (!entry.signature.isEmpty() && entry.signature != was.signature);
+            taken = changed ? &entry : &disk.at(*now);
+        }
+        result.append(*taken);
+        if (taken->id.isEmpty())
+            result.last().id = id;
+        donePaths.insert(taken->path);
+    }
+    for (int k = 0; k < disk.size(); ++k) {
+        const StoredEntry &entry = disk.at(k);
+        const QString &id = diskIds.at(k);
+        lookups += 3;
+        // Taken above, removed by this run, or there before.
+        if (inOurs.contains(id) || inBase.contains(id) || inDisk.value(id) != k
+            || donePaths.contains(entry.path))
+            continue;
+        result.append(entry);
+        if (entry.id.isEmpty())
+            result.last().id = id;
+        donePaths.insert(entry.path);
+    }
+    if (removals) {
+        const QString now = QString::number(QDateTime::currentMSecsSinceEpoch());
+        for (const QString &id : qAsConst(baseIds)) {
+            if (!inOurs.contains(id))
+                removals->add(id, now);
+        }
+        removals->trim();
+        lookups += base.size();
+    }
+    work().lookups += lookups;
+    return result;
+}
+
+} // namespace awgfiles
 
 AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &disk)
 {
-    const QHash<QString, int> inBase = firstIndices(base);
-    const QHash<QString, int> inOurs = firstIndices(ours);
-    const QHash<QString, int> inDisk = firstIndices(disk);
-    StoredList merged;
-    QSet<QString> done;
-    for (const StoredEntry &entry : ours) {
-        if (done.contains(entry.path))
-            continue;
-        const StoredEntry *before = findIn(base, inBase, entry.path);
-        const bool changed =
-                !before || (!entry.signature.isEmpty() && entry.signature != before->signature);
-        const StoredEntry *now = changed ? &entry : findIn(disk, inDisk, entry.path);
-        if (!now)
-            continue;
-        merged.append(*now);
-        done.insert(entry.path);
-    }
-    // The later entries of a path base names twice (a hand-edited list), as stored: each is this
-    // run's own entry of it too, with or without a digest.
-    QSet<QString> asBefore;
-    for (int k = 0; k < base.size(); ++k) {
-        const StoredEntry &entry = base.at(k);
-        if (inBase.value(entry.path) != k)
-            asBefore.insert(entry.signature + QLatin1Char('\n') + entry.path);
-    }
-    for (const StoredEntry &entry : disk) {
-        const StoredEntry *before = findIn(base, inBase, entry.path);
-        const bool dropped = before && !inOurs.contains(entry.path)
-                && (sameCopy(before->signature, entry.signature)
-                    || (!asBefore.isEmpty()
-                        && asBefore.contains(entry.signature + QLatin1Char('\n') + entry.path)));
-        if (done.contains(entry.path) || dropped)
-            continue;
-        merged.append(entry);
-        done.insert(entry.path);
-    }
-    return merged;
+    return awgfiles::merged(base, ours, disk, nullptr);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // The stored waveform list as data: its entries read from and written to the list's state, the
-// digests kept with them, and how one run's changes are told and merged into the list on disk
-// (mergedAwgList). Nothing here touches the data folder. Internal to the waveform list
+// digests and import identities kept with them, and how one run's changes are told and merged
+// into the list on disk (mergedAwgList). Nothing here touches the data folder but the deletion
+// of a copy a removal proved (PendingRemoval). Internal to the waveform list
 // (functiongeneratorawgfilescollection.cpp).
 
 #include "resources/awglistjournal.h"
@@ -18,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <sys/stat.h>
 
 namespace awgfiles {
 
@@ -75,36 +78,71 @@ struct KeptSignature
 using StoredEntry = AwgListEntry;
 using StoredList = AwgList;
 
-// The copies that removals and evictions took off the list, as the list records them: each by
-// its path and its stored signature (size, time and digest: a later import of the same content
-// under that name is another copy, made at another instant), with the instant of its removal.
-// A journal merged later, or a run's picture, that adds such a copy back does not: the removal
-// was made from a list that held it (another run's journal read before it was merged, then
-// withdrawn). And a start deletes a recorded copy still at its name that no list names, when its
-// run ended before it could. Kept recordKeptDays, at most maxKept, newest last.
+// A new import's identity: random, so that no other import, in this copy of the program or
+// another, ever has it.
+QString newIdentity();
+// The identity of an entry read without one: made of its path and signature alone, so that every
+// copy gives it the same.
+QString derivedIdentity(const QString &path, const QString &signature);
+
+// The imports that removals and evictions took off the list, by identity, with the instant of
+// their removal. A journal merged later, or a run's picture, that adds such an entry back does
+// not: the removal was made from a list that held it (another run's journal read before it was
+// merged, then withdrawn). Kept recordKeptDays, at most maxKept, newest last. It only tells the
+// merge what stays removed: no file is ever deleted for it.
 class RemovalRecord
 {
 public:
     static constexpr int maxKept = 250;
     static RemovalRecord of(const ResourceState &state);
 
-    bool holds(const StoredEntry &entry) const;
-    // Records the entries of base, with a digest, whose path ours names no more.
-    void add(const StoredList &base, const StoredList &ours);
+    bool holds(const QString &identity) const
+    {
+        return !m_ids.isEmpty() && m_ids.contains(identity);
+    }
+    void add(const QString &identity, const QString &now);
+    // Drops the oldest beyond maxKept.
+    void trim();
     bool changed() const { return m_changed; }
-    // The copies recorded, oldest first.
-    StoredList copies() const;
     // As the list stores it.
     QStringList stored() const { return m_items; }
 
 private:
-    static QString key(const StoredEntry &entry);
-    // The copy an item of the stored record names.
-    static StoredEntry copyOf(const QString &item);
-
     QStringList m_items;
-    QSet<QString> m_keys;
+    QSet<QString> m_ids;
     bool m_changed = false;
+};
+
+// A copy a removal or an eviction took off the list, to be deleted once a stored list names its
+// path by no other entry. The file as it was proved the entry's copy; another file at its name
+// since is left alone. Recorded in the list that unlists the entry before the copy is deleted,
+// and cleared once it is: a start finishes only a deletion a kill cut short.
+struct PendingRemoval
+{
+    QString id;
+    QString path;
+    struct stat proved;
+
+    static bool sameFile(const struct stat &a, const struct stat &b)
+    {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
+                && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+    }
+
+    void deleteIfSame() const;
+    QString toStored() const;
+    // False for an item that does not read as one.
+    static bool fromStored(const QString &item, PendingRemoval *removal);
+};
+using PendingRemovals = QVector<PendingRemoval>;
+
+// What a list stores beside its entries.
+struct ListRecord
+{
+    // The merged journals (see AwgListJournal::recordKey).
+    QStringList journals;
+    RemovalRecord removals;
+    PendingRemovals pending;
 };
 
 QString listFilePath();
@@ -112,17 +150,26 @@ QString listFilePath();
 QString listKey();
 
 StoredList storedEntries(const ResourceState &state);
+PendingRemovals pendingOf(const ResourceState &state);
 const StoredEntry *findEntry(const StoredList &list, const QString &path);
 QHash<QString, int> firstIndices(const StoredList &list);
 bool differs(const StoredList &base, const StoredList &ours);
-bool writeList(const StoredList &list, const QString &path, const QStringList &record,
-               const RemovalRecord &removals);
+bool writeList(const StoredList &list, const QString &path, const ListRecord &record);
 QSet<QString> recordOf(const ResourceState &state);
-// mergedAwgList of one run's changes, save that a copy removals records is not added again; the
-// run's own removals are recorded.
+// mergedAwgList of one run's changes, save that an entry removals records is not added again;
+// the run's own removals are recorded.
 StoredList mergedRemembering(const StoredList &base, const StoredList &ours, const StoredList &disk,
                              RemovalRecord &removals);
 StoredList folded(StoredList list, const QVector<AwgListJournal> &journals, QSet<QString> &record,
                   QStringList &marks, RemovalRecord &removals);
+StoredList merged(const StoredList &base, const StoredList &ours, const StoredList &disk,
+                  RemovalRecord *removals);
+// Deletes each copy of pending whose path no entry of list names, while it is still the file
+// proved; with unmerged, the entries removed are left out of list (a list this run's change is
+// not merged into yet).
+void deletePending(const PendingRemovals &pending, const StoredList &list, bool unmerged);
+
+// The work counted (FunctionGeneratorAwgFilesCollection::WorkCounts).
+FunctionGeneratorAwgFilesCollection::WorkCounts &work();
 
 } // namespace awgfiles

@@ -34,16 +34,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using awgfiles::deleteRemovedCopies;
 using awgfiles::findEntry;
 using awgfiles::finishKilledImports;
 using awgfiles::folded;
 using awgfiles::freeCandidate;
 using awgfiles::KeptSignature;
 using awgfiles::listFilePath;
+using awgfiles::ListRecord;
 using awgfiles::ListStore;
 using awgfiles::movedCopy;
 using awgfiles::nameInUse;
+using awgfiles::pendingOf;
 using awgfiles::Placement;
 using awgfiles::placementSeam;
 using awgfiles::recordOf;
@@ -98,6 +99,16 @@ void FunctionGeneratorAwgFilesCollection::setPlacementSeam(PlacementSeam seam)
 void FunctionGeneratorAwgFilesCollection::setMergeLockPause(std::function<void(int ms)> pause)
 {
     AwgListJournal::setMergeLockPause(std::move(pause));
+}
+
+FunctionGeneratorAwgFilesCollection::WorkCounts FunctionGeneratorAwgFilesCollection::workCounts()
+{
+    return awgfiles::work();
+}
+
+void FunctionGeneratorAwgFilesCollection::resetWorkCounts()
+{
+    awgfiles::work() = {};
 }
 
 FunctionGeneratorAwgFilesCollection &FunctionGeneratorAwgFilesCollection::instance()
@@ -204,6 +215,8 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
     const KeptSignature kept {copy.size(), copy.lastModified(),
                               askedDigest.isEmpty() ? staged.digest() : askedDigest};
     const QDir folder(folderPath);
+    // The import's own: a re-import of this file later is another entry.
+    const QString id = awgfiles::newIdentity();
     const int index = m_d->files.size();
     m_d->files.append(QString());
     m_d->useOrder.append(index);
@@ -226,8 +239,10 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
         const QString target =
                 folder.absoluteFilePath(freeCandidate(folder, source.fileName(), listedElsewhere));
         m_d->signatures.remove(m_d->files.at(index));
+        m_d->ids.remove(m_d->files.at(index));
         m_d->files[index] = target;
         m_d->signatures.insert(target, kept);
+        m_d->ids.insert(target, id);
         const ListStore stored = m_d->store(target);
         Placement placement = Placement::Taken;
         if (stored == ListStore::NameTaken) {
@@ -243,6 +258,7 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
         // A file that took the name meanwhile keeps it: the next free name is tried.
         if (placement == Placement::Failed || attempt >= 100) {
             m_d->signatures.remove(target);
+            m_d->ids.remove(target);
             m_d->files.removeLast();
             m_d->useOrder.removeLast();
             m_d->pins.removeLast();
@@ -362,10 +378,13 @@ void FunctionGeneratorAwgFilesCollection::update(const QString &picked)
             if (m_d->pins.at(index) <= 0)
                 m_d->cache.erase(index);
         } else if (path == picked) {
+            // Missing is not a removal of the copy: nothing is deleted for it, now or at a start,
+            // and a file that comes back (the drive, a copy moved back, a backup) stays.
             remove(index);
         } else {
             if (!m_d->forgotten.contains(path)) {
-                m_d->carried.append({path, m_d->signatures.value(path).toStored()});
+                m_d->carried.append(
+                        {path, m_d->signatures.value(path).toStored(), m_d->ids.value(path)});
                 m_d->unseen.insert(path);
             }
             m_d->signatures.remove(path);
@@ -429,6 +448,7 @@ void FunctionGeneratorAwgFilesCollection::restore()
     m_d->useOrder.clear();
     m_d->pins.clear();
     m_d->signatures.clear();
+    m_d->ids.clear();
     m_d->carried.clear();
     m_d->unseen.clear();
     m_d->forgotten.clear();
@@ -443,41 +463,6 @@ void FunctionGeneratorAwgFilesCollection::restore()
     const QString listPath = listFilePath();
     const QString settingsFolder = QFileInfo(listPath).absolutePath();
     AwgListJournal::removeLeftovers(settingsFolder, stagingAgeSeconds);
-    // Other runs' changes that they could not merge are this run's list too; merged now unless
-    // another copy is merging, else by this run's next store. Read and folded once, under the lock
-    // when it is free: a start after hundreds of journals did all of it twice.
-    bool read = false;
-    RemovalRecord removals;
-    if (!AwgListJournal::paths(settingsFolder).isEmpty()) {
-        const AwgListJournal::MergeLock lock(listPath, 0);
-        if (lock.held()) {
-            const ResourceState state = loadStateFromFile(listPath);
-            const QVector<AwgListJournal> merging = AwgListJournal::readAll(settingsFolder);
-            QSet<QString> record = recordOf(state);
-            QStringList mergedNow;
-            removals = RemovalRecord::of(state);
-            m_d->base = folded(storedEntries(state), merging, record, mergedNow, removals);
-            // Journals the list records already are only removed.
-            if (mergedNow.isEmpty()
-                || writeList(
-                        m_d->base, listPath,
-                        AwgListJournal::recorded(
-                                state.value(AwgListJournal::recordKey()).toStringList(), mergedNow),
-                        removals)) {
-                for (const AwgListJournal &journal : merging)
-                    QFile::remove(journal.path);
-            }
-            read = true;
-        }
-    }
-    if (!read) {
-        const ResourceState state = loadStateFromFile(listPath);
-        QSet<QString> record = recordOf(state);
-        QStringList marks;
-        removals = RemovalRecord::of(state);
-        m_d->base = folded(storedEntries(state), AwgListJournal::readAll(settingsFolder), record,
-                           marks, removals);
-    }
     // The collection removes its files from disk, so it lists only what it can have copied in
     // itself: regular files inside its own data folder, each once. A start makes no folder: a
     // folder that cannot be seen (no Documents yet, no data folder) or searched (no rights, a
@@ -485,10 +470,53 @@ void FunctionGeneratorAwgFilesCollection::restore()
     const QString folderPath = dataFolderPath();
     const QString folder = searchableFolder(folderPath);
     const QString inside = folder + QLatin1Char('/');
-    if (!folder.isEmpty()) {
-        finishKilledImports(folder, m_d->base);
-        deleteRemovedCopies(folder, m_d->base, removals.copies());
+    // Other runs' changes that they could not merge are this run's list too; merged now unless
+    // another copy is merging, else by this run's next store. Read and folded once, under the lock
+    // when it is free: a start after hundreds of journals did all of it twice. So is a deletion a
+    // run killed in its removal left: its list unlists the copy, recorded as pending.
+    bool read = false;
+    const bool journaled = !AwgListJournal::paths(settingsFolder).isEmpty();
+    ResourceState state;
+    if (!journaled)
+        state = loadStateFromFile(listPath);
+    if (journaled || !pendingOf(state).isEmpty()) {
+        const AwgListJournal::MergeLock lock(listPath, 0);
+        if (lock.held()) {
+            state = loadStateFromFile(listPath);
+            const QVector<AwgListJournal> merging = AwgListJournal::readAll(settingsFolder);
+            QSet<QString> record = recordOf(state);
+            QStringList mergedNow;
+            ListRecord written;
+            written.removals = RemovalRecord::of(state);
+            m_d->base = folded(storedEntries(state), merging, record, mergedNow, written.removals);
+            written.journals = AwgListJournal::recorded(
+                    state.value(AwgListJournal::recordKey()).toStringList(), mergedNow);
+            written.pending = pendingOf(state);
+            // Finished only where the copies can be seen; else they wait for a start that can.
+            const bool finished = !written.pending.isEmpty() && !folder.isEmpty();
+            if (finished) {
+                awgfiles::deletePending(written.pending, m_d->base, false);
+                written.pending.clear();
+            }
+            // Journals the list records already are only removed.
+            if ((mergedNow.isEmpty() && !finished) || writeList(m_d->base, listPath, written)) {
+                for (const AwgListJournal &journal : merging)
+                    QFile::remove(journal.path);
+            }
+            read = true;
+        }
     }
+    if (!read) {
+        if (journaled)
+            state = loadStateFromFile(listPath);
+        QSet<QString> record = recordOf(state);
+        QStringList marks;
+        RemovalRecord removals = RemovalRecord::of(state);
+        m_d->base = folded(storedEntries(state), AwgListJournal::readAll(settingsFolder), record,
+                           marks, removals);
+    }
+    if (!folder.isEmpty())
+        finishKilledImports(folder, m_d->base);
     QSet<QString> canonical;
     QSet<QString> examinedPaths;
     RestoreDigests digests;
@@ -538,6 +566,7 @@ void FunctionGeneratorAwgFilesCollection::restore()
         m_d->pins.append(0);
         if (!kept.digest.isEmpty())
             m_d->signatures.insert(path, kept);
+        m_d->ids.insert(path, entry.identity());
     }
     // Found again under the new path: stored, so that the next start hashes nothing.
     if (moved)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 
 // SHA-1 digest of a whole file; empty when the file cannot be opened or is not regular.
 QByteArray createSignature(const QString &path);
@@ -36,27 +37,43 @@ enum class AwgSourceRefusal {
 };
 AwgSourceRefusal awgSourceRefusal(const QString &path);
 
-// One entry of the stored list of imported files: its path and its stored digest,
-// "<size>;<modified, ms since 1970>;<hex digest>" (empty when none was taken).
+// One entry of the stored list of imported files: its path, its stored digest,
+// "<size>;<modified, ms since 1970>;<hex digest>" (empty when none was taken), and the identity of
+// the import that made it. A re-import of one file has the name, size and digest of the copy it
+// replaced, never its identity: every merge and removal speaks of the identity alone. An entry
+// read without one (a list or journal written before identities were kept) is given one made of
+// its path and signature, the same in every copy of the program.
 struct AwgListEntry
 {
+    AwgListEntry() = default;
+    AwgListEntry(QString path, QString signature, QString id = QString())
+        : path(std::move(path))
+        , signature(std::move(signature))
+        , id(std::move(id))
+    { }
+
     QString path;
     QString signature;
+    QString id;
+
+    // The identity, made of path and signature when none was stored.
+    QString identity() const;
     bool operator==(const AwgListEntry &other) const
     {
-        return path == other.path && signature == other.signature;
+        return path == other.path && signature == other.signature && id == other.id;
     }
+    bool operator!=(const AwgListEntry &other) const { return !(*this == other); }
 };
 using AwgList = QVector<AwgListEntry>;
 
 // What a store writes: one run's changes (from base, the list as it last read or wrote it, to
-// ours, its picture) applied to the list on disk. An entry the run added or gave a new digest is
-// taken as the run has it, an entry it removed goes when the disk names the same copy (matching
-// digests, or the entry as this run read it) and stays when another copy of the program may have
-// imported another file under its name since, and every other entry stays as the
-// disk has it, another copy's included. An entry the run keeps but the disk no longer holds was
-// removed by another copy, and stays removed. The run's entries come first, in its use order;
-// each path once. Time grows with the lists' lengths, not their product.
+// ours, its picture) applied to the list on disk, entries told apart by their identity alone. An
+// entry the run added is taken as the run has it, and so is one it gave a new digest or path
+// while the disk holds it still; an entry it removed goes, and another copy's import under its
+// name (another identity) stays, as does every other entry the disk has. An entry the run keeps
+// but the disk no longer holds was removed by another copy, and stays removed. The run's entries
+// come first, in its use order; each path once. Time grows with the lists' lengths, not their
+// product.
 AwgList mergedAwgList(const AwgList &base, const AwgList &ours, const AwgList &disk);
 
 // The process-wide list of imported waveform files: copies in the application's data folder,
@@ -99,18 +116,33 @@ public:
     static bool isStagingName(const QString &fileName);
 
     // What a test pretends about the data folder's file system, and what it does between the
-    // list naming an import's final name being stored and the copy taking that name.
+    // list naming an import's final name being stored and the copy taking that name, or the list
+    // unlisting a removal and the copy's deletion.
     struct PlacementSeam
     {
         bool noRenameNoReplace = false;
         bool noHardLinks = false;
         std::function<void(const QString &target)> beforePlacing;
+        // What it does between the list that unlists a removed copy being stored and the copy's
+        // deletion.
+        std::function<void(const QString &path)> beforeDeleting;
     };
     static void setPlacementSeam(PlacementSeam seam);
     // The pause a store makes between two tries of the list's merge lock, given its length in
     // milliseconds: a test passes its own to let the lock go meanwhile, or to wait for nothing.
     // An empty one brings back the real pause.
     static void setMergeLockPause(std::function<void(int ms)> pause);
+    // The work this process did on the stored list since the last reset, counted so that a test
+    // tells work that grows with journals times entries from work that grows faster, whatever
+    // the machine's load: lists and journals parsed, and entries looked at to find one.
+    struct WorkCounts
+    {
+        qint64 listParses = 0;
+        qint64 journalParses = 0;
+        qint64 lookups = 0;
+    };
+    static WorkCounts workCounts();
+    static void resetWorkCounts();
 
     static FunctionGeneratorAwgFilesCollection &instance();
     // The data folder, made when it is missing (an import needs it); empty when it cannot be.
@@ -129,8 +161,10 @@ public:
     // it, removes it again. A source awgSourceRefusal refuses is neither read nor copied: -1.
     // An import at the limit evicts one file (removeOne), however many more the list holds.
     int addCopy(const QString &sourcePath, double reach = std::numeric_limits<double>::infinity());
-    // Deletes the file only while it is the copy the entry names (its size and digest): another
-    // copy of the program may have removed it and given its name to a new import since. An entry
+    // Removes the entry's import, and with it the copy that import made: only while the stored
+    // list holds that import (another copy of the program may have removed it, and imported the
+    // same file under its name since: that import stays, with its file), and only once no stored
+    // entry names its path. The file must still be the one hashed (its size and digest): an entry
     // without a stored digest deletes nothing. The file goes once a store unlists it (the list or
     // this run's journal): while the list cannot be stored, the file stays with its entry, which
     // the next start offers again. So does an import's eviction, stored with the import. An
@@ -180,10 +214,11 @@ public:
     // the data folder (a home moved or copied, a Documents folder renamed) is taken from the
     // data folder under its file name when the file there has the size and digest stored with
     // it: at most maxFiles files are hashed so, each once. Every stored entry whose copy is there
-    // is listed, also beyond maxFiles. Removes staging leftovers (see above), and the copy of a
-    // stored removal whose run ended before it deleted it, when the file at its name has the
-    // size, time and digest recorded with the removal; the settings folder is left as it is, a
-    // file beside the program's settings being anyone's.
+    // is listed, also beyond maxFiles.
+    // Removes staging leftovers (see above), and finishes a deletion that a run killed in its
+    // removal left pending in the list (the copy as the removal found it, which no entry names);
+    // no other file is deleted, also none whose entry went because it was missing. The settings
+    // folder is left as it is, a file beside the program's settings being anyone's.
     void restore();
     // Whether path is a stored entry this run keeps without listing it because its file or its
     // folder cannot be seen: it is back at the start that sees it.

@@ -9,7 +9,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,6 +28,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1217,6 +1217,22 @@ void TestAwgFiles::importStaysListed_data()
             << "earlier merged";
     QTest::newRow("a removal killed between its stored list and its deletion, then a start")
             << "removal killed";
+    QTest::newRow("a pick while the data folder is an empty mount point, then the drive back")
+            << "pick, mounted";
+    QTest::newRow("a pick of a copy moved out of the data folder, then moved back")
+            << "pick, moved back";
+    QTest::newRow("a removal, then a backup of the data folder restored")
+            << "removed, backup restored";
+    QTest::newRow("twenty listed, a re-import after an eviction, another copy's stale eviction")
+            << "stale eviction";
+    QTest::newRow("a stale row removed after another copy's import of the same file")
+            << "stale row, same file";
+    QTest::newRow("a stale row removed after another copy's import of the same file, held")
+            << "stale row, same file, held";
+    QTest::newRow("three copies importing files of shared names, one content per name")
+            << "three copies, shared, one content";
+    QTest::newRow("three copies importing files of shared names, one content per name, some killed")
+            << "three copies, shared, one content, kills";
     QTest::newRow("a refused import while the settings disk is full") << "refused, full";
     QTest::newRow("a refused import while the settings folder is read-only")
             << "refused, read-only";
@@ -1241,12 +1257,17 @@ void TestAwgFiles::importStaysListed()
     bool onlyListedCopies = false;
     // Imports killed before they could say so: listed at the end or not, with their content.
     QMap<QString, QByteArray> unreported;
+    // Files no longer listed that stay in the data folder, with their content.
+    QMap<QString, QByteArray> kept;
+    // The file name of the last import.
+    QString imported;
     const auto import = [&](FunctionGeneratorAwgFilesCollection &c, const QString &name,
                             const QByteArray &content) {
         const int index = c.addCopy(source(name, content));
         QVERIFY(index >= 0);
-        imports.insert(QFileInfo(c.file(index)).fileName(), content);
-        removed.removeAll(QFileInfo(c.file(index)).fileName());
+        imported = QFileInfo(c.file(index)).fileName();
+        imports.insert(imported, content);
+        removed.removeAll(imported);
     };
     const auto rowNames = [](const FunctionGeneratorAwgFilesCollection &c) {
         QSet<QString> names;
@@ -1271,6 +1292,7 @@ void TestAwgFiles::importStaysListed()
         import(first, "c.csv", "3\n");
         first.store();
     }
+    simbench::clearTraceLines();
     if (road == "no Documents" || road == "no data folder") {
         const QString away = road == "no Documents" ? documents : documents + "/corvanta";
         QVERIFY(QDir().rename(away, away + "-away"));
@@ -1675,23 +1697,23 @@ void TestAwgFiles::importStaysListed()
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
     } else if (road == "idle, held") {
-        // The real pause: a wait shows in the time a store takes.
-        FunctionGeneratorAwgFilesCollection::setMergeLockPause({});
+        // Every try of the lock after the first is a wait, counted.
+        int waits = 0;
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([&waits](int) { ++waits; });
         const int held = holdMergeLock();
-        QElapsedTimer timer;
         {
             FunctionGeneratorAwgFilesCollection other;
-            timer.start();
             import(other, "g.csv", "9\n");
-            QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+            // A store with changes waits a moment at most, then keeps them aside.
+            QVERIFY2(waits > 0 && waits <= 15, qPrintable(QString::number(waits)));
         }
         QCOMPARE(journals().size(), 1);
         {
             // The generator opened and closed, nothing changed.
             FunctionGeneratorAwgFilesCollection idle;
-            timer.restart();
+            waits = 0;
             QVERIFY(idle.store());
-            QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+            QCOMPARE(waits, 0);
             QCOMPARE(journals().size(), 1);
         }
         ::close(held);
@@ -1894,8 +1916,8 @@ void TestAwgFiles::importStaysListed()
                                                .value("awgDataSignatures")
                                                .toStringList();
         // A start merging count journals over unseen more entries, left under one stopped holder,
-        // each removing one entry: how long it takes.
-        const auto startOver = [&](int count, int unseen) -> qint64 {
+        // each removing one entry: the work it does.
+        const auto startOver = [&](int count, int unseen) {
             QStringList paths = listed;
             QStringList digests = signatures;
             for (int i = 0; i < unseen; ++i) {
@@ -1923,52 +1945,62 @@ void TestAwgFiles::importStaysListed()
                                             .arg(i, 6, 10, QLatin1Char('0')),
                           QJsonDocument(journal).toJson(QJsonDocument::Compact));
             }
-            QElapsedTimer timer;
-            timer.start();
-            FunctionGeneratorAwgFilesCollection other; // merges them all at its start
-            const qint64 took = timer.nsecsElapsed();
-            if (!journals().isEmpty() || storedList().size() != paths.size() - count)
-                return -1;
-            return took;
+            FunctionGeneratorAwgFilesCollection::resetWorkCounts();
+            {
+                FunctionGeneratorAwgFilesCollection other; // merges them all at its start
+            }
+            const FunctionGeneratorAwgFilesCollection::WorkCounts work =
+                    FunctionGeneratorAwgFilesCollection::workCounts();
+            const bool merged = journals().isEmpty() && storedList().size() == paths.size() - count;
+            return std::make_pair(merged, work);
         };
-        // Ten times the journals over ten times the entries take at most a hundred times as long
-        // (less the cost of any start): folded in one pass, each entry looked up once. A guard
-        // against work growing faster than that product, measured against itself in this run,
-        // the best of three of each; a lookup of each entry along the list took thrice as long.
-        qint64 few = std::numeric_limits<qint64>::max();
-        qint64 many = std::numeric_limits<qint64>::max();
-        for (int round = 0; round < 3; ++round) {
-            const qint64 tookFew = startOver(30, 100);
-            QVERIFY(tookFew > 0);
-            const qint64 tookMany = startOver(300, 1000);
-            QVERIFY(tookMany > 0);
-            few = std::min(few, tookFew);
-            many = std::min(many, tookMany);
-        }
-        QVERIFY2(many < 150 * few,
-                 qPrintable(QStringLiteral("%1 ns against %2 ns").arg(many).arg(few)));
+        // Ten times the journals over ten times the entries take at most a hundred times the
+        // work: folded in one pass, each entry looked up once. A lookup of each entry along the
+        // list took a thousand times; the list is parsed once, each journal once.
+        const auto few = startOver(30, 100);
+        QVERIFY(few.first);
+        const auto many = startOver(300, 1000);
+        QVERIFY(many.first);
+        QCOMPARE(few.second.listParses, qint64(1));
+        QCOMPARE(many.second.listParses, qint64(1));
+        QCOMPARE(few.second.journalParses, qint64(30));
+        QCOMPARE(many.second.journalParses, qint64(300));
+        QVERIFY2(few.second.lookups > 0 && many.second.lookups < 110 * few.second.lookups,
+                 qPrintable(QStringLiteral("%1 lookups against %2")
+                                    .arg(many.second.lookups)
+                                    .arg(few.second.lookups)));
         QCOMPARE(storedList().size(), listed.size() + 1000 - 300);
     } else if (road.startsWith("three copies")) {
         // Side by side: the lock now and then busy for longer than a store waits, and now and
         // then another copy's merge while a store waits for it. With shared names, files of a
         // few names imported again and again, as users do; with kills, a copy ending without its
         // close, and another copy's import killed between its stored list and its rename.
+        // With one content per name, a user's files imported again and again: a re-import has
+        // the name and content of the copy it replaced, and is another import all the same.
         const bool shared = road.contains("shared");
         const bool kills = road.contains("kills");
+        const bool oneContent = road.contains("one content");
         onlyListedCopies = shared;
         std::unique_ptr<FunctionGeneratorAwgFilesCollection> copies[3];
-        // What each copy's rows hold, by file name: a removal takes the copy its row saw.
-        QMap<QString, QByteArray> seen[3];
+        // Which import each listed name is, by the step that made it; the first three are 0.
+        QMap<QString, int> importOf;
+        for (const QString &name : imports.keys())
+            importOf.insert(name, 0);
+        // Which import each copy's rows are, by file name: a removal takes the import its row is.
+        QMap<QString, int> seen[3];
         const auto start = [&](int k) {
             copies[k] = std::make_unique<FunctionGeneratorAwgFilesCollection>();
             seen[k].clear();
-            for (int i = 0; i < copies[k]->count(); ++i)
-                seen[k].insert(QFileInfo(copies[k]->file(i)).fileName(),
-                               contentAt(copies[k]->file(i)));
+            for (int i = 0; i < copies[k]->count(); ++i) {
+                const QString name = QFileInfo(copies[k]->file(i)).fileName();
+                seen[k].insert(name, importOf.value(name, -1));
+            }
         };
         for (int k = 0; k < 3; ++k)
             start(k);
-        QRandomGenerator random(shared ? (kills ? 111 : 110) : 106);
+        QRandomGenerator random(oneContent       ? (kills ? 114 : 112)
+                                        : shared ? (kills ? 111 : 110)
+                                                 : 106);
         int held = -1;
         int serial = 0;
         int which = 0;
@@ -1989,22 +2021,30 @@ void TestAwgFiles::importStaysListed()
                 held = holdMergeLock();
             const int action = random.bounded(kills ? 12 : 10);
             ++serial;
-            const QString name = shared ? QStringLiteral("n%1.csv").arg(random.bounded(25))
+            const int picked = shared ? int(random.bounded(25)) : 0;
+            const QString name = shared ? QStringLiteral("n%1.csv").arg(picked)
                                         : QStringLiteral("s%1.csv").arg(serial);
-            const QByteArray content = QByteArray::number(serial) + "\n";
+            const QByteArray content = QByteArray(oneContent ? "name " : "")
+                    + QByteArray::number(oneContent ? picked : serial) + "\n";
             if (action < 5 && copy.count() < FunctionGeneratorAwgFilesCollection::maxFiles - 1) {
+                // Compared with every listed file first, as the importer asks; added all the same.
+                if (oneContent)
+                    copy.findByContent(source(name, content));
                 import(copy, name, content);
-                seen[which].insert(imports.key(content), content);
+                importOf.insert(imported, serial);
+                seen[which].insert(imported, serial);
             } else if (action < 9 && copy.count() > 0) {
                 const int index = random.bounded(copy.count());
                 const QString gone = QFileInfo(copy.file(index)).fileName();
-                // A row whose copy another copy removed already removes nothing more.
+                // A row whose import another copy removed already removes nothing more, also
+                // when another import of the same file has its name since.
                 const bool listed = !shared
                         || (imports.contains(gone)
-                            && imports.value(gone) == seen[which].value(gone));
+                            && importOf.value(gone, -2) == seen[which].value(gone, -3));
                 copy.remove(index);
                 if (listed) {
                     imports.remove(gone);
+                    importOf.remove(gone);
                     removed << gone;
                 }
             } else if (action == 10) {
@@ -2290,21 +2330,23 @@ void TestAwgFiles::importStaysListed()
         }
         imports.remove("a.csv");
         writeFile(folder + "a.csv", "1\n");
-        const QDateTime time = QFileInfo(folder + "b.csv").lastModified();
-        QVERIFY(QFile::copy(folder + "b.csv", folder + "kept"));
-        {
+        // A run killed between the list's store and the copy's deletion.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+            seam.beforeDeleting = [](const QString &) { ::raise(SIGKILL); };
+            FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
             FunctionGeneratorAwgFilesCollection running;
             running.remove(running.indexOf(folder + "b.csv"));
+            ::_exit(2);
         }
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
         imports.remove("b.csv");
         removed << "b.csv";
-        // What a run killed between the list's store and the copy's deletion leaves: the copy
-        // as it was.
-        QVERIFY(QFile::rename(folder + "kept", folder + "b.csv"));
-        QFile copy(folder + "b.csv");
-        QVERIFY(copy.open(QIODevice::Append));
-        QVERIFY(copy.setFileTime(time, QFileDevice::FileModificationTime));
-        copy.close();
+        QVERIFY(QFileInfo::exists(folder + "b.csv"));
+        QVERIFY(!storedList().contains(folder + "b.csv"));
         {
             FunctionGeneratorAwgFilesCollection start;
             QCOMPARE(start.indexOf(folder + "b.csv"), -1);
@@ -2353,6 +2395,124 @@ void TestAwgFiles::importStaysListed()
             QCOMPARE(WEXITSTATUS(status), 0);
         }
         QCOMPARE(contentOf(folder), before);
+    } else if (road == "pick, mounted" || road == "pick, moved back") {
+        FunctionGeneratorAwgFilesCollection running;
+        const QByteArray path = QFile::encodeName(folder);
+        bool mounted = false;
+        const auto unmount = qScopeGuard([&] {
+            if (mounted)
+                ::umount2(path.constData(), MNT_DETACH);
+        });
+        if (road == "pick, mounted") {
+            // The drive unmounted, as the program sees it: its mount point, empty.
+            if (::mount("pralune-test", path.constData(), "tmpfs", 0, "size=1m") != 0)
+                QSKIP("no file system can be mounted over the data folder (needs the superuser)");
+            mounted = true;
+        } else {
+            QVERIFY(QFile::rename(folder + "a.csv", home.path("a.csv")));
+        }
+        running.update(folder + "a.csv"); // a.csv picked; its file is not there
+        QCOMPARE(running.indexOf(folder + "a.csv"), -1);
+        QVERIFY(running.store());
+        if (mounted) {
+            QCOMPARE(::umount2(path.constData(), 0), 0);
+            mounted = false;
+        } else {
+            QVERIFY(QFile::rename(home.path("a.csv"), folder + "a.csv"));
+        }
+        // The entry is gone; the file, back, stays.
+        imports.remove("a.csv");
+        removed << "a.csv";
+        kept.insert("a.csv", "1\n");
+    } else if (road == "removed, backup restored") {
+        // A snapshot of hard links, as backup tools keep them: restored, each file is the very
+        // file it was.
+        QCOMPARE(QProcess::execute("cp", {"-al", folder, home.path("backup")}), 0);
+        {
+            FunctionGeneratorAwgFilesCollection running;
+            running.remove(running.indexOf(folder + "b.csv"));
+            QVERIFY(running.store());
+        }
+        QVERIFY(!QFileInfo::exists(folder + "b.csv"));
+        imports.remove("b.csv");
+        removed << "b.csv";
+        QCOMPARE(QProcess::execute("cp", {"-al", home.path("backup") + "/.", folder}), 0);
+        kept.insert("b.csv", "2\n");
+        // As a program that keeps no identities reads it: a digest per entry, and no copy of a
+        // removal for its start to delete.
+        const QSettings list(listPath(), QSettings::IniFormat);
+        const QStringList signatures = list.value("awgDataSignatures").toStringList();
+        QCOMPARE(signatures.size(), storedList().size());
+        for (const QString &signature : signatures)
+            QCOMPARE(signature.split(';').size(), 3);
+        QCOMPARE(list.value("awgRemovedCopies").toStringList(), QStringList());
+    } else if (road == "stale eviction") {
+        onlyListedCopies = true;
+        {
+            FunctionGeneratorAwgFilesCollection fill;
+            for (int i = 0; i < 17; ++i)
+                import(fill, QStringLiteral("w%1.csv").arg(i), QByteArray::number(i + 100) + "\n");
+            QVERIFY(fill.store());
+        }
+        const QMap<QString, QByteArray> contents = imports;
+        FunctionGeneratorAwgFilesCollection stale;
+        FunctionGeneratorAwgFilesCollection one;
+        QCOMPARE(one.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
+        const QSet<QString> before = rowNames(one);
+        importEvicting(one, "x.csv", "30\n");
+        const QSet<QString> evicted = before - rowNames(one);
+        QCOMPARE(evicted.size(), 1);
+        const QString name = *evicted.cbegin();
+        // The same file imported again: under its old name, as the user sees it.
+        importEvicting(one, name, contents.value(name));
+        QCOMPARE(imported, name);
+        // The other copy's eviction takes its row of that name, stale: it removes nothing more.
+        const QSet<QString> staleRows = rowNames(stale);
+        import(stale, "y.csv", "31\n");
+        QCOMPARE(staleRows - rowNames(stale), QSet<QString> {name});
+        QVERIFY(stale.store());
+        QVERIFY(one.store());
+    } else if (road.startsWith("stale row, same file")) {
+        onlyListedCopies = true;
+        FunctionGeneratorAwgFilesCollection stale;
+        {
+            FunctionGeneratorAwgFilesCollection other;
+            other.remove(other.indexOf(folder + "c.csv"));
+            QVERIFY(other.store());
+        }
+        QVERIFY(!QFileInfo::exists(folder + "c.csv"));
+        imports.remove("c.csv");
+        const bool held = road.endsWith("held");
+        // Its store finds c.csv removed; while the lock is held, a store of the removal of the row
+        // keeps it aside, the row not known to be stale.
+        if (!held)
+            import(stale, "d.csv", "4\n");
+        {
+            // The same file imported again under its name.
+            FunctionGeneratorAwgFilesCollection later;
+            import(later, "c.csv", "3\n");
+            QCOMPARE(imported, QStringLiteral("c.csv"));
+            QVERIFY(later.store());
+        }
+        const int lock = held ? holdMergeLock() : -1;
+        // The stale row's user removes it: another import's entry and file stay.
+        stale.remove(stale.indexOf(folder + "c.csv"));
+        QVERIFY(stale.store());
+        QCOMPARE(journals().size(), held ? 1 : 0);
+        if (held) {
+            // Each entry a path and a signature, as a program that keeps no identities reads it.
+            const QJsonObject journal =
+                    QJsonDocument::fromJson(contentAt(settings + journals().value(0))).object();
+            for (const char *key : {"base", "ours"}) {
+                QVERIFY(!journal.value(key).toArray().isEmpty());
+                for (const QJsonValue &entry : journal.value(key).toArray())
+                    QCOMPARE(entry.toArray().size(), 2);
+            }
+        }
+        QCOMPARE(contentAt(folder + "c.csv"), QByteArray("3\n"));
+        if (lock >= 0)
+            ::close(lock);
+        QVERIFY(stale.store()); // the close
     } else if (road == "save refused") {
         FunctionGeneratorAwgFilesCollection refused;
         QVERIFY(QFile::rename(listPath(), listPath() + ".kept"));
@@ -2385,6 +2545,12 @@ void TestAwgFiles::importStaysListed()
     QCOMPARE(listed, expected);
     for (auto it = imports.cbegin(); it != imports.cend(); ++it)
         QCOMPARE(contentAt(folder + it.key()), it.value());
+    // A file back in the data folder whose entry went stays, and nothing is said of it.
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        QCOMPARE(contentAt(folder + it.key()), it.value());
+        for (const std::string &line : simbench::traceLines())
+            QVERIFY2(!QString::fromStdString(line).contains(folder + it.key()), line.c_str());
+    }
     // Whatever was kept aside for a later merge is merged now.
     QCOMPARE(journals(), QStringList());
     // A removal is never undone, not even unseen.
@@ -2646,13 +2812,15 @@ void TestAwgFiles::movedCopiesBeyondTheLimit()
 namespace {
 
 // "a1 b2": entries a and b with the stored digests 1 and 2 (another digit, another file); "a" has
-// none.
+// none. "b2:x": made by import x; without one, the identity its path and digest make, as a list
+// written before identities were kept gives it.
 AwgList awgList(const QString &text)
 {
     AwgList list;
     for (const QString &item : text.split(' ', Qt::SkipEmptyParts)) {
-        const QString digest = item.mid(1);
-        list.append({item.left(1), digest.isEmpty() ? QString() : "5;0;" + digest.repeated(40)});
+        const QString digest = item.section(':', 0, 0).mid(1);
+        list.append({item.left(1), digest.isEmpty() ? QString() : "5;0;" + digest.repeated(40),
+                     item.section(':', 1)});
     }
     return list;
 }
@@ -2661,7 +2829,9 @@ QString awgText(const AwgList &list)
 {
     QStringList items;
     for (const AwgListEntry &entry : list)
-        items << entry.path + entry.signature.mid(4, 1);
+        items << entry.path + entry.signature.mid(4, 1)
+                        + (entry.id.isEmpty() || entry.id.startsWith('=') ? QString()
+                                                                          : ":" + entry.id);
     return items.join(' ');
 }
 
@@ -2714,6 +2884,26 @@ void TestAwgFiles::mergeOfOneRun_data()
                                                                                  << ""
                                                                                  << "a5"
                                                                                  << "a5";
+    // The same file imported again under the name: another import, which a stale row's removal
+    // leaves alone.
+    QTest::newRow("removed here, the same file imported under its name since") << "a1:x b2:y"
+                                                                               << "a1:x"
+                                                                               << "a1:x b2:z"
+                                                                               << "a1:x b2:z";
+    QTest::newRow("the copy changed in place, by identity") << "a1:x"
+                                                            << "a4:x"
+                                                            << "a1:x"
+                                                            << "a4:x";
+    // A row hashed anew (another copy's file of that name since) is no change of an import the
+    // disk no longer holds: it stays removed, and the other import keeps the name.
+    QTest::newRow("removed by another copy, its row hashed anew since") << "a1:x b2:y"
+                                                                        << "a1:x b4:y"
+                                                                        << "a1:x b4:z"
+                                                                        << "a1:x b4:z";
+    QTest::newRow("removed by another copy, its row hashed anew, the name free") << "a1:x b2:y"
+                                                                                 << "a1:x b4:y"
+                                                                                 << "a1:x"
+                                                                                 << "a1:x";
     // A list gone or spoilt: the store merges over what it last read.
     QTest::newRow("over the list last read") << "a1 b2"
                                              << "a1 b2 c3"
