@@ -371,19 +371,23 @@ void FunctionGeneratorAwgFilesCollection::update(const QString &picked)
     if (folder.isEmpty())
         return;
     // Missing is not gone (an empty mount point, a share not back yet): only the entry picked
-    // goes when its file is missing. Every other file missing is kept unseen, as at a start.
+    // goes when its file is missing. Every other file missing is kept unseen, as at a start, in
+    // the order of use the stored list keeps: what a later import evicts follows from it.
+    QHash<QString, int> usedAt;
+    for (int at = 0; at < m_d->useOrder.size(); ++at)
+        usedAt.insert(m_d->files.at(m_d->useOrder.at(at)), at);
+    awgfiles::StoredList unseenNow;
+    bool pickedMissing = false;
     for (int index = m_d->files.size() - 1; index >= 0; --index) {
         const QString path = m_d->files.at(index);
         if (QFileInfo::exists(path)) {
             if (m_d->pins.at(index) <= 0)
                 m_d->cache.erase(index);
         } else if (path == picked) {
-            // Missing is not a removal of the copy: nothing is deleted for it, now or at a start,
-            // and a file that comes back (the drive, a copy moved back, a backup) stays.
-            remove(index);
+            pickedMissing = true;
         } else {
             if (!m_d->forgotten.contains(path)) {
-                m_d->carried.append(
+                unseenNow.append(
                         {path, m_d->signatures.value(path).toStored(), m_d->ids.value(path)});
                 m_d->unseen.insert(path);
             }
@@ -392,6 +396,16 @@ void FunctionGeneratorAwgFilesCollection::update(const QString &picked)
             emit removed(index);
         }
     }
+    std::sort(unseenNow.begin(), unseenNow.end(),
+              [&usedAt](const StoredEntry &one, const StoredEntry &other) {
+                  return usedAt.value(one.path) < usedAt.value(other.path);
+              });
+    m_d->carried += unseenNow;
+    // Taken out once the others are carried, so that the list its removal stores still holds
+    // them. Missing is not a removal of the copy: nothing is deleted for it, now or at a start,
+    // and a file that comes back (the drive, a copy moved back, a backup) stays.
+    if (pickedMissing)
+        remove(int(m_d->files.indexOf(picked)));
     // An entry kept unseen that a channel still names, picked and still missing, goes as well.
     if (!picked.isEmpty() && m_d->unseen.contains(picked) && !nameInUse(picked)) {
         m_d->unseen.remove(picked);

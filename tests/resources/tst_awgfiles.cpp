@@ -87,6 +87,7 @@ private slots:
     void removeInvalidIndexIsIgnored();
     void signalQueries();
     void updateDropsOnlyVanished();
+    void missingFilesKeepTheirUseOrder();
     void storeAndRestore();
     void restoreListsBeyondLimit();
     void restoreKeepsOnlyItsOwnFiles();
@@ -463,6 +464,32 @@ void TestAwgFiles::updateDropsOnlyVanished()
     QVERIFY(collection.isCached(0));
     QVERIFY(!collection.isCached(1));
     collection.unlock(0);
+}
+
+// A pick while the data folder's drive is away keeps every other entry unseen: the stored list
+// keeps them in the order they were used, which decides what a later import evicts.
+void TestAwgFiles::missingFilesKeepTheirUseOrder()
+{
+    FunctionGeneratorAwgFilesCollection collection;
+    for (const char *name : {"a.csv", "b.csv", "c.csv", "d.csv", "e.csv"})
+        collection.addCopy(source(QString::fromLatin1(name)));
+    collection.lock(2);
+    collection.unlock(2);
+    collection.store();
+    QStringList before = storedList();
+    QCOMPARE(before.size(), 5);
+    const QDir folder(FunctionGeneratorAwgFilesCollection::dataPath());
+    const QString away = folder.absolutePath() + QStringLiteral(".away");
+    QVERIFY(QDir().rename(folder.absolutePath(), away));
+    QVERIFY(QDir().mkpath(folder.absolutePath()));
+    const QString picked = before.at(1);
+    collection.update(picked);
+    QCOMPARE(collection.count(), 0);
+    collection.store();
+    before.removeOne(picked);
+    QCOMPARE(storedList(), before);
+    QVERIFY(QDir(folder.absolutePath()).removeRecursively());
+    QVERIFY(QDir().rename(away, folder.absolutePath()));
 }
 
 void TestAwgFiles::storeAndRestore()
