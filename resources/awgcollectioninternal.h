@@ -26,6 +26,12 @@ class ResourceState;
 
 namespace awgfiles {
 
+// The data folder, whether or not it is there.
+QString dataFolderPath();
+// The data folder's canonical path when its files can be looked for; empty when it is not there
+// or cannot be searched.
+QString searchableFolder(const QString &folderPath);
+
 enum class ListStore {
     Stored,
     Failed,

@@ -1,12 +1,12 @@
 #include "resources/functiongeneratorawgfilescollection.h"
 
-// The import's staging copy, its placement under the final name and the start's clean-up are kept
-// together here: nothing but a staging leftover is ever removed, and no name the list gives is
-// ever taken twice. How a run's list is kept in step with the stored one, so that no other copy's
-// close drops it, is awgcollectionstore.cpp. What keeps the list whole between copies (the merge
-// lock, the journals and the naming rule of the program's own temporary files) is
-// awglistjournal.h; where a copy lies in the data folder is awgfileplacement.h, and the stored
-// list's entries and merge awgliststore.h.
+// The import's staging copy and its placement under the final name are kept together here: no
+// name the list gives is ever taken twice. A start, which removes nothing but a staging leftover
+// and what a killed removal left pending, is awgcollectionstart.cpp. How a run's list is kept in
+// step with the stored one, so that no other copy's close drops it, is awgcollectionstore.cpp. What
+// keeps the list whole between copies (the merge lock, the journals and the naming rule of the
+// program's own temporary files) is awglistjournal.h; where a copy lies in the data folder is
+// awgfileplacement.h, and the stored list's entries and merge awgliststore.h.
 
 #include "resources/awgcollectioninternal.h"
 #include "resources/awgfileplacement.h"
@@ -34,27 +34,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using awgfiles::dataFolderPath;
 using awgfiles::findEntry;
-using awgfiles::finishKilledImports;
-using awgfiles::folded;
 using awgfiles::freeCandidate;
 using awgfiles::KeptSignature;
-using awgfiles::listFilePath;
-using awgfiles::ListRecord;
 using awgfiles::ListStore;
-using awgfiles::movedCopy;
 using awgfiles::nameInUse;
-using awgfiles::pendingOf;
 using awgfiles::Placement;
 using awgfiles::placementSeam;
-using awgfiles::recordOf;
-using awgfiles::RemovalRecord;
-using awgfiles::removeStagingLeftovers;
-using awgfiles::RestoreDigests;
+using awgfiles::searchableFolder;
 using awgfiles::StagedCopy;
-using awgfiles::storedEntries;
 using awgfiles::StoredEntry;
-using awgfiles::writeList;
 
 QByteArray createSignature(const QString &path)
 {
@@ -120,7 +110,7 @@ FunctionGeneratorAwgFilesCollection &FunctionGeneratorAwgFilesCollection::instan
 
 // The program sets no display name of its own, so the display name is the application name;
 // asking the core application for it keeps this layer free of the GUI module.
-namespace {
+namespace awgfiles {
 
 QString dataFolderPath()
 {
@@ -129,8 +119,6 @@ QString dataFolderPath()
             + QCoreApplication::applicationName() + QStringLiteral("/awg/");
 }
 
-// The data folder's canonical path when its files can be looked for; empty when it is not there
-// or cannot be searched.
 QString searchableFolder(const QString &folderPath)
 {
     const QFileInfo info(folderPath);
@@ -139,7 +127,7 @@ QString searchableFolder(const QString &folderPath)
     return info.canonicalFilePath();
 }
 
-} // namespace
+} // namespace awgfiles
 
 QString FunctionGeneratorAwgFilesCollection::dataPath()
 {
@@ -453,140 +441,6 @@ QStringList FunctionGeneratorAwgFilesCollection::unstoredFiles() const
 bool FunctionGeneratorAwgFilesCollection::store() const
 {
     return m_d->store() == ListStore::Stored;
-}
-
-void FunctionGeneratorAwgFilesCollection::restore()
-{
-    m_d->cache.clear();
-    m_d->files.clear();
-    m_d->useOrder.clear();
-    m_d->pins.clear();
-    m_d->signatures.clear();
-    m_d->ids.clear();
-    m_d->carried.clear();
-    m_d->unseen.clear();
-    m_d->forgotten.clear();
-    m_d->journals.clear();
-    m_d->withdrawn.clear();
-    // A copy whose removal was never stored is listed again, and offered.
-    m_d->removals.clear();
-    m_d->unnamed.clear();
-    m_d->journaled = false;
-    m_d->listStored = true;
-
-    const QString listPath = listFilePath();
-    const QString settingsFolder = QFileInfo(listPath).absolutePath();
-    AwgListJournal::removeLeftovers(settingsFolder, stagingAgeSeconds);
-    // The collection removes its files from disk, so it lists only what it can have copied in
-    // itself: regular files inside its own data folder, each once. A start makes no folder: a
-    // folder that cannot be seen (no Documents yet, no data folder) or searched (no rights, a
-    // share refusing access) leaves every entry as stored.
-    const QString folderPath = dataFolderPath();
-    const QString folder = searchableFolder(folderPath);
-    const QString inside = folder + QLatin1Char('/');
-    // Other runs' changes that they could not merge are this run's list too; merged now unless
-    // another copy is merging, else by this run's next store. Read and folded once, under the lock
-    // when it is free: a start after hundreds of journals did all of it twice. So is a deletion a
-    // run killed in its removal left: its list unlists the copy, recorded as pending.
-    bool read = false;
-    const bool journaled = !AwgListJournal::paths(settingsFolder).isEmpty();
-    ResourceState state;
-    if (!journaled)
-        state = loadStateFromFile(listPath);
-    if (journaled || !pendingOf(state).isEmpty()) {
-        const AwgListJournal::MergeLock lock(listPath, 0);
-        if (lock.held()) {
-            state = loadStateFromFile(listPath);
-            const QVector<AwgListJournal> merging = AwgListJournal::readAll(settingsFolder);
-            QSet<QString> record = recordOf(state);
-            QStringList mergedNow;
-            ListRecord written;
-            written.removals = RemovalRecord::of(state);
-            m_d->base = folded(storedEntries(state), merging, record, mergedNow, written.removals);
-            written.journals = AwgListJournal::recorded(
-                    state.value(AwgListJournal::recordKey()).toStringList(), mergedNow);
-            written.pending = pendingOf(state);
-            // Finished only where the copies can be seen; else they wait for a start that can.
-            const bool finished = !written.pending.isEmpty() && !folder.isEmpty();
-            if (finished) {
-                awgfiles::deletePending(written.pending, m_d->base, false);
-                written.pending.clear();
-            }
-            // Journals the list records already are only removed.
-            if ((mergedNow.isEmpty() && !finished) || writeList(m_d->base, listPath, written)) {
-                for (const AwgListJournal &journal : merging)
-                    QFile::remove(journal.path);
-            }
-            read = true;
-        }
-    }
-    if (!read) {
-        if (journaled)
-            state = loadStateFromFile(listPath);
-        QSet<QString> record = recordOf(state);
-        QStringList marks;
-        RemovalRecord removals = RemovalRecord::of(state);
-        m_d->base = folded(storedEntries(state), AwgListJournal::readAll(settingsFolder), record,
-                           marks, removals);
-    }
-    if (!folder.isEmpty())
-        finishKilledImports(folder, m_d->base);
-    QSet<QString> canonical;
-    QSet<QString> examinedPaths;
-    RestoreDigests digests;
-    bool moved = false;
-    for (const StoredEntry &entry : qAsConst(m_d->base)) {
-        if (examinedPaths.contains(entry.path))
-            continue;
-        examinedPaths.insert(entry.path);
-        // Names no file, ever: the only entry a start drops.
-        if (entry.path.isEmpty())
-            continue;
-        if (folder.isEmpty()) {
-            m_d->carried.append(entry);
-            m_d->unseen.insert(entry.path);
-            continue;
-        }
-        const KeptSignature kept = KeptSignature::fromStored(entry.signature);
-        QString path = entry.path;
-        QFileInfo info(path);
-        if (!path.isEmpty() && !info.canonicalFilePath().startsWith(inside)) {
-            // Looking for moved copies hashes files: bounded, and an entry beyond the bound
-            // stays as stored.
-            if (!digests.mayTake(folderPath + info.fileName())) {
-                m_d->carried.append(entry);
-                continue;
-            }
-            const QString found = movedCopy(folderPath, info.fileName(), kept, digests);
-            if (!found.isEmpty()) {
-                path = found;
-                info = QFileInfo(path);
-                moved = true;
-            }
-        }
-        const QString real = info.canonicalFilePath();
-        if (path.isEmpty() || real.isEmpty() || !info.isFile() || !real.startsWith(inside)
-            || canonical.contains(real) || isStagingName(info.fileName())) {
-            // Stays stored, whatever lies at its name: a file not there now (an empty mount point,
-            // a share not back yet, a folder emptied) is kept unseen until a start finds it.
-            m_d->carried.append(entry);
-            if (!nameInUse(entry.path))
-                m_d->unseen.insert(entry.path);
-            continue;
-        }
-        canonical.insert(real);
-        m_d->useOrder.append(m_d->files.size());
-        m_d->files.append(path);
-        m_d->pins.append(0);
-        if (!kept.digest.isEmpty())
-            m_d->signatures.insert(path, kept);
-        m_d->ids.insert(path, entry.identity());
-    }
-    // Found again under the new path: stored, so that the next start hashes nothing.
-    if (moved)
-        store();
-    if (!folder.isEmpty())
-        removeStagingLeftovers(folder);
 }
 
 bool FunctionGeneratorAwgFilesCollection::isKeptUnseen(const QString &path) const
