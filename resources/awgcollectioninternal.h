@@ -111,8 +111,8 @@ struct FunctionGeneratorAwgFilesCollection::Internal
     // Takes index out as a removal or an eviction: its copy, when the entry's digest proves it
     // is, waits for finishRemovals, which deletes it only while no other entry names its path.
     void drop(int index);
-    // Deletes the copies waiting whose path no entry of stored names but their own.
-    void finishRemovals(const StoredList &stored);
+    // Deletes the copies waiting whose path no entry of stored or ours names but their own.
+    void finishRemovals(const StoredList &stored, const StoredList &ours);
     // The least recently used file no channel pins; -1 when every file is pinned.
     int leastRecentlyUsedUnpinned() const
     {

@@ -18,7 +18,6 @@ using awgfiles::listFilePath;
 using awgfiles::listKey;
 using awgfiles::ListRecord;
 using awgfiles::ListStore;
-using awgfiles::mergedRemembering;
 using awgfiles::nameInUse;
 using awgfiles::pendingOf;
 using awgfiles::recordOf;
@@ -83,7 +82,7 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
             std::any_of(journalsThere.cbegin(), journalsThere.cend(),
                         [&](const QString &journal) { return !own.contains(journal); });
     if (!ownChanges && !othersJournaled) {
-        finishRemovals(storedEntries(seen) + ours);
+        finishRemovals(storedEntries(seen), ours);
         return ListStore::Stored;
     }
 
@@ -93,7 +92,7 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
     const AwgListJournal::MergeLock lock(
             path, journaled || !ownChanges ? 0 : AwgListJournal::mergeLockWaitMs);
     if (!ownChanges && !lock.held()) {
-        finishRemovals(storedEntries(seen) + ours);
+        finishRemovals(storedEntries(seen), ours);
         return ListStore::Stored;
     }
     ResourceState current = seen;
@@ -125,7 +124,7 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
         if (claim.isEmpty() && !journals.isEmpty() && journals.last().ours == ours
             && nameInUse(journals.last().path)) {
             listStored = true;
-            finishRemovals(known + ours);
+            finishRemovals(known, ours);
             return ListStore::Stored;
         }
         AwgListJournal journal;
@@ -155,7 +154,7 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
         journaled = true;
         listStored = true;
         // Another copy's entry of that name, stored or kept in a journal, keeps the file.
-        finishRemovals(known + ours);
+        finishRemovals(known, ours);
         reportStoreProblem(QStringLiteral("%1; this run's changes to the list %2 are kept in %3 "
                                           "until a later store or start merges them")
                                    .arg(why, path, written));
@@ -167,7 +166,7 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
         reportStoreProblem(QStringLiteral("%1 is missing or cannot be read; the list this run "
                                           "knows is written again")
                                    .arg(path));
-    const StoredList merged = mergedRemembering(base, ours, known, removed);
+    const StoredList merged = awgfiles::merged(base, ours, known, &removed);
     // The copies to delete are written down with the list that unlists them, and cleared once they
     // are deleted: a start finishes only a deletion a kill cut short. A copy whose deletion
     // another run began, which holds the lock until it is done, was cut short so.
@@ -246,11 +245,14 @@ void FunctionGeneratorAwgFilesCollection::Internal::drop(int index)
     takeOut(index);
 }
 
-void FunctionGeneratorAwgFilesCollection::Internal::finishRemovals(const StoredList &stored)
+void FunctionGeneratorAwgFilesCollection::Internal::finishRemovals(const StoredList &stored,
+                                                                   const StoredList &ours)
 {
+    if (removals.isEmpty())
+        return;
     // The list read may still hold the removed entries themselves: this run's change is not
     // merged yet.
-    awgfiles::deletePending(removals, stored, true);
+    awgfiles::deletePending(removals, stored + ours, true);
     removals.clear();
 }
 

@@ -43,7 +43,7 @@ QHash<QString, int> identityIndices(const StoredList &list, QStringList &identit
     identities.clear();
     identities.reserve(list.size());
     for (const StoredEntry &entry : list)
-        identities.append(entry.id.isEmpty() ? entry.identity() : entry.id);
+        identities.append(entry.identity());
     // From the last: the first of one identity is inserted last, and stays.
     for (int k = list.size() - 1; k >= 0; --k)
         indices.insert(identities.at(k), k);
@@ -300,12 +300,6 @@ QSet<QString> recordOf(const ResourceState &state)
     return QSet<QString>(record.cbegin(), record.cend());
 }
 
-StoredList mergedRemembering(const StoredList &base, const StoredList &ours, const StoredList &disk,
-                             RemovalRecord &removals)
-{
-    return merged(base, ours, disk, &removals);
-}
-
 // The journals merged into list, oldest first, each at most once: one that record holds was
 // merged already (by a copy killed before it removed it), and applied again it would bring back
 // what was removed since. record gains, and marks lists, those merged now; removals gains their
@@ -329,8 +323,8 @@ void deletePending(const PendingRemovals &pending, const StoredList &list, bool 
     if (pending.isEmpty())
         return;
     QSet<QString> leaving;
-    for (const PendingRemoval &removal : pending) {
-        if (unmerged)
+    if (unmerged) {
+        for (const PendingRemoval &removal : pending)
             leaving.insert(removal.id);
     }
     QSet<QString> named;

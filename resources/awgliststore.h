@@ -156,10 +156,6 @@ QHash<QString, int> firstIndices(const StoredList &list);
 bool differs(const StoredList &base, const StoredList &ours);
 bool writeList(const StoredList &list, const QString &path, const ListRecord &record);
 QSet<QString> recordOf(const ResourceState &state);
-// mergedAwgList of one run's changes, save that an entry removals records is not added again;
-// the run's own removals are recorded.
-StoredList mergedRemembering(const StoredList &base, const StoredList &ours, const StoredList &disk,
-                             RemovalRecord &removals);
 StoredList folded(StoredList list, const QVector<AwgListJournal> &journals, QSet<QString> &record,
                   QStringList &marks, RemovalRecord &removals);
 StoredList merged(const StoredList &base, const StoredList &ours, const StoredList &disk,

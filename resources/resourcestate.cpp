@@ -14,14 +14,24 @@ bool saveStateToFile(const ResourceState &state, const QString &fileName)
     return writeStoreFile(fileName, StoreValues(state.begin(), state.end()));
 }
 
-ResourceState loadStateFromFile(const QString &fileName)
+namespace {
+
+// Reads the file's values into state; none unless it is usable.
+StoreFileStatus readState(const QString &fileName, ResourceState &state)
 {
     StoreValues values;
-    if (readStoreFile(fileName, values) != StoreFileStatus::Usable)
-        return {};
-    ResourceState state;
+    const StoreFileStatus status = readStoreFile(fileName, values);
     for (auto &entry : values)
         state[entry.first] = std::move(entry.second);
+    return status;
+}
+
+} // namespace
+
+ResourceState loadStateFromFile(const QString &fileName)
+{
+    ResourceState state;
+    readState(fileName, state);
     return state;
 }
 
@@ -29,13 +39,8 @@ StateBaseline restoreStateFromFile(StoredStateInterface &object, const QString &
 {
     StateBaseline baseline;
     const bool existed = QFileInfo::exists(fileName);
-    StoreValues values;
-    const StoreFileStatus status = readStoreFile(fileName, values);
+    const StoreFileStatus status = readState(fileName, baseline.stored);
     baseline.fileMissing = !existed || status == StoreFileStatus::MovedAside;
-    if (status == StoreFileStatus::Usable) {
-        for (auto &entry : values)
-            baseline.stored[entry.first] = std::move(entry.second);
-    }
     object.restoreState(baseline.stored);
     baseline.held = object.storeState();
     return baseline;
@@ -76,6 +81,44 @@ QVariantList storedItems(const QVariant &stored)
     if (!stored.isValid() || stored.toString().isEmpty())
         return {};
     return {stored};
+}
+
+// Whether a value as the file stores it reads as the value held: 5 and "5.000", true and
+// "true", a list and the text of its items are one value.
+bool sameStoredValue(const QVariant &held, const QVariant &stored)
+{
+    if (held.userType() == stored.userType() && held == stored)
+        return true;
+    if (held.userType() == QMetaType::Bool) {
+        if (stored.userType() == QMetaType::Bool)
+            return stored.toBool() == held.toBool();
+        const QString text = stored.toString().trimmed().toLower();
+        if (held.toBool())
+            return text == QLatin1String("true") || text == QLatin1String("1");
+        return text == QLatin1String("false") || text == QLatin1String("0");
+    }
+    if (isNumber(held)) {
+        if (isList(stored))
+            return false;
+        bool ok = false;
+        const double read = stored.toDouble(&ok);
+        const double value = held.toDouble();
+        return ok && (read == value || (std::isnan(read) && std::isnan(value)));
+    }
+    if (isList(held)) {
+        const QVariantList items = held.toList();
+        const QVariantList storedList = storedItems(stored);
+        if (items.size() != storedList.size())
+            return false;
+        for (int i = 0; i < items.size(); ++i) {
+            if (!sameStoredValue(items.at(i), storedList.at(i)))
+                return false;
+        }
+        return true;
+    }
+    if (!held.isValid())
+        return !stored.isValid();
+    return !isList(stored) && held.toString() == stored.toString();
 }
 
 // A setting of a state: its keys, and for a list its count and how its entries are named.
@@ -174,42 +217,6 @@ bool asRestored(const StoreValues &values, const StateBaseline &baseline, const 
 }
 
 } // namespace
-
-bool sameStoredValue(const QVariant &held, const QVariant &stored)
-{
-    if (held.userType() == stored.userType() && held == stored)
-        return true;
-    if (held.userType() == QMetaType::Bool) {
-        if (stored.userType() == QMetaType::Bool)
-            return stored.toBool() == held.toBool();
-        const QString text = stored.toString().trimmed().toLower();
-        if (held.toBool())
-            return text == QLatin1String("true") || text == QLatin1String("1");
-        return text == QLatin1String("false") || text == QLatin1String("0");
-    }
-    if (isNumber(held)) {
-        if (isList(stored))
-            return false;
-        bool ok = false;
-        const double read = stored.toDouble(&ok);
-        const double value = held.toDouble();
-        return ok && (read == value || (std::isnan(read) && std::isnan(value)));
-    }
-    if (isList(held)) {
-        const QVariantList items = held.toList();
-        const QVariantList storedList = storedItems(stored);
-        if (items.size() != storedList.size())
-            return false;
-        for (int i = 0; i < items.size(); ++i) {
-            if (!sameStoredValue(items.at(i), storedList.at(i)))
-                return false;
-        }
-        return true;
-    }
-    if (!held.isValid())
-        return !stored.isValid();
-    return !isList(stored) && held.toString() == stored.toString();
-}
 
 bool saveStateChanges(const ResourceState &state, std::optional<StateBaseline> &baseline,
                       const QString &fileName)

@@ -76,7 +76,7 @@ ResourceState loadStateFromFile(const QString &fileName);
 // What a state file held when a run restored from it, and what the restore put in force.
 struct StateBaseline
 {
-    // The file's values as read, in their stored form.
+    // The file's values as read, in their stored form; after a save, the values written.
     ResourceState stored;
     // The object's own state right after its restore.
     ResourceState held;
@@ -87,10 +87,6 @@ struct StateBaseline
 
 // Restores object from the file (from an empty state when it is missing or unreadable).
 StateBaseline restoreStateFromFile(StoredStateInterface &object, const QString &fileName);
-
-// Whether a value as the file stores it reads as the value held: 5 and "5.000", true and
-// "true", a list and the text of its items are one value.
-bool sameStoredValue(const QVariant &held, const QVariant &stored);
 
 // Writes, over what the file holds by then, every setting of state (a key, a joined set of keys,
 // a list whole) that differs from what the file held at the restore: one the run changed, and one

@@ -271,8 +271,6 @@ StoreFileStatus prepare(const QString &path, StoreUse use, StoreValues *values)
         return StoreFileStatus::Refused;
     if (!present)
         return StoreFileStatus::Usable;
-    if (!readable(path, doing))
-        return StoreFileStatus::Refused;
     switch (readPrivately(path, values)) {
     case Reading::Read:
         return StoreFileStatus::Usable;
@@ -395,8 +393,7 @@ bool placeNewFile(const QString &path, const QString &target, const StoreValues 
     OwnFile checked(target);
     if (!checked.takeName(written) || !checked.open())
         return takenAway(checked);
-    QByteArray content;
-    if (!checked.readSynced(content)) {
+    if (!checked.sync()) {
         reportStoreProblem(
                 QStringLiteral("%1 could not be saved: the new file does not hold what was "
                                "written (%2; a full disk?); the old one is kept")

@@ -238,7 +238,7 @@ bool OwnFile::isAt(const QString &path) const
             && ::fstat(m_fd, &own) == 0 && at.st_dev == own.st_dev && at.st_ino == own.st_ino;
 }
 
-bool OwnFile::readSynced(QByteArray &content)
+bool OwnFile::sync()
 {
     struct stat info;
     if (::fsync(m_fd) != 0 || ::fstat(m_fd, &info) != 0) {
@@ -248,20 +248,6 @@ bool OwnFile::readSynced(QByteArray &content)
     if (!S_ISREG(info.st_mode)) {
         m_error = EINVAL;
         return false;
-    }
-    content.resize(int(info.st_size));
-    for (qint64 done = 0; done < content.size();) {
-        const ssize_t read =
-                ::pread(m_fd, content.data() + done, size_t(content.size() - done), done);
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read <= 0) {
-            if (read == 0)
-                errno = EIO;
-            fail();
-            return false;
-        }
-        done += read;
     }
     return true;
 }

@@ -11,8 +11,8 @@ namespace storefile {
 // A file of the writer's own in the folder of target (the file's own folder, so that a save
 // needs nothing but what Qt's save file and store object need: the temporary folder may be
 // full, away or on another disk), hidden under the writer's own name pattern
-// ".<name>.pralune-<host>-<pid>-<random>", in which a file is read or written under a name no
-// store object of this process has had: Qt keeps one parsed copy of each file for the whole
+// ".<name>.pralune-<host>-<pid>-<random>": a file is read or written under such a name, which no
+// store object of this process has had, because Qt keeps one parsed copy of each file for the whole
 // process, shared by every store object opened on it, and takes it for the file while the
 // file's size and time look the same, so values written there, or read from another file once,
 // would be taken for the file's. The machine and the process are named as Qt's lock file names
@@ -41,9 +41,9 @@ public:
     // Whether the file at the name is still the one made or opened: someone may have taken it
     // away meanwhile.
     bool stillHere() const;
-    // Reads what the open file holds, synced to the disk first. False, with error() set,
-    // when it cannot be read whole.
-    bool readSynced(QByteArray &content);
+    // Syncs the open file to the disk: a full disk may refuse its blocks only now. False, with
+    // error() set, when it cannot be synced or is no regular file.
+    bool sync();
     // Whether the file at path is the one this holds open.
     bool isAt(const QString &path) const;
 

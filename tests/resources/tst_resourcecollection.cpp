@@ -30,9 +30,6 @@ namespace {
 const ModuleTypes HX2 = ModuleTypeHX2;
 const ModuleTypes RV31 = ModuleTypeRV31;
 
-// A value the store cannot read back (a hand edit, a fault): its file is moved aside.
-const QByteArray poisonedValue = QByteArrayLiteral("@Variant(\\0\\0\\0\\xb\\x7f\\xff\\xff\\xff)");
-
 using Evaluations = std::vector<EvaluationType>;
 
 // The list of a home before the copies start: the multimeter's list of the steps a user took.
@@ -629,7 +626,7 @@ private slots:
             QVERIFY(saveStateToFile(home->storeState(), path));
         }
         if (loss == QLatin1String("unreadable at the restore"))
-            QVERIFY(putDatedFile(path, "[General]\nvoltage=" + poisonedValue + "\n"));
+            QVERIFY(loseStoredFile(path, QStringLiteral("unreadable"), "voltage"));
         standardErrorOf([&] { collection->restoreResourceState(resource); });
         changeOneSetting(*resource);
         QVERIFY(loseStoredFile(path, loss, QByteArrayLiteral("voltage")));

@@ -10,7 +10,6 @@
 #include <QVector>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
