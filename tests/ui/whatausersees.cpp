@@ -530,8 +530,12 @@ void TestWhatAUserSees::roadsToTheScreen()
             return;
         auto *list = window.findChild<QListView *>("arrangementListView");
         const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+        // A user clicks the row once it is on the screen: the list may be laid out after the
+        // buttons beside it.
+        QTRY_VERIFY(list->viewport()->rect().contains(list->visualRect(last).center()));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           list->visualRect(last).center());
+        QVERIFY(list->selectionModel()->isRowSelected(last.row(), last.parent()));
         QTest::mouseClick(window.findChild<QPushButton *>("applyArrangementButton"),
                           Qt::LeftButton);
         QTest::mouseClick(window.findChild<QPushButton *>("backButton"), Qt::LeftButton);
