@@ -88,6 +88,35 @@ void changeOneSetting(ResourceInterface &resource)
     setList(resource, 0, {EvaluationHigh, EvaluationLow});
 }
 
+// The multimeter's function and range as a user picks them: a range of the function, or Auto.
+void pickMeasurement(ResourceInterface &resource, FunctionsMode function, double range)
+{
+    auto &multimeter = dynamic_cast<ResourceRV38 &>(resource);
+    DigitalGeneratorMainParameters main = multimeter.mainParameters();
+    main.function = function;
+    main.range = range;
+    main.ranges = rangeSettings.value(function);
+    multimeter.configureMainParameters(main);
+}
+
+// The range index of an oscilloscope channel, and the trigger's first level.
+void pickChannelRange(ResourceInterface &resource, int channel, int range)
+{
+    auto &oscilloscope = dynamic_cast<MezzanineOscilloscopeResource &>(resource);
+    DigitalOscilloscopeChannelParameters parameters =
+            oscilloscope.channelParameters().at(size_t(channel));
+    parameters.range = quint8(range);
+    oscilloscope.configureChannelParameters(parameters);
+}
+
+void pickTriggerLevel(ResourceInterface &resource, double level)
+{
+    auto &oscilloscope = dynamic_cast<MezzanineOscilloscopeResource &>(resource);
+    DigitalOscilloscopeTriggerParameters trigger = oscilloscope.triggerParameters();
+    trigger.level1 = level;
+    oscilloscope.configureTriggerParameters(trigger);
+}
+
 // The keys of state the file lacks, or holds a value of that an instrument of kind restored from
 // it does not show as state does.
 QStringList notAsHeld(const QString &kind, const ResourceState &state, const QString &path)
@@ -151,7 +180,7 @@ struct OtherCopy
     std::optional<StateBaseline> baseline;
 
     void start() { baseline = restoreStateFromFile(*resource, path); }
-    bool close() { return saveStateChanges(resource->storeState(), baseline, path); }
+    bool close() { return saveStateChanges(*resource, baseline, path); }
 };
 
 } // namespace
@@ -442,7 +471,7 @@ private slots:
                                                                    << "evaluation_size_1"
                                                                    << "40"
                                                                    << "channel0_zoom"
-                                                                   << "0" << none;
+                                                                   << "0.000" << none;
         // The refused value is this run's to replace only while the file still holds it.
         QTest::newRow("supply voltage refused, another copy's voltage stored meanwhile")
                 << "supply"
@@ -591,6 +620,129 @@ private slots:
         QCOMPARE(standardErrorOf([&] { next.restoreState(loadStateFromFile(b.path)); }),
                  QByteArray());
         QCOMPARE(next.AWGOptiuons(0), fileLast ? file : signal);
+    }
+
+    // The restore refused a stored value and showed another; copy B, started alike, then
+    // chooses that very value anew, valid by now: the file's W1 on channel 1 imported again,
+    // the range of 100 with the function it belongs to. A, which touched nothing, closes later
+    // and leaves B's choice: the value is judged as A's restore would read it at the close.
+    void refusedValueChosenAgainStays_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("generator waveform imported again") << "generator"
+                                                           << "awgOptions.file_0";
+        QTest::newRow("multimeter range with its function") << "multimeter"
+                                                            << "range";
+    }
+    void refusedValueChosenAgainStays()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, key);
+        WaveformHome waveforms;
+        QVERIFY(waveforms.valid());
+        FunctionGeneratorAwgFilesCollection &files = WaveformHome::files();
+        const QString source = waveforms.source(QStringLiteral("w1.csv"), "1;2\n3;4\n");
+        QVERIFY(!source.isEmpty());
+        ResourceCollection *collection = ResourceCollection::instance();
+        const auto a = instrument(kind);
+        OtherCopy b {instrument(kind), collection->resourceStateFileName(a), {}};
+        QString imported;
+        {
+            const auto home = instrument(kind);
+            if (auto *generator = qobject_cast<KW7FunctionGeneratorResource *>(home.get())) {
+                const int row = files.addCopy(source);
+                QVERIFY(row >= 0);
+                imported = files.file(row);
+                generator->setMode(FunctionGeneratorMode::ArbitraryWaveform);
+                generator->setAWGOptions(0, {imported, 0});
+                QVERIFY(saveStateToFile(generator->storeState(), b.path));
+                // W1 is evicted from the list before the copies start.
+                files.remove(row);
+                QVERIFY(files.store());
+            } else {
+                ResourceState state = home->storeState();
+                state[QStringLiteral("function")] = int(FunctionAcCurrent);
+                state[QStringLiteral("range")] = 100;
+                QVERIFY(saveStateToFile(state, b.path));
+            }
+        }
+        QVERIFY(standardErrorOf([&] { b.start(); }).contains(key.toUtf8()));
+        QVERIFY(standardErrorOf([&] {
+                    collection->restoreResourceState(a);
+                }).contains(key.toUtf8()));
+
+        if (auto *generator = qobject_cast<KW7FunctionGeneratorResource *>(b.resource.get())) {
+            const int again = files.addCopy(source);
+            QVERIFY(again >= 0);
+            QCOMPARE(files.file(again), imported);
+            generator->setAWGOptions(0, {imported, 0});
+        } else {
+            pickMeasurement(*b.resource, FunctionDcVoltage, 100);
+        }
+        QVERIFY(b.close());
+        collection->storeResourceState(a);
+
+        QCOMPARE(notAsHeld(kind, b.resource->storeState(), b.path), QStringList());
+        const auto next = instrument(kind);
+        QCOMPARE(standardErrorOf([&] { next->restoreState(loadStateFromFile(b.path)); }),
+                 QByteArray());
+    }
+
+    // Two keys read one against the other are one setting: the multimeter's range belongs to
+    // its function, the trigger's level to its source channel's range. Copy B changes one half,
+    // A the other; whichever closes later leaves its pair whole, and the next start shows it
+    // without a word (never the 100 Ω range from a voltage's 100 V, nor a level of 40 V over
+    // a 50 mV range).
+    void twoCopiesChangingOneJoinedPairLeaveTheLaterPair_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("aLast");
+        for (const char *kind : {"multimeter", "oscilloscope"}) {
+            QTest::addRow("%s, A closes last", kind) << kind << true;
+            QTest::addRow("%s, B closes last", kind) << kind << false;
+        }
+    }
+    void twoCopiesChangingOneJoinedPairLeaveTheLaterPair()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, aLast);
+        const bool multimeter = kind == QLatin1String("multimeter");
+        ResourceCollection *collection = ResourceCollection::instance();
+        const auto a = instrument(kind);
+        OtherCopy b {instrument(kind), collection->resourceStateFileName(a), {}};
+        {
+            // V= on 10 V; the trigger on channel 1 at 0 V of its 50 V range.
+            const auto home = instrument(kind);
+            if (multimeter)
+                pickMeasurement(*home, FunctionDcVoltage, 10);
+            else
+                pickChannelRange(*home, 0, 9);
+            QVERIFY(saveStateToFile(home->storeState(), b.path));
+        }
+        b.start();
+        collection->restoreResourceState(a);
+
+        if (multimeter) {
+            pickMeasurement(*b.resource, FunctionDcVoltage, 100);
+            pickMeasurement(*a, FunctionTwoWireResistance, -1);
+        } else {
+            pickChannelRange(*b.resource, 0, 0);
+            pickTriggerLevel(*a, 40.0);
+        }
+        if (aLast) {
+            QVERIFY(b.close());
+            collection->storeResourceState(a);
+        } else {
+            collection->storeResourceState(a);
+            QVERIFY(b.close());
+        }
+
+        const ResourceState later = aLast ? a->storeState() : b.resource->storeState();
+        QCOMPARE(notAsHeld(kind, later, b.path), QStringList());
+        const auto next = instrument(kind);
+        QCOMPARE(standardErrorOf([&] { next->restoreState(loadStateFromFile(b.path)); }),
+                 QByteArray());
     }
 
     // Between the restore and the close the file gets a value that cannot be read (and is moved
