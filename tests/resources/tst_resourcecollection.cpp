@@ -117,6 +117,51 @@ void pickTriggerLevel(ResourceInterface &resource, double level)
     oscilloscope.configureTriggerParameters(trigger);
 }
 
+// The time base as the view sends it (its index and record), and the trigger's prehistory.
+void pickTimeBase(ResourceInterface &resource, int index, double period, double time)
+{
+    auto &oscilloscope = dynamic_cast<MezzanineOscilloscopeResource &>(resource);
+    oscilloscope.configureChannelXIndex(index);
+    oscilloscope.configureTimeParameters({period, time});
+}
+
+void pickPrehistory(ResourceInterface &resource, double prehistory)
+{
+    auto &oscilloscope = dynamic_cast<MezzanineOscilloscopeResource &>(resource);
+    DigitalOscilloscopeTriggerParameters trigger = oscilloscope.triggerParameters();
+    trigger.prehistory = prehistory;
+    oscilloscope.configureTriggerParameters(trigger);
+}
+
+// Two keys one of which is read against the other: the home's values, then the half copy A
+// changes and the half copy B changes, which together the restore would not take as they are.
+void pickPairHalf(ResourceInterface &resource, const QString &pair, const QString &step)
+{
+    const bool home = step == QLatin1String("home");
+    const bool a = step == QLatin1String("A");
+    if (pair == QLatin1String("function and range")) {
+        // V= on 10 V; A picks Ω (Auto), B 100 V.
+        if (home || !a)
+            pickMeasurement(resource, FunctionDcVoltage, home ? 10 : 100);
+        else
+            pickMeasurement(resource, FunctionTwoWireResistance, -1);
+    } else if (pair == QLatin1String("trigger level and range")) {
+        // The trigger on channel 1 at 0 V of its 50 V range; A sets 40 V, B the range to 50 mV.
+        if (home || !a)
+            pickChannelRange(resource, 0, home ? 9 : 0);
+        else
+            pickTriggerLevel(resource, 40.0);
+    } else {
+        // 100 ms/div as sent at 1000000 points; A takes 1 s of prehistory, B 100 µs/div.
+        if (home)
+            pickTimeBase(resource, 25, 1e-6, 1.28);
+        else if (a)
+            pickPrehistory(resource, 1.0);
+        else
+            pickTimeBase(resource, 15, 1e-7, 1.024e-3);
+    }
+}
+
 // The keys of state the file lacks, or holds a value of that an instrument of kind restored from
 // it does not show as state does.
 QStringList notAsHeld(const QString &kind, const ResourceState &state, const QString &path)
@@ -690,46 +735,42 @@ private slots:
     }
 
     // Two keys read one against the other are one setting: the multimeter's range belongs to
-    // its function, the trigger's level to its source channel's range. Copy B changes one half,
-    // A the other; whichever closes later leaves its pair whole, and the next start shows it
-    // without a word (never the 100 Ω range from a voltage's 100 V, nor a level of 40 V over
-    // a 50 mV range).
+    // its function, the trigger's level to its source channel's range, the prehistory to the
+    // frame of the time base. Copy B changes one half, A the other; whichever closes later
+    // leaves its pair whole, and the next start shows it without a word (never the 100 Ω range
+    // from a voltage's 100 V, nor a level of 40 V over a 50 mV range).
     void twoCopiesChangingOneJoinedPairLeaveTheLaterPair_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("pair");
         QTest::addColumn<bool>("aLast");
-        for (const char *kind : {"multimeter", "oscilloscope"}) {
-            QTest::addRow("%s, A closes last", kind) << kind << true;
-            QTest::addRow("%s, B closes last", kind) << kind << false;
+        const std::pair<const char *, const char *> pairs[] = {
+                {"multimeter", "function and range"},
+                {"oscilloscope", "trigger level and range"},
+                {"oscilloscope", "prehistory and time base"}};
+        for (const auto &[kind, pair] : pairs) {
+            QTest::addRow("%s, A closes last", pair) << kind << pair << true;
+            QTest::addRow("%s, B closes last", pair) << kind << pair << false;
         }
     }
     void twoCopiesChangingOneJoinedPairLeaveTheLaterPair()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, pair);
         QFETCH(bool, aLast);
-        const bool multimeter = kind == QLatin1String("multimeter");
         ResourceCollection *collection = ResourceCollection::instance();
         const auto a = instrument(kind);
         OtherCopy b {instrument(kind), collection->resourceStateFileName(a), {}};
         {
-            // V= on 10 V; the trigger on channel 1 at 0 V of its 50 V range.
             const auto home = instrument(kind);
-            if (multimeter)
-                pickMeasurement(*home, FunctionDcVoltage, 10);
-            else
-                pickChannelRange(*home, 0, 9);
+            pickPairHalf(*home, pair, QStringLiteral("home"));
             QVERIFY(saveStateToFile(home->storeState(), b.path));
         }
         b.start();
         collection->restoreResourceState(a);
 
-        if (multimeter) {
-            pickMeasurement(*b.resource, FunctionDcVoltage, 100);
-            pickMeasurement(*a, FunctionTwoWireResistance, -1);
-        } else {
-            pickChannelRange(*b.resource, 0, 0);
-            pickTriggerLevel(*a, 40.0);
-        }
+        pickPairHalf(*b.resource, pair, QStringLiteral("B"));
+        pickPairHalf(*a, pair, QStringLiteral("A"));
         if (aLast) {
             QVERIFY(b.close());
             collection->storeResourceState(a);
