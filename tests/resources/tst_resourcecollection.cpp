@@ -178,6 +178,15 @@ QStringList notAsHeld(const QString &kind, const ResourceState &state, const QSt
     return keys;
 }
 
+// The file shows state as an instrument of kind restored from it shows it, and that restore
+// names nothing.
+void checkNextStartShows(const QString &kind, const ResourceState &state, const QString &path)
+{
+    QCOMPARE(notAsHeld(kind, state, path), QStringList());
+    const auto next = instrument(kind);
+    QCOMPARE(standardErrorOf([&] { next->restoreState(loadStateFromFile(path)); }), QByteArray());
+}
+
 // A home of its own for the waveform list and its copies, for the life of the object.
 class WaveformHome
 {
@@ -226,6 +235,16 @@ struct OtherCopy
 
     void start() { baseline = restoreStateFromFile(*resource, path); }
     bool close() { return saveStateChanges(*resource, baseline, path); }
+    // Closes beside the copy the collection holds, a, which closes last or first.
+    bool closeBeside(const std::shared_ptr<ResourceInterface> &a, bool aLast)
+    {
+        if (!aLast)
+            ResourceCollection::instance()->storeResourceState(a);
+        const bool closed = close();
+        if (aLast)
+            ResourceCollection::instance()->storeResourceState(a);
+        return closed;
+    }
 };
 
 } // namespace
@@ -469,13 +488,7 @@ private slots:
         longer.push_back(EvaluationHigh);
         setList(*b.resource, row, shorter);
         setList(*a, row, longer);
-        if (longerLast) {
-            QVERIFY(b.close());
-            collection->storeResourceState(a);
-        } else {
-            collection->storeResourceState(a);
-            QVERIFY(b.close());
-        }
+        QVERIFY(b.closeBeside(a, longerLast));
 
         const auto next = instrument(kind);
         QCOMPARE(standardErrorOf([&] { next->restoreState(loadStateFromFile(b.path)); }),
@@ -653,13 +666,7 @@ private slots:
         auto *other = qobject_cast<KW7FunctionGeneratorResource *>(b.resource.get());
         other->setAWGOptions(0, signal);
         a->setAWGOptions(0, file);
-        if (fileLast) {
-            QVERIFY(b.close());
-            collection->storeResourceState(a);
-        } else {
-            collection->storeResourceState(a);
-            QVERIFY(b.close());
-        }
+        QVERIFY(b.closeBeside(a, fileLast));
 
         KW7FunctionGeneratorResource next;
         QCOMPARE(standardErrorOf([&] { next.restoreState(loadStateFromFile(b.path)); }),
@@ -728,10 +735,7 @@ private slots:
         QVERIFY(b.close());
         collection->storeResourceState(a);
 
-        QCOMPARE(notAsHeld(kind, b.resource->storeState(), b.path), QStringList());
-        const auto next = instrument(kind);
-        QCOMPARE(standardErrorOf([&] { next->restoreState(loadStateFromFile(b.path)); }),
-                 QByteArray());
+        checkNextStartShows(kind, b.resource->storeState(), b.path);
     }
 
     // Two keys read one against the other are one setting: the multimeter's range belongs to
@@ -771,19 +775,9 @@ private slots:
 
         pickPairHalf(*b.resource, pair, QStringLiteral("B"));
         pickPairHalf(*a, pair, QStringLiteral("A"));
-        if (aLast) {
-            QVERIFY(b.close());
-            collection->storeResourceState(a);
-        } else {
-            collection->storeResourceState(a);
-            QVERIFY(b.close());
-        }
+        QVERIFY(b.closeBeside(a, aLast));
 
-        const ResourceState later = aLast ? a->storeState() : b.resource->storeState();
-        QCOMPARE(notAsHeld(kind, later, b.path), QStringList());
-        const auto next = instrument(kind);
-        QCOMPARE(standardErrorOf([&] { next->restoreState(loadStateFromFile(b.path)); }),
-                 QByteArray());
+        checkNextStartShows(kind, aLast ? a->storeState() : b.resource->storeState(), b.path);
     }
 
     // Between the restore and the close the file gets a value that cannot be read (and is moved
