@@ -566,8 +566,7 @@ ResourceState MezzanineOscilloscopeResource::storeState()
     state[QStringLiteral("trigger_level2")] = trigger.level2;
     state[QStringLiteral("trigger_time1")] = trigger.time1;
     state[QStringLiteral("trigger_time2")] = trigger.time2;
-    // A level is read within its source channel's range, and the prehistory within the frame
-    // of the time base.
+    // A level is read within its source channel's range.
     state.joinKeys({QStringLiteral("trigger_channel"), QStringLiteral("trigger_level1"),
                     QStringLiteral("trigger_level2"), key("range_%1", trigger.channel)});
 
@@ -588,6 +587,7 @@ ResourceState MezzanineOscilloscopeResource::storeState()
     for (int i = 0; i < int(zooms.size()); ++i)
         state[key("channel%1_zoom", i)] = zooms[size_t(i)];
     state[QStringLiteral("horizontal_index")] = channelXIndex();
+    // A time record is read against its index, and the prehistory within the frame of both.
     state.joinKeys({QStringLiteral("horizontal_index"), QStringLiteral("period"),
                     QStringLiteral("time"), QStringLiteral("trigger_prehistory")});
     return state;

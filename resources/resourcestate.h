@@ -99,11 +99,12 @@ StateBaseline restoreStateFromFile(StoredStateInterface &object, const QString &
 // Writes object's state, over what the file holds by then, setting by setting (a key, a joined
 // set of keys, a list whole). A setting is written when the run changed it: the object now holds
 // another value than its restore put in force, as the object itself stores them. One the restore
-// refused or corrected is written, as the run shows it, only while the file's value would still
-// be refused now (object.refusedKeys): a value another copy chose since, or one made valid since,
-// stays. A setting the file held at the restore, or every one when there was no file to read, is
-// written too when the file lacks it by then: a file removed or moved aside meanwhile gets all the
-// run holds. Another copy's change to a setting this run left as it was stays, and a run with
+// refused or corrected is written, as the run shows it, while the file is the one the restore
+// read (nobody chose the value anew), and once the file was written since, only while its value
+// would still be refused now (object.refusedKeys): a value another copy chose since, valid by
+// then, stays. A setting the file held at the restore, or every one when there was no file to read,
+// is written too when the file lacks it by then: a file removed or moved aside meanwhile gets all
+// the run holds. Another copy's change to a setting this run left as it was stays, and a run with
 // nothing to write leaves the file as it is; while the file is the one the restore read, that is
 // told from the file system alone. Without a baseline every key is written. After a save the
 // baseline is the state. True when nothing needed writing or the write succeeded.
