@@ -290,7 +290,7 @@ ResourceState KT220Resource::storeState()
     return state;
 }
 
-void KT220Resource::restoreState(const ResourceState &state)
+PowerSupplyOutputOptions KT220Resource::restoredOptions(const ResourceState &state) const
 {
     PowerSupplyOutputOptions options = outputOptions(0);
     const PowerSupplyOutputOptions fresh;
@@ -299,7 +299,17 @@ void KT220Resource::restoreState(const ResourceState &state)
     options.current = restoredNumber(state, Owner, CurrentKey, fresh.current,
                                      options.currentMinimum, options.currentMaximum);
     options.enabled = false;
-    setOutputOptions(0, options);
+    return options;
+}
+
+std::set<QString> KT220Resource::refusedKeys(const ResourceState &state) const
+{
+    return quietlyRefusedKeys([&] { restoredOptions(state); });
+}
+
+void KT220Resource::restoreState(const ResourceState &state)
+{
+    setOutputOptions(0, restoredOptions(state));
     // What the run restored is what the instrument is known to hold until a call of this run
     // takes another set point: set points typed with the output off are sent to it by nothing.
     if (isError())

@@ -44,12 +44,15 @@ public:
     // The restored set points wait, with the output off, until it is next switched on. A set
     // point outside the record's bounds, or no number, gives the fresh resource's and is named.
     void restoreState(const ResourceState &state) override;
+    std::set<QString> refusedKeys(const ResourceState &state) const override;
 
 public slots:
     void read();
     void apply();
 
 private:
+    // The set points of state as the restore reads them.
+    PowerSupplyOutputOptions restoredOptions(const ResourceState &state) const;
     KT220Module *boundModule() const;
     // The one gate of every road to the instrument but switching its output off: none while
     // the resource is in error.

@@ -8,6 +8,7 @@
 #include "resources/functiongeneratorawgfilescollection.h"
 #include "resources/kw7signaltables.h"
 #include "resources/resourcedependence.h"
+#include "resources/storedvalue.h"
 #include "resources/storefile.h"
 
 #include "zqkw7.h"
@@ -666,32 +667,62 @@ ResourceState KW7FunctionGeneratorResource::storeState()
     return s;
 }
 
-void KW7FunctionGeneratorResource::restoreState(const ResourceState &state)
+struct KW7FunctionGeneratorResource::Restored
+{
+    std::vector<FunctionGeneratorChannelOptions> channels;
+    std::vector<FunctionGeneratorAWGOptions> keptAwg;
+    FunctionGeneratorTriggerOptions trigger;
+    std::optional<FunctionGeneratorMode> mode;
+};
+
+KW7FunctionGeneratorResource::Restored
+KW7FunctionGeneratorResource::restored(const ResourceState &state) const
 {
     const FunctionGeneratorChannelOptions fresh = initialChannel();
+    Restored r;
     for (unsigned int ch = 0; ch < m_d->channelsCount; ++ch) {
-        setStandardFunction(
-                ch,
-                restoredStandardFunction(state, ch, supportedFunctions(), fresh.standardFunction));
-        setOutputOptions(ch,
-                         restoredOutputOptions(state, ch, outputOptions(ch), fresh.outputOptions,
-                                               supportedRanges()));
-        setModulationOptions(ch,
-                             restoredModulationOptions(state, ch, modulationOptions(ch),
-                                                       fresh.modulationOptions));
-        setStandardFunctionOptions(ch,
-                                   restoredFunctionOptions(state, ch, standardFunctionOptions(ch),
-                                                           fresh.standardFunctionOptions));
-        m_d->channels[ch].enable = restoredChannelEnable(state, ch, fresh.enable);
-        setAWGOptions(ch,
-                      restoredAwgOptions(state, ch, AWGOptiuons(ch),
-                                         double(*supportedRanges().rbegin())));
-        if (ch < m_d->keptAwg.size())
-            m_d->keptAwg[ch] = keptUnseenAwgOptions(state, ch);
+        FunctionGeneratorChannelOptions c;
+        c.standardFunction =
+                restoredStandardFunction(state, ch, supportedFunctions(), fresh.standardFunction);
+        c.outputOptions = restoredOutputOptions(state, ch, outputOptions(ch), fresh.outputOptions,
+                                                supportedRanges());
+        c.modulationOptions = restoredModulationOptions(state, ch, modulationOptions(ch),
+                                                        fresh.modulationOptions);
+        c.standardFunctionOptions = restoredFunctionOptions(state, ch, standardFunctionOptions(ch),
+                                                            fresh.standardFunctionOptions);
+        c.enable = restoredChannelEnable(state, ch, fresh.enable);
+        c.awgOptions =
+                restoredAwgOptions(state, ch, AWGOptiuons(ch), double(*supportedRanges().rbegin()));
+        r.channels.push_back(c);
+        r.keptAwg.push_back(keptUnseenAwgOptions(state, ch));
     }
-    setTriggerOptions(restoredTriggerOptions(state, triggerOptions()));
-    if (const std::optional<FunctionGeneratorMode> mode = restoredMode(state))
-        setMode(*mode);
+    r.trigger = restoredTriggerOptions(state, triggerOptions());
+    r.mode = restoredMode(state);
+    return r;
+}
+
+std::set<QString> KW7FunctionGeneratorResource::refusedKeys(const ResourceState &state) const
+{
+    return quietlyRefusedKeys([&] { restored(state); });
+}
+
+void KW7FunctionGeneratorResource::restoreState(const ResourceState &state)
+{
+    const Restored r = restored(state);
+    for (unsigned int ch = 0; ch < m_d->channelsCount; ++ch) {
+        const FunctionGeneratorChannelOptions &c = r.channels[ch];
+        setStandardFunction(ch, c.standardFunction);
+        setOutputOptions(ch, c.outputOptions);
+        setModulationOptions(ch, c.modulationOptions);
+        setStandardFunctionOptions(ch, c.standardFunctionOptions);
+        m_d->channels[ch].enable = c.enable;
+        setAWGOptions(ch, c.awgOptions);
+        if (ch < m_d->keptAwg.size())
+            m_d->keptAwg[ch] = r.keptAwg[ch];
+    }
+    setTriggerOptions(r.trigger);
+    if (r.mode)
+        setMode(*r.mode);
     // A run that sent nothing yet holds what it restored.
     if (m_d->state == FunctionGeneratorStartType::Stopped && !isError())
         m_d->inForce = Internal::Settings {m_d->channels, m_d->trigger, m_d->mode};

@@ -19,6 +19,7 @@ public:
     bool create() override;
     ResourceState storeState() override;
     void restoreState(const ResourceState &state) override;
+    std::set<QString> refusedKeys(const ResourceState &state) const override;
     void sendPending() override;
 
     unsigned int channelsCount() const override;
@@ -54,7 +55,10 @@ public:
 private:
     friend class TestFunctionGenerator; // drives the apply tick without waiting for it
     struct Internal;
+    struct Restored;
 
+    // The options of state as the restore reads them.
+    Restored restored(const ResourceState &state) const;
     // The one gate of every road to the device but the stops: a generator in error gets
     // nothing more from any of them.
     bool reachable() const;

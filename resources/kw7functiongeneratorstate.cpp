@@ -174,7 +174,10 @@ FunctionGeneratorOutputOptions restoredOutputOptions(const ResourceState &s, uns
     restoreLimited(s, key("outputOptions.impedance_%1", ch), o.impedance, fresh.impedance,
                    o.impedance_limits);
     // Loads are kept as the list of loads shows them; a fraction would match none of its rows.
-    o.impedance = functionGeneratorImpedanceAsShown(o.impedance);
+    const double shown = functionGeneratorImpedanceAsShown(o.impedance);
+    if (shown != o.impedance)
+        reportRefusedKey(key("outputOptions.impedance_%1", ch), QString());
+    o.impedance = shown;
     restoreLimited(s, key("outputOptions.offset_%1", ch), o.offset, fresh.offset, o.offset_limits);
     return o;
 }
@@ -219,8 +222,10 @@ FunctionGeneratorAWGOptions restoredAwgOptions(const ResourceState &s, unsigned 
     if (a.file.isEmpty())
         return a;
     if (const std::optional<QString> refusal = awgRefusal(a, reach)) {
-        reportStoreProblem(QStringLiteral("generator state: %1 \"%2\" %3; no file is used")
-                                   .arg(key("awgOptions.file_%1", ch), a.file, *refusal));
+        const QString fileKey = key("awgOptions.file_%1", ch);
+        reportRefusedKey(fileKey,
+                         QStringLiteral("generator state: %1 \"%2\" %3; no file is used")
+                                 .arg(fileKey, a.file, *refusal));
         return FunctionGeneratorAWGOptions();
     }
     return a;

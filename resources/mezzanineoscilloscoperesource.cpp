@@ -566,6 +566,9 @@ ResourceState MezzanineOscilloscopeResource::storeState()
     state[QStringLiteral("trigger_level2")] = trigger.level2;
     state[QStringLiteral("trigger_time1")] = trigger.time1;
     state[QStringLiteral("trigger_time2")] = trigger.time2;
+    // A level is read within its source channel's range.
+    state.joinKeys({QStringLiteral("trigger_channel"), QStringLiteral("trigger_level1"),
+                    QStringLiteral("trigger_level2"), key("range_%1", trigger.channel)});
 
     const DigitalOscilloscopeTimeParameters time = timeParameters();
     state[QStringLiteral("period")] = time.period;
@@ -584,50 +587,74 @@ ResourceState MezzanineOscilloscopeResource::storeState()
     for (int i = 0; i < int(zooms.size()); ++i)
         state[key("channel%1_zoom", i)] = zooms[size_t(i)];
     state[QStringLiteral("horizontal_index")] = channelXIndex();
+    // A time record is read against its index, and the prehistory within the frame of both.
+    state.joinKeys({QStringLiteral("horizontal_index"), QStringLiteral("period"),
+                    QStringLiteral("time"), QStringLiteral("trigger_prehistory")});
     return state;
 }
 
-void MezzanineOscilloscopeResource::restoreState(const ResourceState &state)
+struct MezzanineOscilloscopeResource::Restored
 {
     std::vector<DigitalOscilloscopeChannelParameters> channels;
-    for (int i = 0; i < channelCount(); ++i)
-        channels.push_back(restoredChannel(state, i));
-    for (const DigitalOscilloscopeChannelParameters &channel : channels)
-        configureChannelParameters(channel);
-
     DigitalOscilloscopeMathChannelParameters math;
+    DigitalOscilloscopeTriggerParameters trigger;
+    DigitalOscilloscopeTimeParameters time;
+    Lists evaluations;
+    std::vector<int> zooms;
+    int xIndex = 0;
+};
+
+MezzanineOscilloscopeResource::Restored
+MezzanineOscilloscopeResource::restored(const ResourceState &state) const
+{
+    Restored r;
+    for (int i = 0; i < channelCount(); ++i)
+        r.channels.push_back(restoredChannel(state, i));
+
+    DigitalOscilloscopeMathChannelParameters &math = r.math;
     math.state = restoredChoice(state, Owner, QStringLiteral("math_state"), 0, isSwitchState);
     math.type =
             restoredChoice(state, Owner, QStringLiteral("math_type"), DefaultMathType, isMathType);
     math.offset = restoredSymmetric(state, QStringLiteral("math_offset"), LargestOffset);
     math.sourceA = restoredChoice(state, Owner, QStringLiteral("math_sourceA"), 0, isInputChannel);
     math.sourceB = restoredChoice(state, Owner, QStringLiteral("math_sourceB"), 0, isInputChannel);
-    configureMathChannelParameters(math);
 
     // The prehistory lies within the frame, so the time base is read before the trigger.
-    const int xIndex = restoredChoice(state, Owner, QStringLiteral("horizontal_index"),
-                                      DefaultXIndex, isTimeIndex);
+    r.xIndex = restoredChoice(state, Owner, QStringLiteral("horizontal_index"), DefaultXIndex,
+                              isTimeIndex);
     bool ofAnotherTimeBase = false;
-    const DigitalOscilloscopeTimeParameters time =
-            restoredTimeBase(state, xIndex, ofAnotherTimeBase);
+    r.time = restoredTimeBase(state, r.xIndex, ofAnotherTimeBase);
     // A stopped oscilloscope sends no time record for a step of its time base, so it stores
     // the index and the prehistory its panel shows beside the record of its last run. That
     // prehistory lies within the frame of the index under the read-point limit in use, which
     // only the view knows: any limit the view offers is allowed here, and the view brings the
     // prehistory within its own limit when it opens.
-    const double frame = ofAnotherTimeBase ? longestScanTime(xIndex) : time.time;
-    configureTriggerParameters(restoredTrigger(state, channels, frame));
-    configureTimeParameters(time);
+    const double frame = ofAnotherTimeBase ? longestScanTime(r.xIndex) : r.time.time;
+    r.trigger = restoredTrigger(state, r.channels, frame);
 
-    configureEvaluationTypes(
-            restoredEvaluations(state, channelCount() + 1, MaximumEvaluationCount));
-
-    std::vector<int> zooms;
+    r.evaluations = restoredEvaluations(state, channelCount() + 1, MaximumEvaluationCount);
     for (int i = 0; i < RowCount; ++i)
-        zooms.push_back(
+        r.zooms.push_back(
                 restoredChoice(state, Owner, key("channel%1_zoom", i), DefaultYZoom, isVoltIndex));
-    configureChannelXIndex(xIndex);
-    configureChannelYZooms(zooms);
+    return r;
+}
+
+std::set<QString> MezzanineOscilloscopeResource::refusedKeys(const ResourceState &state) const
+{
+    return quietlyRefusedKeys([&] { restored(state); });
+}
+
+void MezzanineOscilloscopeResource::restoreState(const ResourceState &state)
+{
+    const Restored r = restored(state);
+    for (const DigitalOscilloscopeChannelParameters &channel : r.channels)
+        configureChannelParameters(channel);
+    configureMathChannelParameters(r.math);
+    configureTriggerParameters(r.trigger);
+    configureTimeParameters(r.time);
+    configureEvaluationTypes(r.evaluations);
+    configureChannelXIndex(r.xIndex);
+    configureChannelYZooms(r.zooms);
     // Before the run sent anything, the module is taken to hold what the run restored.
     QMutexLocker locker(&m_mutex);
     if (!m_d->taken && !isError())
@@ -706,9 +733,12 @@ MezzanineOscilloscopeResource::restoredTimeBase(const ResourceState &state, int 
     DigitalOscilloscopeTimeParameters restored {period.value_or(m_d->freshTime.period),
                                                 time.value_or(m_d->freshTime.time)};
     ofAnotherTimeBase = !agreesWithTimeBase(restored, timeIndex);
-    if (ofAnotherTimeBase)
+    if (ofAnotherTimeBase) {
         restored = OscilloscopeDivisions::timeBase(
                 timeIndex, OscilloscopeDivisions::readPointLimits[0], roundPeriodFunction());
+        reportRefusedKey(periodKey, QString());
+        reportRefusedKey(timeKey, QString());
+    }
     if (!period && storedPeriod.isValid())
         reportRefusedNumber(Owner, periodKey, storedPeriod, shortest, longestPeriod(),
                             restored.period);

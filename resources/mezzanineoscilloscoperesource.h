@@ -63,6 +63,7 @@ public:
     // one of its values. A period and scan time that are neither what the view sends for the
     // stored time base nor a new resource's are replaced by what it sends at first.
     void restoreState(const ResourceState &state) override;
+    std::set<QString> refusedKeys(const ResourceState &state) const override;
 
 protected:
     // range: the default range index of both channels; period: the initial sampling period.
@@ -132,8 +133,11 @@ private slots:
 private:
     friend class TestOscilloscopeResource; // ticks the timers without waiting for them
     struct Internal;
+    struct Restored;
 
     void setDefaultParameters(quint8 range, double period);
+    // The records of state as the restore reads them.
+    Restored restored(const ResourceState &state) const;
     DigitalOscilloscopeChannelParameters restoredChannel(const ResourceState &state,
                                                          int channel) const;
     DigitalOscilloscopeTriggerParameters

@@ -89,7 +89,7 @@ void ResourceCollection::storeResourceState(
         const std::shared_ptr<ResourceInterface> &resource) const
 {
     const QString fileName = resourceStateFileName(resource);
-    saveStateChanges(resource->storeState(), m_baselines[fileName], fileName);
+    saveStateChanges(*resource, m_baselines[fileName], fileName);
 }
 
 void ResourceCollection::restoreResourceState(
@@ -99,7 +99,10 @@ void ResourceCollection::restoreResourceState(
     // Without a file the resource keeps its defaults; the first store makes the file, over what
     // another copy stored there meanwhile.
     if (!QFileInfo::exists(fileName)) {
-        m_baselines[fileName] = StateBaseline {{}, resource->storeState(), true};
+        StateBaseline baseline;
+        baseline.held = resource->storeState();
+        baseline.fileMissing = true;
+        m_baselines[fileName] = std::move(baseline);
         return;
     }
     m_baselines[fileName] = restoreStateFromFile(*resource, fileName);

@@ -509,6 +509,7 @@ ResourceState ResourceRV38::storeState()
     ResourceState state;
     state[QStringLiteral("function")] = int(main.function);
     state[QStringLiteral("range")] = main.range;
+    state.joinKeys({QStringLiteral("function"), QStringLiteral("range")});
     state[QStringLiteral("filter_index")] = main.filter_index;
     state[QStringLiteral("impedance")] = main.impedance;
     state[QStringLiteral("power_frequency")] = main.power_frequency;
@@ -527,10 +528,20 @@ ResourceState ResourceRV38::storeState()
     return state;
 }
 
-void ResourceRV38::restoreState(const ResourceState &state)
+struct ResourceRV38::Restored
+{
+    DigitalGeneratorMainParameters main;
+    DigitalGeneratorAdditionalParameters additional;
+    std::vector<EvaluationType> evaluations;
+    double scanTime = 0.0;
+};
+
+ResourceRV38::Restored ResourceRV38::restored(const ResourceState &state) const
 {
     const DigitalGeneratorMainParameters fresh;
-    DigitalGeneratorMainParameters main = mainParameters();
+    Restored r;
+    DigitalGeneratorMainParameters &main = r.main;
+    main = mainParameters();
     main.function = FunctionsMode(
             restoredChoice(state, Owner, QStringLiteral("function"), fresh.function, isFunction));
     main.range = restoredListedNumber(state, Owner, QStringLiteral("range"), fresh.range,
@@ -551,22 +562,31 @@ void ResourceRV38::restoreState(const ResourceState &state)
                                      0.0, LongestDelay);
     main.rise_fall = restoredSwitch(state, Owner, QStringLiteral("rise_fall"), fresh.rise_fall);
     main.ranges = rangeSettings.value(main.function);
-    configureMainParameters(main);
-
-    DigitalGeneratorAdditionalParameters additional;
-    additional.auto_zero =
-            restoredChoice(state, Owner, QStringLiteral("auto_zero"), additional.auto_zero,
+    r.additional.auto_zero =
+            restoredChoice(state, Owner, QStringLiteral("auto_zero"), r.additional.auto_zero,
                            [](int mode) { return mode >= 0 && mode <= AutoZeroLast; });
-    configureAdditionalParameters(additional);
+    r.evaluations = restoredEvaluations(state);
+    r.scanTime = restoredNumber(state, Owner, QStringLiteral("scanTime"),
+                                DigitalGeneratorUIParameters().scanTime, ShortestScanTime,
+                                LongestScanTime);
+    return r;
+}
 
-    const std::vector<EvaluationType> evaluations = restoredEvaluations(state);
+std::set<QString> ResourceRV38::refusedKeys(const ResourceState &state) const
+{
+    return quietlyRefusedKeys([&] { restored(state); });
+}
+
+void ResourceRV38::restoreState(const ResourceState &state)
+{
+    const Restored r = restored(state);
+    configureMainParameters(r.main);
+    configureAdditionalParameters(r.additional);
     {
         QMutexLocker locker(&m_mutex);
-        m_d->ui.scanTime = restoredNumber(state, Owner, QStringLiteral("scanTime"),
-                                          DigitalGeneratorUIParameters().scanTime, ShortestScanTime,
-                                          LongestScanTime);
+        m_d->ui.scanTime = r.scanTime;
     }
-    configureEvaluationTypes(evaluations);
+    configureEvaluationTypes(r.evaluations);
     // A run that sent nothing yet holds what it restored.
     QMutexLocker locker(&m_mutex);
     if (!m_d->running.load() && !isError())

@@ -94,8 +94,11 @@ public:
     // mode again. In any other mode there is no trigger to force, and nothing happens.
     void forceTriggers();
 
+    // The function and its range are one setting: a range is read against the function
+    // stored beside it.
     ResourceState storeState() override;
     void restoreState(const ResourceState &state) override;
+    std::set<QString> refusedKeys(const ResourceState &state) const override;
 
 signals:
     void dataChanged(double timeStart, QVector<double> values);
@@ -108,6 +111,10 @@ public slots:
 private:
     friend class TestMultimeterResource; // ticks the data timer without waiting for it
     struct Internal;
+    struct Restored;
+
+    // The records of state as the restore reads them.
+    Restored restored(const ResourceState &state) const;
 
     // The one gate of every road to the module but the stop.
     bool reachable() const;

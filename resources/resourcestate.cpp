@@ -1,13 +1,32 @@
 #include "resources/resourcestate.h"
 
 #include "resources/storedstateinterface.h"
+#include "resources/storedvalue.h"
 #include "resources/storefile.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 #include <algorithm>
-#include <cmath>
-#include <set>
+#include <sys/stat.h>
+
+void ResourceState::joinKeys(const QStringList &keys)
+{
+    QStringList joined = keys;
+    for (auto set = m_joined.begin(); set != m_joined.end();) {
+        const bool shares = std::any_of(set->begin(), set->end(),
+                                        [&](const QString &key) { return joined.contains(key); });
+        if (!shares) {
+            ++set;
+            continue;
+        }
+        for (const QString &key : *set) {
+            if (!joined.contains(key))
+                joined << key;
+        }
+        set = m_joined.erase(set);
+    }
+    m_joined.push_back(joined);
+}
 
 bool saveStateToFile(const ResourceState &state, const QString &fileName)
 {
@@ -35,91 +54,48 @@ ResourceState loadStateFromFile(const QString &fileName)
     return state;
 }
 
+namespace {
+
+// What the file system tells of the file at path (its links followed): which file it is, its
+// size and when its content or its entry last changed. Empty when there is none.
+QByteArray fileSeen(const QString &path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return QByteArray::number(quint64(info.st_dev)) + ' ' + QByteArray::number(quint64(info.st_ino))
+            + ' ' + QByteArray::number(quint64(info.st_mode)) + ' '
+            + QByteArray::number(qint64(info.st_size)) + ' '
+            + QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.'
+            + QByteArray::number(qint64(info.st_mtim.tv_nsec)) + ' '
+            + QByteArray::number(qint64(info.st_ctim.tv_sec)) + '.'
+            + QByteArray::number(qint64(info.st_ctim.tv_nsec));
+}
+
+} // namespace
+
 StateBaseline restoreStateFromFile(StoredStateInterface &object, const QString &fileName)
 {
     StateBaseline baseline;
-    const bool existed = QFileInfo::exists(fileName);
+    // Seen before the reading: a file replaced meanwhile is then never taken for the one read.
+    const QByteArray seen = fileSeen(fileName);
     const StoreFileStatus status = readState(fileName, baseline.stored);
-    baseline.fileMissing = !existed || status == StoreFileStatus::MovedAside;
-    object.restoreState(baseline.stored);
+    baseline.fileMissing = seen.isEmpty() || status == StoreFileStatus::MovedAside;
+    if (status == StoreFileStatus::Usable)
+        baseline.seen = seen;
+    {
+        const StoredValueRefusals refusals;
+        object.restoreState(baseline.stored);
+        for (const QString &key : refusals.keys()) {
+            if (baseline.stored.value(key).isValid())
+                baseline.refused.insert(key);
+        }
+    }
     baseline.held = object.storeState();
     return baseline;
 }
 
 namespace {
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.userType()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isList(const QVariant &value)
-{
-    return value.userType() == QMetaType::QVariantList
-            || value.userType() == QMetaType::QStringList;
-}
-
-// The INI form keeps no list of one item as a list, and an empty list as no value.
-QVariantList storedItems(const QVariant &stored)
-{
-    if (isList(stored))
-        return stored.toList();
-    if (!stored.isValid() || stored.toString().isEmpty())
-        return {};
-    return {stored};
-}
-
-// Whether a value as the file stores it reads as the value held: 5 and "5.000", true and
-// "true", a list and the text of its items are one value.
-bool sameStoredValue(const QVariant &held, const QVariant &stored)
-{
-    if (held.userType() == stored.userType() && held == stored)
-        return true;
-    if (held.userType() == QMetaType::Bool) {
-        if (stored.userType() == QMetaType::Bool)
-            return stored.toBool() == held.toBool();
-        const QString text = stored.toString().trimmed().toLower();
-        if (held.toBool())
-            return text == QLatin1String("true") || text == QLatin1String("1");
-        return text == QLatin1String("false") || text == QLatin1String("0");
-    }
-    if (isNumber(held)) {
-        if (isList(stored))
-            return false;
-        bool ok = false;
-        const double read = stored.toDouble(&ok);
-        const double value = held.toDouble();
-        return ok && (read == value || (std::isnan(read) && std::isnan(value)));
-    }
-    if (isList(held)) {
-        const QVariantList items = held.toList();
-        const QVariantList storedList = storedItems(stored);
-        if (items.size() != storedList.size())
-            return false;
-        for (int i = 0; i < items.size(); ++i) {
-            if (!sameStoredValue(items.at(i), storedList.at(i)))
-                return false;
-        }
-        return true;
-    }
-    if (!held.isValid())
-        return !stored.isValid();
-    return !isList(stored) && held.toString() == stored.toString();
-}
 
 // A setting of a state: its keys, and for a list its count and how its entries are named.
 struct Setting
@@ -182,18 +158,6 @@ bool holds(const Values &values, const Setting &setting)
     return false;
 }
 
-bool differs(const ResourceState &state, const StateBaseline &baseline, const Setting &setting)
-{
-    for (const QString &key : setting.keys) {
-        const bool different = baseline.stored.contains(key)
-                ? !sameStoredValue(state.value(key), baseline.stored.value(key))
-                : state.value(key) != baseline.held.value(key);
-        if (different)
-            return true;
-    }
-    return false;
-}
-
 bool changedByRun(const ResourceState &state, const StateBaseline &baseline, const Setting &setting)
 {
     for (const QString &key : setting.keys) {
@@ -203,72 +167,108 @@ bool changedByRun(const ResourceState &state, const StateBaseline &baseline, con
     return false;
 }
 
-// The file holds the setting as the restore found it: a value the restore refused is still
-// there, not replaced by another copy's choice since.
-bool asRestored(const StoreValues &values, const StateBaseline &baseline, const Setting &setting)
+// Whether key is one of setting's, a list's entries beyond its count in this run included.
+bool names(const Setting &setting, const QString &key, int bound)
 {
-    for (const QString &key : setting.keys) {
-        const auto found = values.find(key);
-        if (found == values.end() ? baseline.stored.contains(key)
-                                  : found->second != baseline.stored.value(key))
-            return false;
+    if (setting.keys.contains(key))
+        return true;
+    if (!setting.list)
+        return false;
+    for (int j = setting.count; j < bound; ++j) {
+        if (setting.list->entryKey(j) == key)
+            return true;
     }
-    return true;
+    return false;
+}
+
+bool namesAny(const Setting &setting, const std::set<QString> &keys, int bound)
+{
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](const QString &key) { return names(setting, key, bound); });
+}
+
+ResourceState stateOf(const StoreValues &values)
+{
+    ResourceState state;
+    for (const auto &entry : values)
+        state[entry.first] = entry.second;
+    return state;
 }
 
 } // namespace
 
-bool saveStateChanges(const ResourceState &state, std::optional<StateBaseline> &baseline,
+bool saveStateChanges(StoredStateInterface &object, std::optional<StateBaseline> &baseline,
                       const QString &fileName)
 {
+    const ResourceState state = object.storeState();
+    const auto written = [&state, &baseline]() {
+        StateBaseline after;
+        after.stored = state;
+        after.held = state;
+        baseline = std::move(after);
+    };
     if (!baseline) {
         if (!saveStateToFile(state, fileName))
             return false;
-        baseline = StateBaseline {state, state, false};
+        written();
         return true;
     }
     const std::vector<Setting> settings = settingsOf(state);
+    const int refusedBound = int(baseline->stored.size());
     std::vector<const Setting *> changed;
+    std::vector<const Setting *> refused;
     std::vector<const Setting *> kept;
     for (const Setting &setting : settings) {
-        if (differs(state, *baseline, setting))
+        if (changedByRun(state, *baseline, setting))
             changed.push_back(&setting);
+        else if (namesAny(setting, baseline->refused, refusedBound))
+            refused.push_back(&setting);
         else if (baseline->fileMissing || holds(baseline->stored, setting))
             kept.push_back(&setting);
     }
-    // What the file lacks by now of what it held is written as well: a file removed or moved
-    // aside since the restore holds nothing, and the run's values are all that is left of it.
-    const auto lacking = [&kept](const StoreValues &values) {
-        std::vector<const Setting *> lacks;
+    // What the run writes over values: its changes; what its restore refused, while values would
+    // still be refused now, read as the object reads them in this run (while the file is the one
+    // the restore read, nobody chose the value anew: it is still the one the run showed
+    // otherwise); and what the file lacks by now of what it held: a file removed or moved aside
+    // since the restore holds nothing, and the run's values are all that is left of it.
+    const auto toWrite = [&](const StoreValues &values, bool asRestored) {
+        std::vector<const Setting *> settings = changed;
+        if (!refused.empty()) {
+            const std::set<QString> refusedNow =
+                    asRestored ? baseline->refused : object.refusedKeys(stateOf(values));
+            const int bound = int(values.size());
+            for (const Setting *setting : refused) {
+                if (!holds(values, *setting) || namesAny(*setting, refusedNow, bound))
+                    settings.push_back(setting);
+            }
+        }
         for (const Setting *setting : kept) {
             if (!holds(values, *setting))
-                lacks.push_back(setting);
+                settings.push_back(setting);
         }
-        return lacks;
+        return settings;
+    };
+    const auto asRestored = [&] {
+        return !baseline->seen.isEmpty() && fileSeen(fileName) == baseline->seen;
     };
     if (changed.empty()) {
         StoreValues values;
-        const StoreFileStatus status = readStoreFile(fileName, values);
-        if (status == StoreFileStatus::Refused)
-            return true;
-        if (status == StoreFileStatus::Usable && lacking(values).empty()) {
-            baseline = StateBaseline {state, state, false};
-            return true;
+        bool usable = true;
+        const bool unchanged = asRestored();
+        if (unchanged) {
+            // The very file the restore read: no need to read it again.
+            values = StoreValues(baseline->stored.begin(), baseline->stored.end());
+        } else {
+            const StoreFileStatus status = readStoreFile(fileName, values);
+            if (status == StoreFileStatus::Refused)
+                return true;
+            usable = status == StoreFileStatus::Usable;
         }
+        if (usable && toWrite(values, unchanged).empty())
+            return true;
     }
     const bool saved = updateStoreFile(fileName, [&](StoreValues &values) {
-        // A setting the run only showed otherwise than stored (the restore refused or corrected
-        // it) is replaced while the file holds what the restore read; another copy's choice
-        // stored since is a change this run did not make, and stays.
-        std::vector<const Setting *> written;
-        for (const Setting *setting : changed) {
-            if (changedByRun(state, *baseline, *setting) || asRestored(values, *baseline, *setting)
-                || !holds(values, *setting))
-                written.push_back(setting);
-        }
-        const std::vector<const Setting *> lacks = lacking(values);
-        written.insert(written.end(), lacks.begin(), lacks.end());
-        for (const Setting *setting : written) {
+        for (const Setting *setting : toWrite(values, asRestored())) {
             for (const QString &key : setting->keys)
                 values[key] = state.value(key);
             if (!setting->list)
@@ -281,6 +281,6 @@ bool saveStateChanges(const ResourceState &state, std::optional<StateBaseline> &
         }
     });
     if (saved)
-        baseline = StateBaseline {state, state, false};
+        written();
     return saved;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 class StoredStateInterface;
@@ -40,9 +42,10 @@ public:
         return found != m_values.end() ? found->second : QVariant();
     }
 
-    // Keys the object takes as one setting: when the state is saved over another copy's file,
-    // a difference in any of them writes all of them.
-    void joinKeys(const QStringList &keys) { m_joined.push_back(keys); }
+    // Keys the object takes as one setting (one is read against another's value): when the
+    // state is saved over another copy's file, a difference in any of them writes all of them.
+    // Sets that share a key are one setting.
+    void joinKeys(const QStringList &keys);
     // A list stored as its count under sizeKey and its entries under entryKey(0 .. count - 1):
     // one setting, written whole, and the entries a file holds beyond the count go with it.
     void markList(const QString &sizeKey, const std::function<QString(int)> &entryKey)
@@ -83,19 +86,27 @@ struct StateBaseline
     // The restore found no file to read (missing, or moved aside as unreadable): the first save
     // writes every setting the file lacks by then.
     bool fileMissing = false;
+    // Keys of stored whose values the restore refused or corrected.
+    std::set<QString> refused = {};
+    // The file the restore read, as the file system describes it; empty when unknown. While the
+    // path names that very file unchanged, stored is what it holds.
+    QByteArray seen = {};
 };
 
 // Restores object from the file (from an empty state when it is missing or unreadable).
 StateBaseline restoreStateFromFile(StoredStateInterface &object, const QString &fileName);
 
-// Writes, over what the file holds by then, every setting of state (a key, a joined set of keys,
-// a list whole) that differs from what the file held at the restore: one the run changed, and one
-// the restore refused or corrected, so the file says what the run showed; a value stored in
-// another form that the restore read as it stands is no difference. A setting the file held at
-// the restore, or every one when there was no file to read, is written too when the file lacks
-// it by then: a file removed or moved aside meanwhile gets all the run holds. Another copy's
-// change to a setting this run left as it was stays, and a run with nothing to write leaves the
-// file as it is. Without a baseline every key is written. After a save the baseline is the
-// state. True when nothing needed writing or the write succeeded.
-bool saveStateChanges(const ResourceState &state, std::optional<StateBaseline> &baseline,
+// Writes object's state, over what the file holds by then, setting by setting (a key, a joined
+// set of keys, a list whole). A setting is written when the run changed it: the object now holds
+// another value than its restore put in force, as the object itself stores them. One the restore
+// refused or corrected is written, as the run shows it, while the file is the one the restore
+// read (nobody chose the value anew), and once the file was written since, only while its value
+// would still be refused now (object.refusedKeys): a value another copy chose since, valid by
+// then, stays. A setting the file held at the restore, or every one when there was no file to read,
+// is written too when the file lacks it by then: a file removed or moved aside meanwhile gets all
+// the run holds. Another copy's change to a setting this run left as it was stays, and a run with
+// nothing to write leaves the file as it is; while the file is the one the restore read, that is
+// told from the file system alone. Without a baseline every key is written. After a save the
+// baseline is the state. True when nothing needed writing or the write succeeded.
+bool saveStateChanges(StoredStateInterface &object, std::optional<StateBaseline> &baseline,
                       const QString &fileName);

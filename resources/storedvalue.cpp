@@ -7,6 +7,8 @@
 
 namespace {
 
+thread_local StoredValueRefusals *innermostRefusals = nullptr;
+
 bool isWhole(double value)
 {
     return std::isfinite(value) && std::trunc(value) == value
@@ -135,14 +137,45 @@ bool restoredSwitch(const ResourceState &state, const QString &owner, const QStr
     return fresh;
 }
 
+StoredValueRefusals::StoredValueRefusals(Lines lines)
+    : m_lines(lines)
+    , m_outer(innermostRefusals)
+{
+    innermostRefusals = this;
+}
+
+StoredValueRefusals::~StoredValueRefusals()
+{
+    innermostRefusals = m_outer;
+}
+
+std::set<QString> quietlyRefusedKeys(const std::function<void()> &reading)
+{
+    const StoredValueRefusals refusals(StoredValueRefusals::Lines::Quiet);
+    reading();
+    return refusals.keys();
+}
+
+void reportRefusedKey(const QString &key, const QString &line)
+{
+    bool quiet = false;
+    for (StoredValueRefusals *refusals = innermostRefusals; refusals;
+         refusals = refusals->m_outer) {
+        refusals->m_keys.insert(key);
+        quiet = quiet || refusals->m_lines == StoredValueRefusals::Lines::Quiet;
+    }
+    if (!quiet && !line.isEmpty())
+        reportStoreProblem(line);
+}
+
 void reportRefusedValue(const QString &owner, const QString &key, const QVariant &stored,
                         const QString &wanted, const QString &used)
 {
     const QString problem = stored.isValid()
             ? QStringLiteral("holds %1, not %2").arg(quotedStoredValue(stored.toString()), wanted)
             : QStringLiteral("is missing");
-    reportStoreProblem(
-            QStringLiteral("%1 state: %2 %3; %4 is used").arg(owner, key, problem, used));
+    reportRefusedKey(key,
+                     QStringLiteral("%1 state: %2 %3; %4 is used").arg(owner, key, problem, used));
 }
 
 void reportRefusedNumber(const QString &owner, const QString &key, const QVariant &stored,

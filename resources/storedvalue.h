@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 // How the resources read a value of their stored state back. A state file may have been edited
@@ -70,6 +71,39 @@ bool restoredSwitch(const ResourceState &state, const QString &owner, const QStr
 // A stored value quoted in a line: cut to a readable length, with its length when it is cut,
 // since an edited file may hold a value of any length.
 QString quotedStoredValue(const QString &value);
+
+// While one lives on this thread, the keys of the stored values the readers refuse or correct
+// are noted: what a restore refused, or would refuse now. A quiet one keeps the lines off
+// standard error and the trace, for a reading that applies nothing. Nested ones each note.
+class StoredValueRefusals
+{
+public:
+    enum class Lines {
+        Reported,
+        Quiet,
+    };
+    explicit StoredValueRefusals(Lines lines = Lines::Reported);
+    ~StoredValueRefusals();
+    StoredValueRefusals(const StoredValueRefusals &) = delete;
+    StoredValueRefusals &operator=(const StoredValueRefusals &) = delete;
+
+    const std::set<QString> &keys() const { return m_keys; }
+
+private:
+    friend void reportRefusedKey(const QString &key, const QString &line);
+    std::set<QString> m_keys;
+    Lines m_lines;
+    StoredValueRefusals *m_outer;
+};
+
+// The keys reading refuses or corrects, noted quietly: an object's refusedKeys runs the readers
+// its restore uses through this.
+std::set<QString> quietlyRefusedKeys(const std::function<void()> &reading);
+
+// A stored value of key that is not used as it stands: noted, and line reported unless a quiet
+// reading is under way. An empty line notes a correction no line names (a value read as the
+// nearest one the program offers).
+void reportRefusedKey(const QString &key, const QString &line);
 
 // The one line for a stored value that is not used: what the key holds (or that it is
 // missing), what it should hold, and what is used instead.

@@ -88,6 +88,80 @@ void changeOneSetting(ResourceInterface &resource)
     setList(resource, 0, {EvaluationHigh, EvaluationLow});
 }
 
+// The multimeter's function and range as a user picks them: a range of the function, or Auto.
+void pickMeasurement(ResourceInterface &resource, FunctionsMode function, double range)
+{
+    auto &multimeter = dynamic_cast<ResourceRV38 &>(resource);
+    DigitalGeneratorMainParameters main = multimeter.mainParameters();
+    main.function = function;
+    main.range = range;
+    main.ranges = rangeSettings.value(function);
+    multimeter.configureMainParameters(main);
+}
+
+// The range index of an oscilloscope channel, and the trigger's first level.
+void pickChannelRange(ResourceInterface &resource, int channel, int range)
+{
+    auto &oscilloscope = dynamic_cast<MezzanineOscilloscopeResource &>(resource);
+    DigitalOscilloscopeChannelParameters parameters =
+            oscilloscope.channelParameters().at(size_t(channel));
+    parameters.range = quint8(range);
+    oscilloscope.configureChannelParameters(parameters);
+}
+
+void pickTriggerLevel(ResourceInterface &resource, double level)
+{
+    auto &oscilloscope = dynamic_cast<MezzanineOscilloscopeResource &>(resource);
+    DigitalOscilloscopeTriggerParameters trigger = oscilloscope.triggerParameters();
+    trigger.level1 = level;
+    oscilloscope.configureTriggerParameters(trigger);
+}
+
+// The time base as the view sends it (its index and record), and the trigger's prehistory.
+void pickTimeBase(ResourceInterface &resource, int index, double period, double time)
+{
+    auto &oscilloscope = dynamic_cast<MezzanineOscilloscopeResource &>(resource);
+    oscilloscope.configureChannelXIndex(index);
+    oscilloscope.configureTimeParameters({period, time});
+}
+
+void pickPrehistory(ResourceInterface &resource, double prehistory)
+{
+    auto &oscilloscope = dynamic_cast<MezzanineOscilloscopeResource &>(resource);
+    DigitalOscilloscopeTriggerParameters trigger = oscilloscope.triggerParameters();
+    trigger.prehistory = prehistory;
+    oscilloscope.configureTriggerParameters(trigger);
+}
+
+// Two keys one of which is read against the other: the home's values, then the half copy A
+// changes and the half copy B changes, which together the restore would not take as they are.
+void pickPairHalf(ResourceInterface &resource, const QString &pair, const QString &step)
+{
+    const bool home = step == QLatin1String("home");
+    const bool a = step == QLatin1String("A");
+    if (pair == QLatin1String("function and range")) {
+        // V= on 10 V; A picks Ω (Auto), B 100 V.
+        if (home || !a)
+            pickMeasurement(resource, FunctionDcVoltage, home ? 10 : 100);
+        else
+            pickMeasurement(resource, FunctionTwoWireResistance, -1);
+    } else if (pair == QLatin1String("trigger level and range")) {
+        // The trigger on channel 1 at 0 V of its 50 V range; A sets 40 V, B the range to 50 mV.
+        if (home || !a)
+            pickChannelRange(resource, 0, home ? 9 : 0);
+        else
+            pickTriggerLevel(resource, 40.0);
+    } else {
+        // 100 ms/div as sent at 1000000 points; A takes 1 s of prehistory, B 100 µs/div.
+        if (home)
+            pickTimeBase(resource, 25, 1e-6, 1.28);
+        else if (a)
+            pickPrehistory(resource, 1.0);
+        else
+            pickTimeBase(resource, 15, 1e-7, 1.024e-3);
+    }
+}
+
 // The keys of state the file lacks, or holds a value of that an instrument of kind restored from
 // it does not show as state does.
 QStringList notAsHeld(const QString &kind, const ResourceState &state, const QString &path)
@@ -102,6 +176,15 @@ QStringList notAsHeld(const QString &kind, const ResourceState &state, const QSt
             keys << entry.first;
     }
     return keys;
+}
+
+// The file shows state as an instrument of kind restored from it shows it, and that restore
+// names nothing.
+void checkNextStartShows(const QString &kind, const ResourceState &state, const QString &path)
+{
+    QCOMPARE(notAsHeld(kind, state, path), QStringList());
+    const auto next = instrument(kind);
+    QCOMPARE(standardErrorOf([&] { next->restoreState(loadStateFromFile(path)); }), QByteArray());
 }
 
 // A home of its own for the waveform list and its copies, for the life of the object.
@@ -151,7 +234,17 @@ struct OtherCopy
     std::optional<StateBaseline> baseline;
 
     void start() { baseline = restoreStateFromFile(*resource, path); }
-    bool close() { return saveStateChanges(resource->storeState(), baseline, path); }
+    bool close() { return saveStateChanges(*resource, baseline, path); }
+    // Closes beside the copy the collection holds, a, which closes last or first.
+    bool closeBeside(const std::shared_ptr<ResourceInterface> &a, bool aLast)
+    {
+        if (!aLast)
+            ResourceCollection::instance()->storeResourceState(a);
+        const bool closed = close();
+        if (aLast)
+            ResourceCollection::instance()->storeResourceState(a);
+        return closed;
+    }
 };
 
 } // namespace
@@ -395,13 +488,7 @@ private slots:
         longer.push_back(EvaluationHigh);
         setList(*b.resource, row, shorter);
         setList(*a, row, longer);
-        if (longerLast) {
-            QVERIFY(b.close());
-            collection->storeResourceState(a);
-        } else {
-            collection->storeResourceState(a);
-            QVERIFY(b.close());
-        }
+        QVERIFY(b.closeBeside(a, longerLast));
 
         const auto next = instrument(kind);
         QCOMPARE(standardErrorOf([&] { next->restoreState(loadStateFromFile(b.path)); }),
@@ -442,7 +529,7 @@ private slots:
                                                                    << "evaluation_size_1"
                                                                    << "40"
                                                                    << "channel0_zoom"
-                                                                   << "0" << none;
+                                                                   << "0.000" << none;
         // The refused value is this run's to replace only while the file still holds it.
         QTest::newRow("supply voltage refused, another copy's voltage stored meanwhile")
                 << "supply"
@@ -579,18 +666,118 @@ private slots:
         auto *other = qobject_cast<KW7FunctionGeneratorResource *>(b.resource.get());
         other->setAWGOptions(0, signal);
         a->setAWGOptions(0, file);
-        if (fileLast) {
-            QVERIFY(b.close());
-            collection->storeResourceState(a);
-        } else {
-            collection->storeResourceState(a);
-            QVERIFY(b.close());
-        }
+        QVERIFY(b.closeBeside(a, fileLast));
 
         KW7FunctionGeneratorResource next;
         QCOMPARE(standardErrorOf([&] { next.restoreState(loadStateFromFile(b.path)); }),
                  QByteArray());
         QCOMPARE(next.AWGOptiuons(0), fileLast ? file : signal);
+    }
+
+    // The restore refused a stored value and showed another; copy B, started alike, then
+    // chooses that very value anew, valid by now: the file's W1 on channel 1 imported again,
+    // the range of 100 with the function it belongs to. A, which touched nothing, closes later
+    // and leaves B's choice: the value is judged as A's restore would read it at the close.
+    void refusedValueChosenAgainStays_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("generator waveform imported again") << "generator"
+                                                           << "awgOptions.file_0";
+        QTest::newRow("multimeter range with its function") << "multimeter"
+                                                            << "range";
+    }
+    void refusedValueChosenAgainStays()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, key);
+        WaveformHome waveforms;
+        QVERIFY(waveforms.valid());
+        FunctionGeneratorAwgFilesCollection &files = WaveformHome::files();
+        const QString source = waveforms.source(QStringLiteral("w1.csv"), "1;2\n3;4\n");
+        QVERIFY(!source.isEmpty());
+        ResourceCollection *collection = ResourceCollection::instance();
+        const auto a = instrument(kind);
+        OtherCopy b {instrument(kind), collection->resourceStateFileName(a), {}};
+        QString imported;
+        {
+            const auto home = instrument(kind);
+            if (auto *generator = qobject_cast<KW7FunctionGeneratorResource *>(home.get())) {
+                const int row = files.addCopy(source);
+                QVERIFY(row >= 0);
+                imported = files.file(row);
+                generator->setMode(FunctionGeneratorMode::ArbitraryWaveform);
+                generator->setAWGOptions(0, {imported, 0});
+                QVERIFY(saveStateToFile(generator->storeState(), b.path));
+                // W1 is evicted from the list before the copies start.
+                files.remove(row);
+                QVERIFY(files.store());
+            } else {
+                ResourceState state = home->storeState();
+                state[QStringLiteral("function")] = int(FunctionAcCurrent);
+                state[QStringLiteral("range")] = 100;
+                QVERIFY(saveStateToFile(state, b.path));
+            }
+        }
+        QVERIFY(standardErrorOf([&] { b.start(); }).contains(key.toUtf8()));
+        QVERIFY(standardErrorOf([&] {
+                    collection->restoreResourceState(a);
+                }).contains(key.toUtf8()));
+
+        if (auto *generator = qobject_cast<KW7FunctionGeneratorResource *>(b.resource.get())) {
+            const int again = files.addCopy(source);
+            QVERIFY(again >= 0);
+            QCOMPARE(files.file(again), imported);
+            generator->setAWGOptions(0, {imported, 0});
+        } else {
+            pickMeasurement(*b.resource, FunctionDcVoltage, 100);
+        }
+        QVERIFY(b.close());
+        collection->storeResourceState(a);
+
+        checkNextStartShows(kind, b.resource->storeState(), b.path);
+    }
+
+    // Two keys read one against the other are one setting: the multimeter's range belongs to
+    // its function, the trigger's level to its source channel's range, the prehistory to the
+    // frame of the time base. Copy B changes one half, A the other; whichever closes later
+    // leaves its pair whole, and the next start shows it without a word (never the 100 Ω range
+    // from a voltage's 100 V, nor a level of 40 V over a 50 mV range).
+    void twoCopiesChangingOneJoinedPairLeaveTheLaterPair_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("pair");
+        QTest::addColumn<bool>("aLast");
+        const std::pair<const char *, const char *> pairs[] = {
+                {"multimeter", "function and range"},
+                {"oscilloscope", "trigger level and range"},
+                {"oscilloscope", "prehistory and time base"}};
+        for (const auto &[kind, pair] : pairs) {
+            QTest::addRow("%s, A closes last", pair) << kind << pair << true;
+            QTest::addRow("%s, B closes last", pair) << kind << pair << false;
+        }
+    }
+    void twoCopiesChangingOneJoinedPairLeaveTheLaterPair()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, pair);
+        QFETCH(bool, aLast);
+        ResourceCollection *collection = ResourceCollection::instance();
+        const auto a = instrument(kind);
+        OtherCopy b {instrument(kind), collection->resourceStateFileName(a), {}};
+        {
+            const auto home = instrument(kind);
+            pickPairHalf(*home, pair, QStringLiteral("home"));
+            QVERIFY(saveStateToFile(home->storeState(), b.path));
+        }
+        b.start();
+        collection->restoreResourceState(a);
+
+        pickPairHalf(*b.resource, pair, QStringLiteral("B"));
+        pickPairHalf(*a, pair, QStringLiteral("A"));
+        QVERIFY(b.closeBeside(a, aLast));
+
+        checkNextStartShows(kind, aLast ? a->storeState() : b.resource->storeState(), b.path);
     }
 
     // Between the restore and the close the file gets a value that cannot be read (and is moved

@@ -32,6 +32,7 @@ public:
     // list shows it, once, and none that repeats a predefined one; one line on standard error
     // names what it dropped. Emits nothing: panels learn the list at the next change.
     void restoreState(const ResourceState &state) override;
+    std::set<QString> refusedKeys(const ResourceState &state) const override;
     // Writes only what changed since the last restore: another copy's list stays.
     void store();
     void restore();

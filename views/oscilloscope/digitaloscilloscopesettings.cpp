@@ -2,6 +2,7 @@
 
 #include "resources/oscilloscopedivisions.h"
 #include "resources/resourcestate.h"
+#include "resources/storedvalue.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -26,6 +27,12 @@ struct DigitalOscilloscopeSettings::Internal
                                        OscilloscopeDivisions::readPointLimits.end()};
 
     bool valid(int value) const { return value >= 0 && size_t(value) < pointCounts.size(); }
+    // Read as the resources read a choice, so a close tells a pick from the stored index alike.
+    int restoredIndex(const ResourceState &state) const
+    {
+        return restoredChoice(state, QStringLiteral("oscilloscope settings"), indexKey, 0,
+                              [this](int value) { return valid(value); });
+    }
 };
 
 DigitalOscilloscopeSettings::DigitalOscilloscopeSettings(QObject *parent)
@@ -67,9 +74,12 @@ ResourceState DigitalOscilloscopeSettings::storeState()
 
 void DigitalOscilloscopeSettings::restoreState(const ResourceState &state)
 {
-    bool converted = false;
-    const int value = state.value(indexKey).toInt(&converted);
-    d->index = converted && d->valid(value) ? value : 0;
+    d->index = d->restoredIndex(state);
+}
+
+std::set<QString> DigitalOscilloscopeSettings::refusedKeys(const ResourceState &state) const
+{
+    return quietlyRefusedKeys([&] { d->restoredIndex(state); });
 }
 
 QString DigitalOscilloscopeSettings::stateFile() const
@@ -82,7 +92,7 @@ QString DigitalOscilloscopeSettings::stateFile() const
 void DigitalOscilloscopeSettings::store()
 {
     // A failed write is reported by the writer itself; the index in memory stays in force.
-    saveStateChanges(storeState(), d->baseline, stateFile());
+    saveStateChanges(*this, d->baseline, stateFile());
 }
 
 void DigitalOscilloscopeSettings::restore()

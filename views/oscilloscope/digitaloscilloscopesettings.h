@@ -14,8 +14,8 @@
 // process; it keeps itself in an INI file of its own.
 //
 // The index is always one of the table's: a new object starts at the first entry, and a
-// stored index outside the table or not a number restores as the first entry too, so the
-// panels never read past the table.
+// stored index outside the table or not a whole number restores as the first entry too, so the
+// panels never read past the table. A whole number in another form (1.0, 1e0) is that index.
 class DigitalOscilloscopeSettings : public QObject, public StoredStateInterface
 {
     Q_OBJECT
@@ -30,6 +30,7 @@ public:
     ResourceState storeState() override;
     // Emits nothing: the views read the value when they build their panels.
     void restoreState(const ResourceState &state) override;
+    std::set<QString> refusedKeys(const ResourceState &state) const override;
 
     // The INI file in the writable configuration folder, which is created when missing.
     QString stateFile() const;

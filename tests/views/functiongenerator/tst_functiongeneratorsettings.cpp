@@ -148,6 +148,9 @@ private slots:
         QTest::newRow("run that changed nothing keeps the file")
                 << QByteArray("; kept\n[General]\ncustomImpedanceValues=600, 75\n") << false
                 << Values() << Values({600.0, 75.0});
+        QTest::newRow("run that changed nothing keeps another form")
+                << QByteArray("; kept\n[General]\ncustomImpedanceValues=6e2, 75.000\n") << false
+                << Values() << Values({600.0, 75.0});
     }
     void closeWritesOnlyItsChanges()
     {

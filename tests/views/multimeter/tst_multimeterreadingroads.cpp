@@ -199,12 +199,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(roadTaken, reachTimeoutMs);
         if (QTest::currentTestFailed())
             return;
-        // The next turns of the event loop, where what the road left to them runs.
-        QTest::qWait(50);
+        // What the road left to the event loop runs: the events it posted, then the deletions
+        // it deferred.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const bool closed = road == QLatin1String("window closed");
         if (!closed) {
-            QVERIFY(!form);
-            QVERIFY(!miniature);
+            QTRY_VERIFY(!form);
+            QTRY_VERIFY(!miniature);
             QVERIFY(window->close());
         }
         Startup::writeOptionsBack();

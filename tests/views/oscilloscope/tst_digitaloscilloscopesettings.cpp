@@ -125,6 +125,8 @@ private slots:
                 << QByteArray() << 1 << 1;
         QTest::newRow("run that changed nothing keeps the file")
                 << QByteArray("; kept\n[General]\ncustomPointsCountIndex=2\n") << -1 << 2;
+        QTest::newRow("run that changed nothing keeps another form")
+                << QByteArray("; kept\n[General]\ncustomPointsCountIndex=2.000\n") << -1 << 2;
     }
     void closeWritesOnlyItsChanges()
     {
@@ -144,8 +146,8 @@ private slots:
             other.store();
         }
         earlier.store();
-        QCOMPARE(loadStateFromFile(path).value(QStringLiteral("customPointsCountIndex")).toInt(),
-                 index);
+        QCOMPARE(loadStateFromFile(path).value(QStringLiteral("customPointsCountIndex")).toDouble(),
+                 double(index));
         if (otherChoice < 0) {
             QCOMPARE(contentOf(path), stored);
             QCOMPARE(QFileInfo(path).lastModified(), storedTime);
@@ -179,6 +181,36 @@ private slots:
         settings.store();
         QCOMPARE(loadStateFromFile(path).value(QStringLiteral("customPointsCountIndex")).toString(),
                  QString::number(index));
+    }
+
+    // An index stored in another form is the index it reads as, as the resources read theirs;
+    // a pick over it is a change, stored, and the next start shows the pick.
+    void pickOverAnotherFormIsStored_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("pick");
+        QTest::newRow("1.0, 100000 picked") << QByteArray("1.0") << 1 << 2;
+        QTest::newRow("1e0, 10000 picked") << QByteArray("1e0") << 1 << 0;
+        QTest::newRow("2.000, 1000000 picked") << QByteArray("2.000") << 2 << 3;
+        QTest::newRow("1.5 is no index, 100000 picked") << QByteArray("1.5") << 0 << 1;
+    }
+    void pickOverAnotherFormIsStored()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, index);
+        QFETCH(int, pick);
+        DigitalOscilloscopeSettings settings;
+        const QString path = settings.stateFile();
+        QVERIFY(putDatedFile(path, "[General]\ncustomPointsCountIndex=" + stored + "\n"));
+        settings.restore();
+        QCOMPARE(settings.pointCountIndex(), index);
+        settings.setPointCountIndex(pick);
+        settings.store();
+
+        DigitalOscilloscopeSettings next;
+        next.restore();
+        QCOMPARE(next.pointCountIndex(), pick);
     }
 
     void restoringLeavesStateAsItIs()
