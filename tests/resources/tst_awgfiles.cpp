@@ -3157,7 +3157,12 @@ void TestAwgFiles::pendingDeletionStaysInTheDataFolder_data()
     QTest::newRow("a folder whose name begins as the data folder's") << "sibling" << false;
     QTest::newRow("a link in the data folder leading out of it") << "link out" << false;
     QTest::newRow("a link leading to the data folder") << "link in" << true;
+    QTest::newRow("the home moved, a start in it") << "moved" << false;
     QTest::newRow("the data folder's drive away at a start, then back") << "drive away" << true;
+    QTest::newRow("an import kept in a journal, its removal, the drive away at a start, then back")
+            << "journaled, drive away" << true;
+    QTest::newRow("the drive away at a start, the removal older than the record keeps")
+            << "aged, drive away" << false;
 }
 
 // A removal killed between its stored list and its deletion leaves its copy pending: a start
@@ -3173,13 +3178,25 @@ void TestAwgFiles::pendingDeletionStaysInTheDataFolder()
         QVERIFY(first.addCopy(source("a.csv", "1\n")) >= 0);
         QVERIFY(first.addCopy(source("b.csv", "2\n")) >= 0);
     }
+    // An import the list never held before its removal: kept in a journal while the merge lock
+    // was held elsewhere.
+    const bool journaled = road.startsWith("journaled");
+    const QString removed = journaled ? "x.csv" : "b.csv";
+    const QString picked = source("x.csv", "3\n");
     const pid_t child = ::fork();
     if (child == 0) {
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+        FunctionGeneratorAwgFilesCollection running;
+        if (journaled) {
+            const int held = holdMergeLock();
+            if (running.addCopy(picked) < 0 || journals().size() != 1)
+                ::_exit(3);
+            ::close(held);
+        }
         FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
         seam.beforeDeleting = [](const QString &) { ::raise(SIGKILL); };
         FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
-        FunctionGeneratorAwgFilesCollection running;
-        running.remove(running.indexOf(folder + "b.csv"));
+        running.remove(running.indexOf(folder + removed));
         ::_exit(2);
     }
     int status = -1;
@@ -3192,7 +3209,7 @@ void TestAwgFiles::pendingDeletionStaysInTheDataFolder()
     };
     QCOMPARE(pending().size(), 1);
     // The pending copy, and the path its record names.
-    QString copy = folder + "b.csv";
+    QString copy = folder + removed;
     QString named = copy;
     if (road == "copied") {
         QCOMPARE(QProcess::execute("cp", {"-a", home.path("home"), home.path("copy")}), 0);
@@ -3210,17 +3227,32 @@ void TestAwgFiles::pendingDeletionStaysInTheDataFolder()
         QVERIFY(QFile::link(outside, folder + "out"));
         copy = outside + "b.csv";
         named = folder + "out/b.csv";
+    } else if (road == "moved") {
+        QVERIFY(QDir().rename(home.path("home"), home.path("moved")));
+        home.use("moved");
+        copy = FunctionGeneratorAwgFilesCollection::dataPath() + "b.csv";
     } else if (road == "link in") {
         QVERIFY(QFile::link(folder, home.path("awg-link")));
         named = home.path("awg-link/b.csv");
     }
-    if (named != folder + "b.csv") {
+    if (named != folder + removed) {
         const QString item = pending().value(0);
         QSettings(listPath(), QSettings::IniFormat)
                 .setValue("awgPendingDeletions",
                           QStringList {item.section(';', 0, 5) + ';' + named});
     }
-    if (road == "drive away") {
+    // The removal made as long ago as the removal record keeps none.
+    const bool aged = road.startsWith("aged");
+    if (aged) {
+        QSettings list(listPath(), QSettings::IniFormat);
+        QStringList removals = list.value("awgRemovedEntries").toStringList();
+        QCOMPARE(removals.size(), 1);
+        removals[0] =
+                QString::number(QDateTime::currentDateTime().addDays(-100).toMSecsSinceEpoch())
+                + ';' + removals.at(0).section(';', 1);
+        list.setValue("awgRemovedEntries", removals);
+    }
+    if (road.endsWith("drive away")) {
         // A start in a mount namespace of its own, the data folder's drive away: its mount point
         // is there, empty.
         const pid_t away = ::fork();
@@ -3233,7 +3265,7 @@ void TestAwgFiles::pendingDeletionStaysInTheDataFolder()
             {
                 FunctionGeneratorAwgFilesCollection start;
             }
-            ::_exit(pending().size() == 1 ? 0 : 1);
+            ::_exit(pending().size() == (aged ? 0 : 1) ? 0 : 1);
         }
         QCOMPARE(::waitpid(away, &status, 0), away);
         QVERIFY(WIFEXITED(status));
@@ -3244,7 +3276,7 @@ void TestAwgFiles::pendingDeletionStaysInTheDataFolder()
     }
     {
         FunctionGeneratorAwgFilesCollection start;
-        QCOMPARE(start.count(), 1);
+        QCOMPARE(start.count(), journaled ? 2 : 1);
     }
     QCOMPARE(QFileInfo::exists(copy), !deleted);
     if (!deleted)
