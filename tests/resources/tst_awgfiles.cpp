@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include <csignal>
@@ -66,6 +67,40 @@ bool importKilledBeforePlacing(const QString &picked)
     }
     int status = -1;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status);
+}
+// Runs run in a forked child that the placement seam kills at the instant it stands for: before
+// a copy takes its final name, or with deleting, before a removed copy is deleted. The file name
+// the seam was given, empty when the child never came there; status: the child's.
+QString killedAt(bool deleting, const std::function<void()> &run, int *status)
+{
+    int told[2] = {-1, -1};
+    if (::pipe(told) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(told[0]);
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+        const auto kill = [&told](const QString &path) {
+            const QByteArray said = QFile::encodeName(QFileInfo(path).fileName());
+            if (::write(told[1], said.constData(), size_t(said.size())) != said.size())
+                ::_exit(3);
+            ::raise(SIGKILL);
+        };
+        FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+        (deleting ? seam.beforeDeleting : seam.beforePlacing) = kill;
+        FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
+        run();
+        ::_exit(2);
+    }
+    ::close(told[1]);
+    char buffer[256];
+    QByteArray said;
+    for (ssize_t got; child > 0 && (got = ::read(told[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, int(got));
+    ::close(told[0]);
+    if (child <= 0 || ::waitpid(child, status, 0) != child)
+        return {};
+    return QFile::decodeName(said);
 }
 } // namespace
 
@@ -1327,6 +1362,13 @@ void TestAwgFiles::importStaysListed()
             removed << gone;
         }
     };
+    // Seventeen more beside the first three: twenty listed.
+    const auto fillToTheLimit = [&] {
+        FunctionGeneratorAwgFilesCollection fill;
+        for (int i = 0; i < 17; ++i)
+            import(fill, QStringLiteral("w%1.csv").arg(i), QByteArray::number(i + 100) + "\n");
+        QVERIFY(fill.store());
+    };
     {
         FunctionGeneratorAwgFilesCollection first;
         import(first, "a.csv", "1\n");
@@ -2093,41 +2135,22 @@ void TestAwgFiles::importStaysListed()
                 start(which); // killed, and started again
             } else if (action == 11) {
                 // Another copy started and killed while it imports, once its list names the import.
-                int told[2] = {-1, -1};
-                QCOMPARE(::pipe(told), 0);
                 const QString picked = source(name, content);
-                const pid_t child = ::fork();
-                if (child == 0) {
-                    ::close(told[0]);
-                    FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
-                    FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
-                    seam.beforePlacing = [&told](const QString &target) {
-                        const QByteArray said = QFile::encodeName(QFileInfo(target).fileName());
-                        if (::write(told[1], said.constData(), size_t(said.size())) != said.size())
-                            ::_exit(3);
-                        ::raise(SIGKILL);
-                    };
-                    FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
-                    FunctionGeneratorAwgFilesCollection killed;
-                    // Evicting nothing: what it evicts nobody is told.
-                    if (killed.count() < FunctionGeneratorAwgFilesCollection::maxFiles - 1)
-                        killed.addCopy(picked);
-                    ::_exit(2);
-                }
-                ::close(told[1]);
-                QVERIFY(child > 0);
-                char buffer[256];
-                QByteArray said;
-                for (ssize_t got; (got = ::read(told[0], buffer, sizeof buffer)) > 0;)
-                    said.append(buffer, int(got));
-                ::close(told[0]);
                 int status = -1;
-                QCOMPARE(::waitpid(child, &status, 0), child);
+                const QString said = killedAt(
+                        false,
+                        [&picked] {
+                            FunctionGeneratorAwgFilesCollection killed;
+                            // Evicting nothing: what it evicts nobody is told.
+                            if (killed.count() < FunctionGeneratorAwgFilesCollection::maxFiles - 1)
+                                killed.addCopy(picked);
+                        },
+                        &status);
                 if (!said.isEmpty()) {
                     QVERIFY(WIFSIGNALED(status));
                     // Not reported: listed or not at the end, either is right.
-                    unreported.insert(QFile::decodeName(said), content);
-                    removed.removeAll(QFile::decodeName(said));
+                    unreported.insert(said, content);
+                    removed.removeAll(said);
                 }
             } else {
                 copy.store(); // a close, and a start
@@ -2244,12 +2267,7 @@ void TestAwgFiles::importStaysListed()
         QVERIFY(two.store());
     } else if (road == "evicted, then imported") {
         onlyListedCopies = true;
-        {
-            FunctionGeneratorAwgFilesCollection fill;
-            for (int i = 0; i < 17; ++i)
-                import(fill, QStringLiteral("w%1.csv").arg(i), QByteArray::number(i + 100) + "\n");
-            QVERIFY(fill.store());
-        }
+        fillToTheLimit();
         FunctionGeneratorAwgFilesCollection one;
         FunctionGeneratorAwgFilesCollection two;
         QCOMPARE(one.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
@@ -2492,12 +2510,7 @@ void TestAwgFiles::importStaysListed()
         QCOMPARE(list.value("awgRemovedCopies").toStringList(), QStringList());
     } else if (road == "stale eviction") {
         onlyListedCopies = true;
-        {
-            FunctionGeneratorAwgFilesCollection fill;
-            for (int i = 0; i < 17; ++i)
-                import(fill, QStringLiteral("w%1.csv").arg(i), QByteArray::number(i + 100) + "\n");
-            QVERIFY(fill.store());
-        }
+        fillToTheLimit();
         const QMap<QString, QByteArray> contents = imports;
         FunctionGeneratorAwgFilesCollection stale;
         FunctionGeneratorAwgFilesCollection one;
@@ -2563,12 +2576,7 @@ void TestAwgFiles::importStaysListed()
         QVERIFY(stale.store()); // the close
     } else if (road.startsWith("older order")) {
         onlyListedCopies = true;
-        {
-            FunctionGeneratorAwgFilesCollection fill;
-            for (int i = 0; i < 17; ++i)
-                import(fill, QStringLiteral("w%1.csv").arg(i), QByteArray::number(i + 100) + "\n");
-            QVERIFY(fill.store());
-        }
+        fillToTheLimit();
         FunctionGeneratorAwgFilesCollection newer;
         QCOMPARE(newer.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
         {
@@ -2615,44 +2623,20 @@ void TestAwgFiles::importStaysListed()
         QCOMPARE(storedList().size(), 4);
     } else if (road == "killed after its journal") {
         onlyListedCopies = true;
-        {
-            FunctionGeneratorAwgFilesCollection fill;
-            for (int i = 0; i < 17; ++i)
-                import(fill, QStringLiteral("w%1.csv").arg(i), QByteArray::number(i + 100) + "\n");
-            QVERIFY(fill.store());
-        }
+        fillToTheLimit();
         const int held = holdMergeLock();
         // Another copy imports at the limit while the lock is held elsewhere, and is killed once
         // its journal unlists the evicted copy, before it deletes it.
-        int told[2] = {-1, -1};
-        QCOMPARE(::pipe(told), 0);
         const QString picked = source("x.csv", "30\n");
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(told[0]);
-            FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
-            seam.beforeDeleting = [&told](const QString &path) {
-                const QByteArray said = QFile::encodeName(QFileInfo(path).fileName());
-                if (::write(told[1], said.constData(), size_t(said.size())) != said.size())
-                    ::_exit(3);
-                ::raise(SIGKILL);
-            };
-            FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
-            FunctionGeneratorAwgFilesCollection killed;
-            killed.addCopy(picked);
-            ::_exit(2);
-        }
-        ::close(told[1]);
-        QVERIFY(child > 0);
-        char buffer[256];
-        QByteArray said;
-        for (ssize_t got; (got = ::read(told[0], buffer, sizeof buffer)) > 0;)
-            said.append(buffer, int(got));
-        ::close(told[0]);
         int status = -1;
-        QCOMPARE(::waitpid(child, &status, 0), child);
+        const QString evicted = killedAt(
+                true,
+                [&picked] {
+                    FunctionGeneratorAwgFilesCollection killed;
+                    killed.addCopy(picked);
+                },
+                &status);
         QVERIFY(WIFSIGNALED(status));
-        const QString evicted = QFile::decodeName(said);
         QVERIFY(imports.contains(evicted));
         QVERIFY(QFileInfo::exists(folder + evicted));
         QCOMPARE(journals().size(), 1);
@@ -2663,12 +2647,7 @@ void TestAwgFiles::importStaysListed()
         ::close(held);
     } else if (road == "three at the limit") {
         onlyListedCopies = true;
-        {
-            FunctionGeneratorAwgFilesCollection fill;
-            for (int i = 0; i < 17; ++i)
-                import(fill, QStringLiteral("w%1.csv").arg(i), QByteArray::number(i + 100) + "\n");
-            QVERIFY(fill.store());
-        }
+        fillToTheLimit();
         {
             std::unique_ptr<FunctionGeneratorAwgFilesCollection> copies[3];
             for (auto &copy : copies)
