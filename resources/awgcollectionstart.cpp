@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 using awgfiles::dataFolderPath;
+using awgfiles::deletePending;
 using awgfiles::finishKilledImports;
 using awgfiles::folded;
 using awgfiles::KeptSignature;
@@ -17,13 +18,16 @@ using awgfiles::ListRecord;
 using awgfiles::movedCopy;
 using awgfiles::nameInUse;
 using awgfiles::pendingOf;
+using awgfiles::PendingRemovals;
 using awgfiles::recordOf;
 using awgfiles::RemovalRecord;
 using awgfiles::removeStagingLeftovers;
 using awgfiles::RestoreDigests;
 using awgfiles::searchableFolder;
+using awgfiles::stillPending;
 using awgfiles::storedEntries;
 using awgfiles::StoredEntry;
+using awgfiles::storedPending;
 using awgfiles::writeList;
 
 void FunctionGeneratorAwgFilesCollection::restore()
@@ -73,16 +77,17 @@ void FunctionGeneratorAwgFilesCollection::restore()
             QStringList mergedNow;
             ListRecord written;
             written.removals = RemovalRecord::of(state);
-            m_d->base = folded(storedEntries(state), merging, record, mergedNow, written.removals);
+            const PendingRemovals stored = pendingOf(state);
+            PendingRemovals journaledPending;
+            m_d->base = folded(storedEntries(state), merging, record, mergedNow, written.removals,
+                               &journaledPending);
             written.journals = AwgListJournal::recorded(
                     state.value(AwgListJournal::recordKey()).toStringList(), mergedNow);
-            written.pending = pendingOf(state);
             // Finished only where the copies can be seen; else they wait for a start that can.
-            const bool finished = !written.pending.isEmpty() && !folder.isEmpty();
-            if (finished) {
-                awgfiles::deletePending(written.pending, m_d->base, false);
-                written.pending.clear();
-            }
+            written.pending =
+                    stillPending(deletePending(stored + journaledPending, m_d->base, false, folder),
+                                 written.removals);
+            const bool finished = storedPending(written.pending) != storedPending(stored);
             // Journals the list records already are only removed.
             if ((mergedNow.isEmpty() && !finished) || writeList(m_d->base, listPath, written)) {
                 for (const AwgListJournal &journal : merging)

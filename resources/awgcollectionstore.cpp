@@ -9,6 +9,7 @@
 
 #include <QDir>
 
+using awgfiles::dataFolderPath;
 using awgfiles::differs;
 using awgfiles::findEntry;
 using awgfiles::firstIndices;
@@ -22,6 +23,7 @@ using awgfiles::nameInUse;
 using awgfiles::pendingOf;
 using awgfiles::recordOf;
 using awgfiles::RemovalRecord;
+using awgfiles::searchableFolder;
 using awgfiles::storedEntries;
 using awgfiles::StoredEntry;
 using awgfiles::writeList;
@@ -81,6 +83,16 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
     const bool othersJournaled =
             std::any_of(journalsThere.cbegin(), journalsThere.cend(),
                         [&](const QString &journal) { return !own.contains(journal); });
+    // With nothing of its own to store, a removal deletes a copy only while neither the list nor
+    // another copy's journal names its path (a stale row's file another copy imported again).
+    const auto othersNaming = [&](const StoredList &stored) {
+        StoredList naming = stored;
+        if (!removals.isEmpty() && othersJournaled) {
+            for (const AwgListJournal &journal : AwgListJournal::readAll(folder, own))
+                naming += journal.ours;
+        }
+        return naming;
+    };
     if (!ownChanges && !othersJournaled) {
         finishRemovals(storedEntries(seen), ours);
         return ListStore::Stored;
@@ -92,7 +104,7 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
     const AwgListJournal::MergeLock lock(
             path, journaled || !ownChanges ? 0 : AwgListJournal::mergeLockWaitMs);
     if (!ownChanges && !lock.held()) {
-        finishRemovals(storedEntries(seen), ours);
+        finishRemovals(othersNaming(storedEntries(seen)), ours);
         return ListStore::Stored;
     }
     ResourceState current = seen;
@@ -111,17 +123,22 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
     QSet<QString> record = recordOf(current);
     QStringList marks;
     RemovalRecord removed = RemovalRecord::of(current);
+    PendingRemovals journaledPending;
     // A list gone or spoilt (a user resetting the settings, a clean-up tool) names nothing this
     // run knows: what it last read stands in for it.
-    const StoredList known =
-            folded(listReadable || base.isEmpty() ? disk : base, others, record, marks, removed);
+    const StoredList known = folded(listReadable || base.isEmpty() ? disk : base, others, record,
+                                    marks, removed, &journaledPending);
     if (!claim.isEmpty() && findEntry(known, claim) && !findEntry(base, claim))
         return ListStore::NameTaken;
 
     const QString lockPath = AwgListJournal::MergeLock::pathFor(path);
     if (!lock.held()) {
+        const QStringList pending = awgfiles::storedPending(removals);
         // Nothing changed since this run's last journal: it says it all already.
         if (claim.isEmpty() && !journals.isEmpty() && journals.last().ours == ours
+            && std::all_of(
+                    pending.cbegin(), pending.cend(),
+                    [&](const QString &item) { return journals.last().pending.contains(item); })
             && nameInUse(journals.last().path)) {
             listStored = true;
             finishRemovals(known, ours);
@@ -131,6 +148,7 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
         journal.written = QDateTime::currentMSecsSinceEpoch();
         journal.base = base;
         journal.ours = ours;
+        journal.pending = pending;
         for (const AwgListJournal &older : qAsConst(journals))
             journal.earlier.append({older.mark(), older.ours});
         const QString written = journal.write(folder);
@@ -169,25 +187,34 @@ ListStore FunctionGeneratorAwgFilesCollection::Internal::storeChanges(const QStr
     const StoredList merged = awgfiles::merged(base, ours, known, &removed);
     // The copies to delete are written down with the list that unlists them, and cleared once they
     // are deleted: a start finishes only a deletion a kill cut short. A copy whose deletion
-    // another run began, which holds the lock until it is done, was cut short so.
+    // another run began, which holds the lock until it is done, was cut short so; so was one a
+    // merged journal's run began. Each is kept while the removal record holds its removal.
+    const QString now = QString::number(QDateTime::currentMSecsSinceEpoch());
+    for (const PendingRemoval &removal : qAsConst(removals))
+        removed.add(removal.id, now);
+    removed.trim();
     ListRecord written;
     written.journals = AwgListJournal::recorded(
             current.value(AwgListJournal::recordKey()).toStringList(), marks);
     written.removals = removed;
-    written.pending = pendingOf(current) + removals;
+    written.pending = pendingOf(current) + journaledPending + removals;
     // A journal merged now is written down as such even when it changes nothing: its run tells
     // by that record that it is merged, and not deleted.
     if (merged != disk || !listReadable || !marks.isEmpty() || removed.changed()
-        || !written.pending.isEmpty()) {
+        || !removals.isEmpty()) {
         listStored = writeList(merged, path, written);
         if (!listStored)
             return ListStore::Failed;
     }
     if (!written.pending.isEmpty()) {
-        awgfiles::deletePending(written.pending, merged, false);
+        const QStringList before = awgfiles::storedPending(written.pending);
+        written.pending =
+                awgfiles::stillPending(awgfiles::deletePending(written.pending, merged, false,
+                                                               searchableFolder(dataFolderPath())),
+                                       removed);
         removals.clear();
-        written.pending.clear();
-        writeList(merged, path, written);
+        if (awgfiles::storedPending(written.pending) != before)
+            writeList(merged, path, written);
     }
     for (const AwgListJournal &journal : others)
         QFile::remove(journal.path);
@@ -234,7 +261,8 @@ void FunctionGeneratorAwgFilesCollection::Internal::drop(int index)
         const PendingRemoval removal {ids.value(path), path, after};
         // No stored list ever named it: nothing waits for a list without it.
         if (unnamed.contains(path))
-            removal.deleteIfSame();
+            awgfiles::deletePending({removal}, {}, false,
+                                    awgfiles::searchableFolder(awgfiles::dataFolderPath()));
         else
             removals.append(removal);
     }
@@ -251,9 +279,9 @@ void FunctionGeneratorAwgFilesCollection::Internal::finishRemovals(const StoredL
     if (removals.isEmpty())
         return;
     // The list read may still hold the removed entries themselves: this run's change is not
-    // merged yet.
-    awgfiles::deletePending(removals, stored + ours, true);
-    removals.clear();
+    // merged yet. Those whose copies cannot be told now go with the next store.
+    removals = awgfiles::deletePending(removals, stored + ours, true,
+                                       searchableFolder(dataFolderPath()));
 }
 
 void FunctionGeneratorAwgFilesCollection::Internal::takeOut(int index)

@@ -224,6 +224,8 @@ QVector<AwgListJournal> AwgListJournal::readAll(const QString &folder, const QSe
                                        object.value(QStringLiteral("baseIds")).toArray());
         journal.ours = entriesFromJson(object.value(QStringLiteral("ours")).toArray(),
                                        object.value(QStringLiteral("oursIds")).toArray());
+        for (const QJsonValue &value : object.value(QStringLiteral("pending")).toArray())
+            journal.pending.append(value.toString());
         for (const QJsonValue &value : object.value(QStringLiteral("earlier")).toArray()) {
             const QJsonObject earlier = value.toObject();
             journal.earlier.append(
@@ -247,6 +249,8 @@ QString AwgListJournal::write(const QString &folder) const
     object.insert(QStringLiteral("baseIds"), identitiesToJson(base));
     object.insert(QStringLiteral("ours"), entriesToJson(ours));
     object.insert(QStringLiteral("oursIds"), identitiesToJson(ours));
+    if (!pending.isEmpty())
+        object.insert(QStringLiteral("pending"), QJsonArray::fromStringList(pending));
     if (!earlier.isEmpty()) {
         QJsonArray array;
         for (const Earlier &one : earlier)

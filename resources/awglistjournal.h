@@ -45,6 +45,10 @@ struct AwgListJournal
     AwgList ours;
     // This run's earlier journals that may have been merged meanwhile, oldest first.
     QVector<Earlier> earlier;
+    // The deletions of copies its run took off the list, as a list stores them
+    // (awgfiles::PendingRemoval): written down before their copies go, so that a run killed in
+    // between leaves them to the merge. A program that keeps none ignores them.
+    QStringList pending;
 
     // Held while a store reads the list, merges and writes it back, so that two copies of the
     // program never merge at once. A lock of its own: Qt's lock beside the list is taken by the

@@ -9,6 +9,10 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,37 +94,73 @@ QString listKey()
     return kListKey;
 }
 
+// An identity belongs to the path its item names, never to a place in the list: a program that
+// keeps none writes the paths again in another order and leaves the items as they were. Each
+// identity goes to one entry; an entry without an item of its own, or whose identity another
+// took (a list copied or edited by hand), has the one its path and signature make.
 StoredList storedEntries(const ResourceState &state)
 {
     ++work().listParses;
     const QStringList paths = state.value(kListKey).toStringList();
     const QStringList signatures = state.value(kSignaturesKey).toStringList();
     const QStringList ids = state.value(kIdsKey).toStringList();
+    const QSet<QString> listed(paths.cbegin(), paths.cend());
+    // "<identity>;<path>": the path ends it, and the identity may hold any character but is never
+    // empty; the longest path listed is the item's.
+    QHash<QString, QStringList> idsOf;
+    for (const QString &item : ids) {
+        for (int split = item.indexOf(QLatin1Char(';')); split > 0;
+             split = item.indexOf(QLatin1Char(';'), split + 1)) {
+            const QString path = item.mid(split + 1);
+            if (listed.contains(path)) {
+                idsOf[path].append(item.left(split));
+                break;
+            }
+        }
+    }
     StoredList entries;
     entries.reserve(paths.size());
+    QSet<QString> taken;
+    taken.reserve(paths.size());
     for (int k = 0; k < paths.size(); ++k) {
         StoredEntry entry(paths.at(k), signatures.value(k));
-        // "<identity>;<path>": the path ends it, and the identity may hold any character.
-        const QString &item = k < ids.size() ? ids.at(k) : QString();
-        const int split = item.size() - entry.path.size() - 1;
-        if (split > 0 && item.at(split) == QLatin1Char(';') && item.endsWith(entry.path))
-            entry.id = item.left(split);
-        else
+        const auto own = idsOf.find(entry.path);
+        while (own != idsOf.end() && !own->isEmpty() && entry.id.isEmpty()) {
+            const QString id = own->takeFirst();
+            if (!taken.contains(id))
+                entry.id = id;
+        }
+        if (entry.id.isEmpty())
             entry.id = derivedIdentity(entry.path, entry.signature);
+        taken.insert(entry.id);
         entries.append(entry);
     }
+    work().lookups += paths.size() + ids.size();
     return entries;
 }
 
 PendingRemovals pendingOf(const ResourceState &state)
 {
+    return pendingFrom(state.value(kPendingKey).toStringList());
+}
+
+PendingRemovals pendingFrom(const QStringList &items)
+{
     PendingRemovals pending;
-    for (const QString &item : state.value(kPendingKey).toStringList()) {
+    for (const QString &item : items) {
         PendingRemoval removal;
         if (PendingRemoval::fromStored(item, &removal))
             pending.append(removal);
     }
     return pending;
+}
+
+QStringList storedPending(const PendingRemovals &pending)
+{
+    QStringList items;
+    for (const PendingRemoval &removal : pending)
+        items.append(removal.toStored());
+    return items;
 }
 
 const StoredEntry *findEntry(const StoredList &list, const QString &path)
@@ -225,17 +265,6 @@ void RemovalRecord::trim()
     m_items.erase(m_items.begin(), m_items.end() - maxKept);
 }
 
-void PendingRemoval::deleteIfSame() const
-{
-    struct stat now;
-    if (::lstat(QFile::encodeName(path).constData(), &now) != 0 || !S_ISREG(now.st_mode)
-        || !sameFile(now, proved))
-        return;
-    if (const auto before = placementSeam().beforeDeleting)
-        before(path);
-    QFile::remove(path);
-}
-
 QString PendingRemoval::toStored() const
 {
     return QStringLiteral("%1;%2;%3;%4;%5;%6;%7")
@@ -287,10 +316,7 @@ bool writeList(const StoredList &list, const QString &path, const ListRecord &re
         state[AwgListJournal::recordKey()] = record.journals;
     state[kRemovedKey] = record.removals.stored();
     state[kRemovedCopiesKey] = QStringList();
-    QStringList pending;
-    for (const PendingRemoval &removal : record.pending)
-        pending.append(removal.toStored());
-    state[kPendingKey] = pending;
+    state[kPendingKey] = storedPending(record.pending);
     return saveStateToFile(state, path);
 }
 
@@ -303,10 +329,11 @@ QSet<QString> recordOf(const ResourceState &state)
 // The journals merged into list, oldest first, each at most once: one that record holds was
 // merged already (by a copy killed before it removed it), and applied again it would bring back
 // what was removed since. record gains, and marks lists, those merged now; removals gains their
-// removals.
+// removals, and pending the deletions they wait for.
 StoredList folded(StoredList list, const QVector<AwgListJournal> &journals, QSet<QString> &record,
-                  QStringList &marks, RemovalRecord &removals)
+                  QStringList &marks, RemovalRecord &removals, PendingRemovals *pending)
 {
+    const QString now = QString::number(QDateTime::currentMSecsSinceEpoch());
     for (const AwgListJournal &journal : journals) {
         const QString mark = journal.mark();
         if (record.contains(mark))
@@ -314,14 +341,96 @@ StoredList folded(StoredList list, const QVector<AwgListJournal> &journals, QSet
         list = merged(journal.baseGiven(record), journal.ours, list, &removals);
         record.insert(mark);
         marks.append(mark);
+        if (!pending)
+            continue;
+        for (const PendingRemoval &removal : pendingFrom(journal.pending)) {
+            removals.add(removal.id, now);
+            pending->append(removal);
+        }
     }
+    removals.trim();
     return list;
 }
 
-void deletePending(const PendingRemovals &pending, const StoredList &list, bool unmerged)
+namespace {
+
+enum class PendingFate {
+    Done, // deleted, gone, another file at its name, or named by an entry
+    Outside, // not in the data folder: never touched
+    Unseen, // cannot be told now
+};
+
+// The data folder as deletions act in it: through a descriptor, so that a folder renamed or
+// replaced by a link meanwhile never leads one elsewhere.
+class FolderInSight
 {
+public:
+    explicit FolderInSight(const QString &folder)
+        : m_folder(folder)
+    {
+        if (folder.isEmpty())
+            return;
+        m_fd = ::open(QFile::encodeName(folder).constData(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        if (m_fd >= 0 && ::fstat(m_fd, &m_info) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~FolderInSight()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderInSight(const FolderInSight &) = delete;
+    FolderInSight &operator=(const FolderInSight &) = delete;
+
+    // Deletes removal's copy while it is still the file proved, unless named.
+    PendingFate finish(const PendingRemoval &removal, bool named) const
+    {
+        if (m_fd < 0)
+            return PendingFate::Unseen;
+        // Resolved, links and all: a path elsewhere that merely begins as the folder's, or leads
+        // through a link out of it, is not in it.
+        const QFileInfo where(removal.path);
+        if (where.fileName().isEmpty()
+            || QFileInfo(where.absolutePath()).canonicalFilePath() != m_folder)
+            return PendingFate::Outside;
+        if (named)
+            return PendingFate::Done;
+        const QByteArray name = QFile::encodeName(where.fileName());
+        struct stat now;
+        if (::fstatat(m_fd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Gone only from the drive the copy was on: an empty mount point, or the folder on
+            // another drive now, does not tell.
+            return errno == ENOENT && m_info.st_dev == removal.proved.st_dev ? PendingFate::Done
+                                                                             : PendingFate::Unseen;
+        }
+        if (!S_ISREG(now.st_mode) || !PendingRemoval::sameFile(now, removal.proved))
+            return PendingFate::Done;
+        if (const auto before = placementSeam().beforeDeleting)
+            before(removal.path);
+        if (::unlinkat(m_fd, name.constData(), 0) != 0 && errno != ENOENT)
+            return PendingFate::Unseen;
+        return PendingFate::Done;
+    }
+
+private:
+    QString m_folder;
+    int m_fd = -1;
+    struct stat m_info
+    {
+    };
+};
+
+} // namespace
+
+PendingRemovals deletePending(const PendingRemovals &pending, const StoredList &list, bool unmerged,
+                              const QString &folder)
+{
+    PendingRemovals kept;
     if (pending.isEmpty())
-        return;
+        return kept;
     QSet<QString> leaving;
     if (unmerged) {
         for (const PendingRemoval &removal : pending)
@@ -333,10 +442,25 @@ void deletePending(const PendingRemovals &pending, const StoredList &list, bool 
             named.insert(entry.path);
     }
     work().lookups += list.size();
+    const FolderInSight inSight(folder);
     for (const PendingRemoval &removal : pending) {
-        if (!named.contains(removal.path))
-            removal.deleteIfSame();
+        if (inSight.finish(removal, named.contains(removal.path)) == PendingFate::Unseen)
+            kept.append(removal);
     }
+    return kept;
+}
+
+PendingRemovals stillPending(const PendingRemovals &pending, const RemovalRecord &removals)
+{
+    PendingRemovals kept;
+    QSet<QString> seen;
+    for (const PendingRemoval &removal : pending) {
+        const QString item = removal.toStored();
+        if (removals.holds(removal.id) && !seen.contains(item))
+            kept.append(removal);
+        seen.insert(item);
+    }
+    return kept;
 }
 
 // One run's changes merged over disk, by identity (see mergedAwgList); with removals, an entry

@@ -115,8 +115,12 @@ private:
 
 // A copy a removal or an eviction took off the list, to be deleted once a stored list names its
 // path by no other entry. The file as it was proved the entry's copy; another file at its name
-// since is left alone. Recorded in the list that unlists the entry before the copy is deleted,
-// and cleared once it is: a start finishes only a deletion a kill cut short.
+// since is left alone. Recorded in the list or the journal that unlists the entry before the copy
+// is deleted, and cleared once it is: a start finishes only a deletion a kill cut short. Only a
+// copy in the data folder is ever deleted: a record naming another folder (a home copied, with
+// the old one kept) is dropped. One whose copy cannot be told now (the folder out of sight, or
+// on another drive than the copy was: an empty mount point, a drive away) is kept for a later
+// start, as long as the removal record holds its removal.
 struct PendingRemoval
 {
     QString id;
@@ -129,7 +133,6 @@ struct PendingRemoval
                 && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
     }
 
-    void deleteIfSame() const;
     QString toStored() const;
     // False for an item that does not read as one.
     static bool fromStored(const QString &item, PendingRemoval *removal);
@@ -157,13 +160,20 @@ bool differs(const StoredList &base, const StoredList &ours);
 bool writeList(const StoredList &list, const QString &path, const ListRecord &record);
 QSet<QString> recordOf(const ResourceState &state);
 StoredList folded(StoredList list, const QVector<AwgListJournal> &journals, QSet<QString> &record,
-                  QStringList &marks, RemovalRecord &removals);
+                  QStringList &marks, RemovalRecord &removals, PendingRemovals *pending = nullptr);
 StoredList merged(const StoredList &base, const StoredList &ours, const StoredList &disk,
                   RemovalRecord *removals);
+// The pending deletions as a list or journal stores them, and back.
+QStringList storedPending(const PendingRemovals &pending);
+PendingRemovals pendingFrom(const QStringList &items);
 // Deletes each copy of pending whose path no entry of list names, while it is still the file
-// proved; with unmerged, the entries removed are left out of list (a list this run's change is
-// not merged into yet).
-void deletePending(const PendingRemovals &pending, const StoredList &list, bool unmerged);
+// proved and lies in folder (the data folder's canonical path; empty when it cannot be
+// searched); with unmerged, the entries removed are left out of list (a list this run's change is
+// not merged into yet). The ones whose copy cannot be told now, to try again later.
+PendingRemovals deletePending(const PendingRemovals &pending, const StoredList &list, bool unmerged,
+                              const QString &folder);
+// Of pending kept for later, those whose removal removals still holds, each once.
+PendingRemovals stillPending(const PendingRemovals &pending, const RemovalRecord &removals);
 
 // The work counted (FunctionGeneratorAwgFilesCollection::WorkCounts).
 FunctionGeneratorAwgFilesCollection::WorkCounts &work();

@@ -189,14 +189,15 @@ int FunctionGeneratorAwgFilesCollection::addCopy(const QString &sourcePath, doub
                                    [reach](const ChannelsDataFieldCounts &fields) {
                                        return functionGeneratorPlayableFields(fields, reach);
                                    });
-    // One file goes for one: a list that grew beyond the limit by a merge of two copies' imports
-    // loses none of them for it. Stored with the import, its copy deleted only once it is.
-    if (plays && m_d->files.size() >= maxFiles) {
+    // Back to the limit, the new file included: a list that grew beyond it by a merge of several
+    // copies' imports shrinks at the next import. Stored with the import, each copy deleted only
+    // once it is.
+    while (plays && m_d->files.size() >= maxFiles) {
         const int evicted = m_d->leastRecentlyUsedUnpinned();
-        if (evicted >= 0) {
-            m_d->drop(evicted);
-            emit removed(evicted);
-        }
+        if (evicted < 0)
+            break;
+        m_d->drop(evicted);
+        emit removed(evicted);
     }
 
     const QFileInfo copy(staged.path());

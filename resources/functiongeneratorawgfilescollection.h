@@ -159,17 +159,18 @@ public:
     // it was stored. A copy without a signal to play (functionGeneratorPlayableFields, within
     // reach) evicts nothing: at the limit it is listed beyond it until its importer, which refuses
     // it, removes it again. A source awgSourceRefusal refuses is neither read nor copied: -1.
-    // An import at the limit evicts one file (removeOne), however many more the list holds.
+    // An import at the limit evicts the least recently used files no channel pins (removeOne)
+    // until the list, the import included, is back within it.
     int addCopy(const QString &sourcePath, double reach = std::numeric_limits<double>::infinity());
     // Removes the entry's import, and with it the copy that import made: only while the stored
     // list holds that import (another copy of the program may have removed it, and imported the
     // same file under its name since: that import stays, with its file), and only once no stored
-    // entry names its path. The file must still be the one hashed (its size and digest): an entry
-    // without a stored digest deletes nothing. The file goes once a store unlists it (the list or
-    // this run's journal): while the list cannot be stored, the file stays with its entry, which
-    // the next start offers again. So does an import's eviction, stored with the import. An
-    // import no stored list or journal ever named (its save failed) is deleted at once: no start
-    // offers it.
+    // entry and no other copy's journal names its path. The file must still be the one hashed (its
+    // size and digest): an entry without a stored digest deletes nothing. The file goes once a
+    // store unlists it (the list or this run's journal): while the list cannot be stored, the file
+    // stays with its entry, which the next start offers again. So does an import's eviction, stored
+    // with the import. An import no stored list or journal ever named (its save failed) is deleted
+    // at once: no start offers it.
     void remove(int index);
     void removeOne();
 
@@ -216,9 +217,10 @@ public:
     // it: at most maxFiles files are hashed so, each once. Every stored entry whose copy is there
     // is listed, also beyond maxFiles.
     // Removes staging leftovers (see above), and finishes a deletion that a run killed in its
-    // removal left pending in the list (the copy as the removal found it, which no entry names);
-    // no other file is deleted, also none whose entry went because it was missing. The settings
-    // folder is left as it is, a file beside the program's settings being anyone's.
+    // removal left pending in the list or in a journal (the copy as the removal found it, in the
+    // data folder, which no entry names); no other file is deleted, also none whose entry went
+    // because it was missing. A pending copy it cannot tell now waits for a start that can. The
+    // settings folder is left as it is, a file beside the program's settings being anyone's.
     void restore();
     // Whether path is a stored entry this run keeps without listing it because its file or its
     // folder cannot be seen: it is back at the start that sees it.

@@ -22,11 +22,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include <csignal>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -65,6 +67,40 @@ bool importKilledBeforePlacing(const QString &picked)
     }
     int status = -1;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status);
+}
+// Runs run in a forked child that the placement seam kills at the instant it stands for: before
+// a copy takes its final name, or with deleting, before a removed copy is deleted. The file name
+// the seam was given, empty when the child never came there; status: the child's.
+QString killedAt(bool deleting, const std::function<void()> &run, int *status)
+{
+    int told[2] = {-1, -1};
+    if (::pipe(told) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(told[0]);
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+        const auto kill = [&told](const QString &path) {
+            const QByteArray said = QFile::encodeName(QFileInfo(path).fileName());
+            if (::write(told[1], said.constData(), size_t(said.size())) != said.size())
+                ::_exit(3);
+            ::raise(SIGKILL);
+        };
+        FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+        (deleting ? seam.beforeDeleting : seam.beforePlacing) = kill;
+        FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
+        run();
+        ::_exit(2);
+    }
+    ::close(told[1]);
+    char buffer[256];
+    QByteArray said;
+    for (ssize_t got; child > 0 && (got = ::read(told[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, int(got));
+    ::close(told[0]);
+    if (child <= 0 || ::waitpid(child, status, 0) != child)
+        return {};
+    return QFile::decodeName(said);
 }
 } // namespace
 
@@ -126,6 +162,8 @@ private slots:
     void mergeOfOneRun();
     void startDuringAnotherCopysImport_data();
     void startDuringAnotherCopysImport();
+    void pendingDeletionStaysInTheDataFolder_data();
+    void pendingDeletionStaysInTheDataFolder();
 
 private:
     static QString listPath()
@@ -1263,6 +1301,18 @@ void TestAwgFiles::importStaysListed_data()
     QTest::newRow("a refused import while the settings disk is full") << "refused, full";
     QTest::newRow("a refused import while the settings folder is read-only")
             << "refused, read-only";
+    QTest::newRow("a stale row removed while another copy's import of the same file is journaled")
+            << "stale row, same file, journaled";
+    QTest::newRow("twenty listed, a list in a new order by an older program, then an eviction")
+            << "older order, eviction";
+    QTest::newRow("twenty listed, a list in a new order by an older program, then a removal")
+            << "older order, removal";
+    QTest::newRow("two entries of one identity, a start, a pick and an import")
+            << "one identity twice";
+    QTest::newRow("twenty listed, an import killed after its eviction was journaled")
+            << "killed after its journal";
+    QTest::newRow("twenty listed, three copies importing at once, then an import")
+            << "three at the limit";
 }
 
 // Every road on which an import that reported success dropped out of the list: after it the
@@ -1311,6 +1361,13 @@ void TestAwgFiles::importStaysListed()
             imports.remove(gone);
             removed << gone;
         }
+    };
+    // Seventeen more beside the first three: twenty listed.
+    const auto fillToTheLimit = [&] {
+        FunctionGeneratorAwgFilesCollection fill;
+        for (int i = 0; i < 17; ++i)
+            import(fill, QStringLiteral("w%1.csv").arg(i), QByteArray::number(i + 100) + "\n");
+        QVERIFY(fill.store());
     };
     {
         FunctionGeneratorAwgFilesCollection first;
@@ -2078,41 +2135,22 @@ void TestAwgFiles::importStaysListed()
                 start(which); // killed, and started again
             } else if (action == 11) {
                 // Another copy started and killed while it imports, once its list names the import.
-                int told[2] = {-1, -1};
-                QCOMPARE(::pipe(told), 0);
                 const QString picked = source(name, content);
-                const pid_t child = ::fork();
-                if (child == 0) {
-                    ::close(told[0]);
-                    FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
-                    FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
-                    seam.beforePlacing = [&told](const QString &target) {
-                        const QByteArray said = QFile::encodeName(QFileInfo(target).fileName());
-                        if (::write(told[1], said.constData(), size_t(said.size())) != said.size())
-                            ::_exit(3);
-                        ::raise(SIGKILL);
-                    };
-                    FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
-                    FunctionGeneratorAwgFilesCollection killed;
-                    // Evicting nothing: what it evicts nobody is told.
-                    if (killed.count() < FunctionGeneratorAwgFilesCollection::maxFiles - 1)
-                        killed.addCopy(picked);
-                    ::_exit(2);
-                }
-                ::close(told[1]);
-                QVERIFY(child > 0);
-                char buffer[256];
-                QByteArray said;
-                for (ssize_t got; (got = ::read(told[0], buffer, sizeof buffer)) > 0;)
-                    said.append(buffer, int(got));
-                ::close(told[0]);
                 int status = -1;
-                QCOMPARE(::waitpid(child, &status, 0), child);
+                const QString said = killedAt(
+                        false,
+                        [&picked] {
+                            FunctionGeneratorAwgFilesCollection killed;
+                            // Evicting nothing: what it evicts nobody is told.
+                            if (killed.count() < FunctionGeneratorAwgFilesCollection::maxFiles - 1)
+                                killed.addCopy(picked);
+                        },
+                        &status);
                 if (!said.isEmpty()) {
                     QVERIFY(WIFSIGNALED(status));
                     // Not reported: listed or not at the end, either is right.
-                    unreported.insert(QFile::decodeName(said), content);
-                    removed.removeAll(QFile::decodeName(said));
+                    unreported.insert(said, content);
+                    removed.removeAll(said);
                 }
             } else {
                 copy.store(); // a close, and a start
@@ -2229,12 +2267,7 @@ void TestAwgFiles::importStaysListed()
         QVERIFY(two.store());
     } else if (road == "evicted, then imported") {
         onlyListedCopies = true;
-        {
-            FunctionGeneratorAwgFilesCollection fill;
-            for (int i = 0; i < 17; ++i)
-                import(fill, QStringLiteral("w%1.csv").arg(i), QByteArray::number(i + 100) + "\n");
-            QVERIFY(fill.store());
-        }
+        fillToTheLimit();
         FunctionGeneratorAwgFilesCollection one;
         FunctionGeneratorAwgFilesCollection two;
         QCOMPARE(one.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
@@ -2332,7 +2365,9 @@ void TestAwgFiles::importStaysListed()
             other.remove(other.indexOf(folder + "g.csv"));
             QVERIFY(other.store());
             // As a program that records no removals left the list.
-            QSettings(listPath(), QSettings::IniFormat).remove("awgRemovedCopies");
+            QSettings list(listPath(), QSettings::IniFormat);
+            list.remove("awgRemovedCopies");
+            list.remove("awgRemovedEntries");
             held = holdMergeLock();
         });
         import(one, "h.csv", "10\n"); // its journal names the merged one as earlier
@@ -2475,12 +2510,7 @@ void TestAwgFiles::importStaysListed()
         QCOMPARE(list.value("awgRemovedCopies").toStringList(), QStringList());
     } else if (road == "stale eviction") {
         onlyListedCopies = true;
-        {
-            FunctionGeneratorAwgFilesCollection fill;
-            for (int i = 0; i < 17; ++i)
-                import(fill, QStringLiteral("w%1.csv").arg(i), QByteArray::number(i + 100) + "\n");
-            QVERIFY(fill.store());
-        }
+        fillToTheLimit();
         const QMap<QString, QByteArray> contents = imports;
         FunctionGeneratorAwgFilesCollection stale;
         FunctionGeneratorAwgFilesCollection one;
@@ -2510,10 +2540,13 @@ void TestAwgFiles::importStaysListed()
         QVERIFY(!QFileInfo::exists(folder + "c.csv"));
         imports.remove("c.csv");
         const bool held = road.endsWith("held");
+        // Kept in the other copy's journal: the stale row's removal is no change of its own.
+        const bool journaled = road.endsWith("journaled");
         // Its store finds c.csv removed; while the lock is held, a store of the removal of the row
         // keeps it aside, the row not known to be stale.
         if (!held)
             import(stale, "d.csv", "4\n");
+        int lock = journaled ? holdMergeLock() : -1;
         {
             // The same file imported again under its name.
             FunctionGeneratorAwgFilesCollection later;
@@ -2521,11 +2554,12 @@ void TestAwgFiles::importStaysListed()
             QCOMPARE(imported, QStringLiteral("c.csv"));
             QVERIFY(later.store());
         }
-        const int lock = held ? holdMergeLock() : -1;
+        if (held)
+            lock = holdMergeLock();
         // The stale row's user removes it: another import's entry and file stay.
         stale.remove(stale.indexOf(folder + "c.csv"));
         QVERIFY(stale.store());
-        QCOMPARE(journals().size(), held ? 1 : 0);
+        QCOMPARE(journals().size(), held || journaled ? 1 : 0);
         if (held) {
             // Each entry a path and a signature, as a program that keeps no identities reads it.
             const QJsonObject journal =
@@ -2540,6 +2574,97 @@ void TestAwgFiles::importStaysListed()
         if (lock >= 0)
             ::close(lock);
         QVERIFY(stale.store()); // the close
+    } else if (road.startsWith("older order")) {
+        onlyListedCopies = true;
+        fillToTheLimit();
+        FunctionGeneratorAwgFilesCollection newer;
+        QCOMPARE(newer.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
+        {
+            // A window of the program before identities: the last file played, and the list
+            // written at its close in the new order of use, the identities left as they were.
+            QSettings list(listPath(), QSettings::IniFormat);
+            QStringList paths = list.value("awgDataFiles").toStringList();
+            QStringList signatures = list.value("awgDataSignatures").toStringList();
+            QCOMPARE(list.value("awgDataIds").toStringList().size(), paths.size());
+            paths.prepend(paths.takeLast());
+            signatures.prepend(signatures.takeLast());
+            list.setValue("awgDataFiles", paths);
+            list.setValue("awgDataSignatures", signatures);
+        }
+        if (road.endsWith("eviction")) {
+            const QSet<QString> before = rowNames(newer);
+            importEvicting(newer, "x.csv", "30\n");
+            QCOMPARE((before - rowNames(newer)).size(), 1);
+        } else {
+            const QString gone = QFileInfo(newer.file(5)).fileName();
+            newer.remove(5);
+            imports.remove(gone);
+            removed << gone;
+        }
+        QVERIFY(newer.store());
+        QCOMPARE(storedList().size(), imports.size());
+    } else if (road == "one identity twice") {
+        {
+            // A list copied or edited by hand: b.csv's item names a.csv's identity.
+            QSettings list(listPath(), QSettings::IniFormat);
+            QStringList ids = list.value("awgDataIds").toStringList();
+            const int a = storedList().indexOf(folder + "a.csv");
+            const int b = storedList().indexOf(folder + "b.csv");
+            QVERIFY(a >= 0 && b >= 0 && ids.size() == storedList().size());
+            ids[b] = ids.at(a).chopped(QString(folder + "a.csv").size()) + folder + "b.csv";
+            list.setValue("awgDataIds", ids);
+        }
+        FunctionGeneratorAwgFilesCollection running;
+        QCOMPARE(running.count(), 3);
+        running.update(folder + "b.csv"); // b.csv picked
+        running.lock(running.indexOf(folder + "b.csv"));
+        import(running, "d.csv", "4\n");
+        QVERIFY(running.store());
+        QCOMPARE(storedList().size(), 4);
+    } else if (road == "killed after its journal") {
+        onlyListedCopies = true;
+        fillToTheLimit();
+        const int held = holdMergeLock();
+        // Another copy imports at the limit while the lock is held elsewhere, and is killed once
+        // its journal unlists the evicted copy, before it deletes it.
+        const QString picked = source("x.csv", "30\n");
+        int status = -1;
+        const QString evicted = killedAt(
+                true,
+                [&picked] {
+                    FunctionGeneratorAwgFilesCollection killed;
+                    killed.addCopy(picked);
+                },
+                &status);
+        QVERIFY(WIFSIGNALED(status));
+        QVERIFY(imports.contains(evicted));
+        QVERIFY(QFileInfo::exists(folder + evicted));
+        QCOMPARE(journals().size(), 1);
+        imports.remove(evicted);
+        removed << evicted;
+        // Never told: listed at the end or not.
+        unreported.insert("x.csv", "30\n");
+        ::close(held);
+    } else if (road == "three at the limit") {
+        onlyListedCopies = true;
+        fillToTheLimit();
+        {
+            std::unique_ptr<FunctionGeneratorAwgFilesCollection> copies[3];
+            for (auto &copy : copies)
+                copy = std::make_unique<FunctionGeneratorAwgFilesCollection>();
+            for (int k = 0; k < 3; ++k)
+                importEvicting(*copies[k], QStringLiteral("t%1.csv").arg(k),
+                               QByteArray::number(k + 200) + "\n");
+            for (auto &copy : copies)
+                QVERIFY(copy->store());
+        }
+        // Each evicted the same file: the list grew beyond its limit, as a merge leaves it.
+        QVERIFY(storedList().size() > FunctionGeneratorAwgFilesCollection::maxFiles);
+        FunctionGeneratorAwgFilesCollection next;
+        importEvicting(next, "u.csv", "300\n");
+        QCOMPARE(next.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
+        QVERIFY(next.store());
+        QCOMPARE(storedList().size(), FunctionGeneratorAwgFilesCollection::maxFiles);
     } else if (road == "save refused") {
         FunctionGeneratorAwgFilesCollection refused;
         QVERIFY(QFile::rename(listPath(), listPath() + ".kept"));
@@ -2622,7 +2747,7 @@ void TestAwgFiles::removeReachesEveryCopy()
 }
 
 // Two copies each importing up to the limit list more than it together: the merge evicts nothing,
-// an import evicts one.
+// and the next import brings the list back to the limit.
 void TestAwgFiles::mergeEvictsNothing()
 {
     FunctionGeneratorAwgFilesCollection one;
@@ -2642,10 +2767,12 @@ void TestAwgFiles::mergeEvictsNothing()
     QCOMPARE(int(folder.entryList(QDir::Files).size()), 24);
     FunctionGeneratorAwgFilesCollection next;
     QCOMPARE(next.count(), 24);
+    // The next import brings it back to the limit.
     QVERIFY(next.addCopy(source("new.csv", "new\n1\n")) >= 0);
-    QCOMPARE(next.count(), 24);
-    QCOMPARE(int(folder.entryList(QDir::Files).size()), 24);
-    QCOMPARE(storedList().size(), 24);
+    QCOMPARE(next.count(), FunctionGeneratorAwgFilesCollection::maxFiles);
+    QCOMPARE(int(folder.entryList(QDir::Files).size()),
+             FunctionGeneratorAwgFilesCollection::maxFiles);
+    QCOMPARE(storedList().size(), FunctionGeneratorAwgFilesCollection::maxFiles);
 }
 
 // A link at the import's name, pointing nowhere (an unmounted drive), holds that name: the
@@ -3001,4 +3128,140 @@ void TestAwgFiles::startDuringAnotherCopysImport()
 }
 
 QTEST_GUILESS_MAIN(TestAwgFiles)
+void TestAwgFiles::pendingDeletionStaysInTheDataFolder_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("the home copied, the old one kept, a start in the copy") << "copied" << false;
+    QTest::newRow("a folder whose name begins as the data folder's") << "sibling" << false;
+    QTest::newRow("a link in the data folder leading out of it") << "link out" << false;
+    QTest::newRow("a link leading to the data folder") << "link in" << true;
+    QTest::newRow("the home moved, a start in it") << "moved" << false;
+    QTest::newRow("the data folder's drive away at a start, then back") << "drive away" << true;
+    QTest::newRow("an import kept in a journal, its removal, the drive away at a start, then back")
+            << "journaled, drive away" << true;
+    QTest::newRow("the drive away at a start, the removal older than the record keeps")
+            << "aged, drive away" << false;
+}
+
+// A removal killed between its stored list and its deletion leaves its copy pending: a start
+// deletes it only in its own data folder, and keeps the record while it cannot tell the copy.
+void TestAwgFiles::pendingDeletionStaysInTheDataFolder()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, deleted);
+    Home home;
+    const QString folder = FunctionGeneratorAwgFilesCollection::dataPath();
+    {
+        FunctionGeneratorAwgFilesCollection first;
+        QVERIFY(first.addCopy(source("a.csv", "1\n")) >= 0);
+        QVERIFY(first.addCopy(source("b.csv", "2\n")) >= 0);
+    }
+    // An import the list never held before its removal: kept in a journal while the merge lock
+    // was held elsewhere.
+    const bool journaled = road.startsWith("journaled");
+    const QString removed = journaled ? "x.csv" : "b.csv";
+    const QString picked = source("x.csv", "3\n");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FunctionGeneratorAwgFilesCollection::setMergeLockPause([](int) {});
+        FunctionGeneratorAwgFilesCollection running;
+        if (journaled) {
+            const int held = holdMergeLock();
+            if (running.addCopy(picked) < 0 || journals().size() != 1)
+                ::_exit(3);
+            ::close(held);
+        }
+        FunctionGeneratorAwgFilesCollection::PlacementSeam seam;
+        seam.beforeDeleting = [](const QString &) { ::raise(SIGKILL); };
+        FunctionGeneratorAwgFilesCollection::setPlacementSeam(seam);
+        running.remove(running.indexOf(folder + removed));
+        ::_exit(2);
+    }
+    int status = -1;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    const auto pending = [] {
+        return QSettings(listPath(), QSettings::IniFormat)
+                .value("awgPendingDeletions")
+                .toStringList();
+    };
+    QCOMPARE(pending().size(), 1);
+    // The pending copy, and the path its record names.
+    QString copy = folder + removed;
+    QString named = copy;
+    if (road == "copied") {
+        QCOMPARE(QProcess::execute("cp", {"-a", home.path("home"), home.path("copy")}), 0);
+        home.use("copy");
+    } else if (road == "sibling") {
+        const QString sibling = folder.chopped(1) + "2/";
+        QVERIFY(QDir().mkpath(sibling));
+        // Moved as it is: the very file the removal proved.
+        QVERIFY(QFile::rename(copy, sibling + "b.csv"));
+        copy = named = sibling + "b.csv";
+    } else if (road == "link out") {
+        const QString outside = home.path("outside/");
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(QFile::rename(copy, outside + "b.csv"));
+        QVERIFY(QFile::link(outside, folder + "out"));
+        copy = outside + "b.csv";
+        named = folder + "out/b.csv";
+    } else if (road == "moved") {
+        QVERIFY(QDir().rename(home.path("home"), home.path("moved")));
+        home.use("moved");
+        copy = FunctionGeneratorAwgFilesCollection::dataPath() + "b.csv";
+    } else if (road == "link in") {
+        QVERIFY(QFile::link(folder, home.path("awg-link")));
+        named = home.path("awg-link/b.csv");
+    }
+    if (named != folder + removed) {
+        const QString item = pending().value(0);
+        QSettings(listPath(), QSettings::IniFormat)
+                .setValue("awgPendingDeletions",
+                          QStringList {item.section(';', 0, 5) + ';' + named});
+    }
+    // The removal made as long ago as the removal record keeps none.
+    const bool aged = road.startsWith("aged");
+    if (aged) {
+        QSettings list(listPath(), QSettings::IniFormat);
+        QStringList removals = list.value("awgRemovedEntries").toStringList();
+        QCOMPARE(removals.size(), 1);
+        removals[0] =
+                QString::number(QDateTime::currentDateTime().addDays(-100).toMSecsSinceEpoch())
+                + ';' + removals.at(0).section(';', 1);
+        list.setValue("awgRemovedEntries", removals);
+    }
+    if (road.endsWith("drive away")) {
+        // A start in a mount namespace of its own, the data folder's drive away: its mount point
+        // is there, empty.
+        const pid_t away = ::fork();
+        if (away == 0) {
+            const QByteArray path = QFile::encodeName(folder);
+            if (::unshare(CLONE_NEWNS) != 0
+                || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("pralune-test", path.constData(), "tmpfs", 0, "size=1m") != 0)
+                ::_exit(77);
+            {
+                FunctionGeneratorAwgFilesCollection start;
+            }
+            ::_exit(pending().size() == (aged ? 0 : 1) ? 0 : 1);
+        }
+        QCOMPARE(::waitpid(away, &status, 0), away);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77)
+            QSKIP("no file system can be mounted over the data folder (needs the superuser)");
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(QFileInfo::exists(copy));
+    }
+    {
+        FunctionGeneratorAwgFilesCollection start;
+        QCOMPARE(start.count(), journaled ? 2 : 1);
+    }
+    QCOMPARE(QFileInfo::exists(copy), !deleted);
+    if (!deleted)
+        QCOMPARE(contentAt(copy), QByteArray("2\n"));
+    // Finished, or dropped from the record.
+    QCOMPARE(pending(), QStringList());
+}
+
 #include "tst_awgfiles.moc"
