@@ -164,3 +164,18 @@ void FunctionGeneratorAwgFilesCollection::restore()
     if (!folder.isEmpty())
         removeStagingLeftovers(folder);
 }
+
+bool FunctionGeneratorAwgFilesCollection::isStoredNow(const QString &path) const
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    const QString listPath = listFilePath();
+    const ResourceState state = loadStateFromFile(listPath);
+    QSet<QString> record = recordOf(state);
+    QStringList marks;
+    RemovalRecord removals = RemovalRecord::of(state);
+    const awgfiles::StoredList stored = folded(
+            storedEntries(state), AwgListJournal::readAll(QFileInfo(listPath).absolutePath()),
+            record, marks, removals);
+    return awgfiles::findEntry(stored, path) != nullptr;
+}

@@ -225,6 +225,10 @@ public:
     // Whether path is a stored entry this run keeps without listing it because its file or its
     // folder cannot be seen: it is back at the start that sees it.
     bool isKeptUnseen(const QString &path) const;
+    // Whether the list as stored now, with what other copies keep in their journals, names path
+    // and its copy is there: another copy may have imported the file since this run read the
+    // list, and a channel that copy set to it is then no setting this run's start refused.
+    bool isStoredNow(const QString &path) const;
 
     // Use order, most recently used first (for tests and the view's list model).
     QVector<int> useOrder() const;

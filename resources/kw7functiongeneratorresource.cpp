@@ -703,7 +703,17 @@ KW7FunctionGeneratorResource::restored(const ResourceState &state) const
 
 std::set<QString> KW7FunctionGeneratorResource::refusedKeys(const ResourceState &state) const
 {
-    return quietlyRefusedKeys([&] { restored(state); });
+    std::set<QString> refused = quietlyRefusedKeys([&] { restored(state); });
+    // This run's list is the one its start read: a file another copy imported since, and set a
+    // channel to, is listed where that copy stored it.
+    const FunctionGeneratorAwgFilesCollection &files =
+            FunctionGeneratorAwgFilesCollection::instance();
+    for (unsigned int ch = 0; ch < m_d->channelsCount; ++ch) {
+        const QString fileKey = QStringLiteral("awgOptions.file_%1").arg(ch);
+        if (refused.count(fileKey) != 0 && files.isStoredNow(state.value(fileKey).toString()))
+            refused.erase(fileKey);
+    }
+    return refused;
 }
 
 void KW7FunctionGeneratorResource::restoreState(const ResourceState &state)

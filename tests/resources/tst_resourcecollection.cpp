@@ -725,9 +725,13 @@ private slots:
                 }).contains(key.toUtf8()));
 
         if (auto *generator = qobject_cast<KW7FunctionGeneratorResource *>(b.resource.get())) {
-            const int again = files.addCopy(source);
+            // B's own list: this copy's list, read at its start, never hears of the import.
+            FunctionGeneratorAwgFilesCollection listOfB;
+            const int again = listOfB.addCopy(source);
             QVERIFY(again >= 0);
-            QCOMPARE(files.file(again), imported);
+            QCOMPARE(listOfB.file(again), imported);
+            QVERIFY(listOfB.store());
+            QCOMPARE(files.indexOf(imported), -1);
             generator->setAWGOptions(0, {imported, 0});
         } else {
             pickMeasurement(*b.resource, FunctionDcVoltage, 100);
@@ -735,6 +739,8 @@ private slots:
         QVERIFY(b.close());
         collection->storeResourceState(a);
 
+        // The next start reads the list anew.
+        files.restore();
         checkNextStartShows(kind, b.resource->storeState(), b.path);
     }
 
