@@ -1357,7 +1357,7 @@ private slots:
             QSKIP("a process-id namespace of its own needs the superuser");
         constexpr int rounds = 1000;
         const QString folder = m_dir.filePath(QStringLiteral("pid-namespace"));
-        // On a tmpfs: the rounds are about the copies meeting, not about the disk's syncs.
+        // On a tmpfs, so that the rounds do not wait for the disk's syncs.
         const SmallFileSystem disk(folder, 4096);
         QVERIFY2(disk.ok(), qPrintable(disk.error()));
         const QString shared = folder + QStringLiteral("/KW7_1.ini");
@@ -1370,6 +1370,19 @@ private slots:
         const auto saveAndLoad = [&](const QString &who) {
             const QString own = folder + QLatin1Char('/') + who + QStringLiteral(".ini");
             int failed = 0;
+            // While a file of its own is there, each copy loads the other's file, as a copy
+            // loads states while it saves others: the files of a save stay a while.
+            const QString others = folder + QLatin1Char('/') + copies[who == copies[0] ? 1 : 0]
+                    + QStringLiteral(".ini");
+            bool loading = false;
+            setOwnFileMade([&](const QString &) {
+                if (loading)
+                    return;
+                loading = true;
+                StoreValues values;
+                failed += readStoreFile(others, values) == StoreFileStatus::Usable ? 0 : 1;
+                loading = false;
+            });
             for (int round = 0; round < rounds; ++round) {
                 failed += writeStoreFile(shared, {{who, round}}) ? 0 : 1;
                 failed += writeStoreFile(own, {{QStringLiteral("round"), round}}) ? 0 : 1;
@@ -1382,25 +1395,33 @@ private slots:
             }
             return failed;
         };
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            if (::unshare(CLONE_NEWPID) != 0)
-                ::_exit(250);
-            const pid_t inside = ::fork(); // the first process of the new namespace
-            if (inside == 0)
-                ::_exit(std::min(saveAndLoad(copies[1]), 249));
-            int status = 0;
-            ::_exit(inside > 0 && ::waitpid(inside, &status, 0) == inside && WIFEXITED(status)
-                            ? WEXITSTATUS(status)
-                            : 251);
+        // Both copies are children: this test may be the first process of a namespace, which
+        // the copy inside would take for its own first process.
+        std::vector<pid_t> children;
+        for (const QString &who : copies) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0 && who == copies[0])
+                ::_exit(std::min(saveAndLoad(who), 249));
+            if (child == 0) {
+                if (::unshare(CLONE_NEWPID) != 0)
+                    ::_exit(250);
+                const pid_t inside = ::fork(); // the first process of the new namespace
+                if (inside == 0)
+                    ::_exit(std::min(saveAndLoad(who), 249));
+                int status = 0;
+                ::_exit(inside > 0 && ::waitpid(inside, &status, 0) == inside && WIFEXITED(status)
+                                ? WEXITSTATUS(status)
+                                : 251);
+            }
+            children.push_back(child);
         }
-        const int failedHere = saveAndLoad(copies[0]);
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
-        QCOMPARE(failedHere, 0);
+        for (const pid_t child : children) {
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
         StoreValues values;
         QCOMPARE(readStoreFile(shared, values), StoreFileStatus::Usable);
         QCOMPARE(values[QStringLiteral("hand")].toString(), QStringLiteral("kept"));
