@@ -698,6 +698,28 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/else/nodir")));
     }
 
+    // A file on a file system mounted read-only: its save is refused and says why, not that the
+    // file is not writable (the user would look at its mode), and the file is kept.
+    void readOnlyFileSystemIsSaid()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("read-only"));
+        const SmallFileSystem disk(folder, 64);
+        if (!disk.ok())
+            QSKIP(qPrintable(QStringLiteral("a small file system cannot be mounted here (%1); "
+                                            "mounting one needs root")
+                                     .arg(disk.error())));
+        const QString path = folder + QStringLiteral("/KW7_1.ini");
+        writeFile(path, "[General]\nhand=kept\n");
+        QCOMPARE(::mount(nullptr, QFile::encodeName(folder).constData(), nullptr,
+                         MS_REMOUNT | MS_RDONLY, nullptr),
+                 0);
+        QVERIFY(!writeStoreFile(path, {{QStringLiteral("range"), 10}}));
+        const QStringList said = traceMentioning(path);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(QLatin1String("read-only")), qPrintable(said.first()));
+        QCOMPARE(readAll(path), QByteArray("[General]\nhand=kept\n"));
+    }
+
     void regularFilesAreUsable()
     {
         const QString path = m_dir.filePath(QStringLiteral("plain.ini"));
