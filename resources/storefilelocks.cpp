@@ -259,13 +259,13 @@ bool clearLockBeside(const QString &path, StoreUse use)
                                    .arg(lockPath, path));
         return false;
     }
-    // A helper left by a run that ended while removing a lock would keep Qt from removing the
-    // lock for half a minute, and nothing else removes it; what is not a regular file there is
-    // removed unopened.
+    // A helper left by a run that ended while removing a lock would keep an earlier version from
+    // removing the lock for half a minute, and nothing else removes it; one nothing holds is
+    // removed, and what is not a regular file there is removed unopened.
     if (removeIfOdd(helperPath) == OddFile::None)
         lockHolder(helperPath, true);
-    // Without a lock Qt makes its own and never looks at the helper: whatever still lies there
-    // is no reason to refuse the save.
+    // Without a lock a save makes its own and never looks at the helper: whatever still lies
+    // there is no reason to refuse the save.
     if (!somethingAt(lockPath))
         return true;
     if (somethingAt(helperPath))
