@@ -702,7 +702,7 @@ private slots:
     // file is not writable (the user would look at its mode), and the file is kept.
     void readOnlyFileSystemIsSaid()
     {
-        const QString folder = m_dir.filePath(QStringLiteral("read-only"));
+        const QString folder = m_dir.filePath(QStringLiteral("ro-mount"));
         const SmallFileSystem disk(folder, 64);
         if (!disk.ok())
             QSKIP(qPrintable(QStringLiteral("a small file system cannot be mounted here (%1); "
@@ -716,7 +716,8 @@ private slots:
         QVERIFY(!writeStoreFile(path, {{QStringLiteral("range"), 10}}));
         const QStringList said = traceMentioning(path);
         QCOMPARE(said.size(), 1);
-        QVERIFY2(said.first().contains(QLatin1String("read-only")), qPrintable(said.first()));
+        QVERIFY2(said.first().contains(QLatin1String("mounted read-only")),
+                 qPrintable(said.first()));
         QCOMPARE(readAll(path), QByteArray("[General]\nhand=kept\n"));
     }
 
