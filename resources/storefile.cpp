@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSettings>
 #include <QStringList>
 
@@ -108,7 +107,7 @@ CopyReading readCopy(const QString &path, const QString &target, StoreValues *va
                                    .arg(path, QString::fromLocal8Bit(std::strerror(errno)), doing));
         return CopyReading::Failed;
     }
-    OwnFile copy(target);
+    OwnFile copy(target, OwnFile::Kind::Copy);
     if (!copy.createWith(bytes)) {
         *noCopyError = copy.error();
         return CopyReading::NoCopy;
@@ -367,18 +366,24 @@ bool placeNewFile(const QString &path, const QString &target, const StoreValues 
     const mode_t mode = replacing ? old.st_mode & 0777 : 0666;
     const QString folder = QFileInfo(target).absolutePath();
     const auto takenAway = [&path](const OwnFile &file) {
-        reportStoreProblem(QStringLiteral("%1 could not be saved: its new file %2 was taken away "
-                                          "meanwhile (%3); the old one is kept")
-                                   .arg(path, file.path(), file.error()));
+        const QString error = file.error();
+        reportStoreProblem(
+                QStringLiteral("%1 could not be saved: its new file %2 was taken away "
+                               "meanwhile%3; the old one is kept")
+                        .arg(path, file.path(),
+                             error.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(error)));
         return false;
     };
-    OwnFile written(target);
+    OwnFile written(target, OwnFile::Kind::New);
     if (!written.create(mode, replacing)) {
         reportStoreProblem(QStringLiteral("%1 could not be saved: no new file can be made in "
                                           "%2 (%3)")
                                    .arg(path, folder, written.error()));
         return false;
     }
+    // What the file system made of the mode asked for: Qt's save file gives the new content the
+    // mode of the file it replaces, this one, and the new file must have it when it is checked.
+    const mode_t made = written.mode();
     written.closeFile();
     if (beforeNewFile())
         beforeNewFile()();
@@ -390,9 +395,17 @@ bool placeNewFile(const QString &path, const QString &target, const StoreValues 
             return false;
     }
     storefile::ownFileMade(written.path());
-    OwnFile checked(target);
+    OwnFile checked(target, OwnFile::Kind::Checked);
     if (!checked.takeName(written) || !checked.open())
         return takenAway(checked);
+    // Qt wrote it by name: taken away before that, Qt made another, with a mode of its own.
+    if (!checked.isMadeAs(made)) {
+        reportStoreProblem(QStringLiteral("%1 could not be saved: its new file %2 is not the one "
+                                          "made for it (it was replaced meanwhile); the old one "
+                                          "is kept")
+                                   .arg(path, checked.path()));
+        return false;
+    }
     if (!checked.sync()) {
         reportStoreProblem(
                 QStringLiteral("%1 could not be saved: the new file does not hold what was "
@@ -467,7 +480,7 @@ bool updateStoreFile(const QString &path, const std::function<void(StoreValues &
     // Held from the reading of what the file holds to the new file in its place, as Qt holds
     // it for its own writes: another process's store in between is not lost. One that cannot
     // be made at all does not stop the write, which then fails on its own and says so.
-    QLockFile lock(path + QStringLiteral(".lock"));
+    storefile::StoreLock lock(path + QStringLiteral(".lock"));
     if (!storefile::lockForWrite(lock, path))
         return false;
     const bool replacing = QFileInfo::exists(target);
@@ -478,12 +491,15 @@ bool updateStoreFile(const QString &path, const std::function<void(StoreValues &
         return false;
     if (replacing && ::access(QFile::encodeName(target).constData(), W_OK) != 0) {
         reportStoreProblem(
-                QStringLiteral("%1 could not be saved: the existing file is not writable")
-                        .arg(path));
+                QStringLiteral("%1 could not be saved: %2")
+                        .arg(path,
+                             errno == EROFS ? QStringLiteral("its file system is mounted read-only")
+                                            : QStringLiteral("the existing file is not writable")));
         return false;
     }
     const QString folder = QFileInfo(target).absolutePath();
-    storefile::sweepLeftovers(folder);
+    // The lock is beside the name, so a save through a link holds none beside its new files.
+    storefile::sweepLeftovers(target, lock.isTaken() && !QFileInfo(path).isSymLink());
     // What the file holds, for change to lay its own changes over; a file that cannot be read
     // is moved aside, as a load moves it.
     StoreValues merged;

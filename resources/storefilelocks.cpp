@@ -1,11 +1,12 @@
 #include "resources/storefilelocks.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMutex>
 #include <QSet>
+#include <QSysInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -21,11 +22,6 @@
 namespace storefile {
 namespace {
 
-// Qt takes a lock's native lock the moment it creates it and writes the owner right after;
-// a lock that names no owner is deemed stale only once it is older than this. A running
-// process keeps the native lock for as long as it holds the lock, so a stale lock it still
-// holds is never removed.
-constexpr int staleLockMs = 2000;
 // How long a save waits for a lock held by another process before the save is given up; saves
 // that share one wait (a close) wait this long all together.
 constexpr int lockWaitMs = 3000;
@@ -162,25 +158,58 @@ std::function<void(int ms)> &lockRetryPause()
     return pause;
 }
 
-// Tries the lock until it is had or patience runs out, a little at a time. Qt's own wait backs
-// off to checks 1.5 s apart, so a young lock that no process holds, stale 2 s after it was
-// made, cost a full 3 s; asked this often, it is removed as soon as it is stale.
-bool tryLockFor(QLockFile &lock, int patienceMs)
+// Tries the lock until it is had or patience runs out, a little at a time: first often, as a
+// save of another process ends within milliseconds, then every 50 ms.
+StoreLock::Outcome tryLockFor(StoreLock &lock, int patienceMs)
 {
     constexpr int stepMs = 50;
     QDeadlineTimer deadline(patienceMs);
-    for (;;) {
-        if (lock.tryLock(0))
-            return true;
-        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
-            return false;
-        const int pauseMs =
-                int(std::min<qint64>(stepMs, std::max<qint64>(1, deadline.remainingTime())));
-        if (const std::function<void(int ms)> &pause = lockRetryPause())
-            pause(pauseMs);
+    for (int pauseMs = 1;; pauseMs = std::min(2 * pauseMs, stepMs)) {
+        const StoreLock::Outcome outcome = lock.tryTake();
+        if (outcome != StoreLock::Outcome::Held || deadline.hasExpired())
+            return outcome;
+        const int pause =
+                int(std::min<qint64>(pauseMs, std::max<qint64>(1, deadline.remainingTime())));
+        if (const std::function<void(int ms)> &hook = lockRetryPause())
+            hook(pause);
         else
-            QThread::msleep(ulong(pauseMs));
+            QThread::msleep(ulong(pause));
     }
+}
+
+// The owner as Qt's lock file names it, for an earlier version's lock file to read.
+QByteArray ownerLines()
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+            + QCoreApplication::applicationName().toUtf8() + '\n'
+            + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n'
+            + QSysInfo::bootUniqueId() + '\n';
+}
+
+// Whether the name path still leads to the file open at fd.
+bool stillNamed(const QByteArray &path, int fd)
+{
+    struct stat named;
+    struct stat open;
+    return ::lstat(path.constData(), &named) == 0 && ::fstat(fd, &open) == 0
+            && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// The kernel's locks a lock file's holder keeps; a remover of another process first takes
+// them too (as Qt's lock file does before it removes a stale one). The record lock is only for
+// network file systems whose flock stays on one machine; where there is none, flock is enough.
+bool takeNativeLocks(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    struct flock record = {};
+    record.l_type = F_WRLCK;
+    record.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_SETLK, &record) != 0 && (errno == EAGAIN || errno == EACCES)) {
+        ::flock(fd, LOCK_UN);
+        return false;
+    }
+    return true;
 }
 
 // A helper that stays while the lock is there: Qt, judging the lock stale, would take the
@@ -212,10 +241,10 @@ bool waitBesideStuckHelper(const QString &path, const QString &lockPath, const Q
 
 } // namespace
 
-// QSettings takes the lock beside a store before every write and waits for it without end,
-// so a save first makes sure it can have it. Whether a lock is stale is Qt's own judgement,
-// with a shorter stale time; Qt removes one only under its native lock, which a running
-// holder keeps, and only while it holds the helper lock beside it. True when the store may be
+// An earlier version's store object takes the lock beside a store before every write and waits
+// for it without end, so a save first makes sure it can have it. A lock is stale only when no
+// process holds its flock (see StoreLock); an earlier version removes one only while it holds
+// the helper lock beside it, so a helper that stays is waited for. True when the store may be
 // written: the lock is free now, or it cannot be made at all, in which case the write fails
 // on its own and says so. Reading takes no lock, so a read is never refused here.
 bool clearLockBeside(const QString &path, StoreUse use)
@@ -230,49 +259,115 @@ bool clearLockBeside(const QString &path, StoreUse use)
                                    .arg(lockPath, path));
         return false;
     }
-    // A helper left by a run that ended while removing a lock would keep Qt from removing the
-    // lock for half a minute, and nothing else removes it; what is not a regular file there is
-    // removed unopened.
+    // A helper left by a run that ended while removing a lock would keep an earlier version from
+    // removing the lock for half a minute, and nothing else removes it; one nothing holds is
+    // removed, and what is not a regular file there is removed unopened.
     if (removeIfOdd(helperPath) == OddFile::None)
         lockHolder(helperPath, true);
-    // Without a lock Qt makes its own and never looks at the helper: whatever still lies there
-    // is no reason to refuse the save.
+    // Without a lock a save makes its own and never looks at the helper: whatever still lies
+    // there is no reason to refuse the save.
     if (!somethingAt(lockPath))
         return true;
     if (somethingAt(helperPath))
         return waitBesideStuckHelper(path, lockPath, helperPath, use);
 
-    const bool present = QFileInfo(lockPath).isFile();
-    const bool heldBefore = present && lockHolder(lockPath) == LockHolder::Running;
     const LockPatience patience =
             use == StoreUse::Write ? patienceFor(lockPath) : LockPatience {LockPatience::Alone, 0};
-    QLockFile probe(lockPath);
-    probe.setStaleLockTime(staleLockMs);
-    if (tryLockFor(probe, patience.ms)) {
-        probe.unlock();
-        // A holder that freed its lock while the save waited removed it itself.
-        if (present && !heldBefore)
-            reportStoreProblem(
-                    QStringLiteral("%1 was held by no running process; removed").arg(lockPath));
-        return true;
-    }
-    if (use == StoreUse::Read || probe.error() != QLockFile::LockFailedError)
+    StoreLock probe(lockPath);
+    const StoreLock::Outcome outcome = tryLockFor(probe, patience.ms);
+    probe.release();
+    if (outcome == StoreLock::Outcome::Taken || outcome == StoreLock::Outcome::CannotMake
+        || use == StoreUse::Read)
         return true;
     markBlocked(lockPath);
     reportStoreProblem(blockedLine(path, lockPath, patience));
     return false;
 }
 
-bool lockForWrite(QLockFile &lock, const QString &path)
+bool lockForWrite(StoreLock &lock, const QString &path)
 {
     const QString lockPath = path + QStringLiteral(".lock");
-    lock.setStaleLockTime(staleLockMs);
     const LockPatience patience = patienceFor(lockPath);
-    if (tryLockFor(lock, patience.ms) || lock.error() != QLockFile::LockFailedError)
+    switch (tryLockFor(lock, patience.ms)) {
+    case StoreLock::Outcome::Taken:
+    case StoreLock::Outcome::CannotMake:
         return true;
+    case StoreLock::Outcome::Held:
+    case StoreLock::Outcome::Stuck:
+        break;
+    }
     markBlocked(lockPath);
     reportStoreProblem(blockedLine(path, lockPath, patience));
     return false;
+}
+
+StoreLock::StoreLock(const QString &lockPath)
+    : m_path(lockPath)
+{ }
+
+StoreLock::~StoreLock()
+{
+    release();
+}
+
+StoreLock::Outcome StoreLock::tryTake()
+{
+    if (m_fd >= 0)
+        return Outcome::Taken;
+    const QByteArray name = QFile::encodeName(m_path);
+    // A remover may take a lock between its making and its flock here: it is then gone, and
+    // is made anew; a name that keeps changing under this is held by others.
+    for (int tries = 0; tries < 8; ++tries) {
+        const int fd =
+                ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            if (takeNativeLocks(fd) && stillNamed(name, fd)) {
+                // Read by an earlier version's lock file only; a full disk leaves it short,
+                // which changes nothing for this one.
+                const QByteArray owner = ownerLines();
+                if (::write(fd, owner.constData(), size_t(owner.size())) < 0)
+                    errno = 0;
+                m_fd = fd;
+                return Outcome::Taken;
+            }
+            ::close(fd);
+            continue;
+        }
+        if (errno != EEXIST)
+            return Outcome::CannotMake;
+        const int found = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (found < 0) {
+            if (errno == ENOENT)
+                continue;
+            return Outcome::Held;
+        }
+        struct stat info;
+        Outcome outcome = Outcome::Held;
+        if (::fstat(found, &info) == 0 && S_ISREG(info.st_mode)
+            && ::flock(found, LOCK_EX | LOCK_NB) == 0 && stillNamed(name, found)) {
+            outcome = ::unlink(name.constData()) == 0 ? Outcome::Taken : Outcome::Stuck;
+            if (outcome == Outcome::Taken)
+                reportStoreProblem(
+                        QStringLiteral("%1 was held by no running process; removed").arg(m_path));
+        }
+        ::close(found);
+        if (outcome != Outcome::Taken)
+            return outcome;
+    }
+    return Outcome::Held;
+}
+
+void StoreLock::release()
+{
+    if (m_fd < 0)
+        return;
+    // Removed while still held: a remover that finds it free finds it gone, never one made
+    // after this one went.
+    const QByteArray name = QFile::encodeName(m_path);
+    if (stillNamed(name, m_fd))
+        ::unlink(name.constData());
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 } // namespace storefile

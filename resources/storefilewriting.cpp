@@ -3,110 +3,90 @@
 #include "resources/storefile.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSysInfo>
-#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <functional>
-#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The machine as Qt's lock file names it, in a form a file name can hold.
-QString hostMark()
+// The writer's mark between the file's name and a file of its own: the writer of an earlier
+// version named its own ".pralune-" and its machine and process, which nothing here reads.
+constexpr char ownMark[] = ".pralune.";
+
+const char *kindName(storefile::OwnFile::Kind kind)
 {
-    static const QString host = QString::fromLatin1(
-            QUrl::toPercentEncoding(QSysInfo::machineHostName(), QByteArrayLiteral("-._")));
-    return host;
+    switch (kind) {
+    case storefile::OwnFile::Kind::Copy:
+        return "copy";
+    case storefile::OwnFile::Kind::New:
+        return "new";
+    case storefile::OwnFile::Kind::Checked:
+        break;
+    }
+    return "checked";
 }
 
-// The writer's own names, and the names Qt gives its lock and its save file's work beside
-// one of them.
-const QRegularExpression &ownPattern()
+// The name the files of the writer's own beside the file named name begin with, after the dot:
+// the name itself, or, where the longest a folder takes leaves no room for the writer's and
+// Qt's endings, its beginning and a digest of the whole, so that no two files share one.
+QByteArray ownPrefix(const QString &name)
 {
-    static const QRegularExpression pattern(
-            QStringLiteral("^\\..+\\.pralune-([A-Za-z0-9._%-]*)-([1-9][0-9]{0,9})-[0-9a-f]{16}"
-                           "(\\.lock|\\.lock\\.rmlock|\\.[A-Za-z0-9]{6})?$"));
+    constexpr int ending = 9 + 16 + 8 + 12; // mark, random, kind, the longest Qt adds
+    constexpr int whole = 255 - 1 - ending;
+    const QByteArray prefix = QFile::encodeName(name);
+    if (prefix.size() <= whole)
+        return '.' + prefix + ownMark;
+    constexpr int room = whole - 1 - 16; // "~" and the digest
+    const QByteArray digest =
+            QCryptographicHash::hash(prefix, QCryptographicHash::Sha1).toHex().left(16);
+    QString kept = name;
+    while (kept.size() > 1 && QFile::encodeName(kept).size() > room)
+        kept.chop(kept.size() > 1 && kept.at(kept.size() - 2).isHighSurrogate() ? 2 : 1);
+    return '.' + QFile::encodeName(kept) + '~' + digest + ownMark;
+}
+
+// What follows the prefix in the names of the writer's own, and in those Qt gives its lock and
+// its save file's work beside a new one.
+const QRegularExpression &ownEnding()
+{
+    static const QRegularExpression pattern(QStringLiteral(
+            "^[0-9a-f]{16}\\.(copy|new|checked)(\\.lock|\\.lock\\.rmlock|\\.[A-Za-z0-9]{6})?$"));
     return pattern;
 }
 
-// The work folders of an earlier version of the writer, which named no machine, and the only
-// names it gave in them.
-const QRegularExpression &oldFolderPattern()
+// Whether the name path still leads to the file open at fd (relative to dir).
+bool stillNamedAt(int dir, const char *name, int fd)
 {
-    static const QRegularExpression pattern(
-            QStringLiteral("^\\.pralune-work-[1-9][0-9]{0,9}-[0-9]{1,10}-[A-Za-z0-9]{6}$"));
-    return pattern;
-}
-const QRegularExpression &oldFolderEntries()
-{
-    static const QRegularExpression pattern(
-            QStringLiteral("^(read\\.ini|check\\.ini|written\\.ini(\\.lock|\\.lock\\.rmlock|"
-                           "\\.[A-Za-z0-9]{6})?)$"));
-    return pattern;
+    struct stat named;
+    struct stat open;
+    return ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0
+            && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
-constexpr time_t aDay = 24 * 60 * 60;
-
-bool olderThanADay(const struct stat &info)
+// Removes a private copy in dir whose maker has ended: its flock is free. Taken, the name is
+// removed only while it still leads to the file flocked here.
+void removeCopyIfFree(int dir, const char *name)
 {
-    return info.st_mtime < std::time(nullptr) - aDay;
-}
-
-// Whether the process pid has ended; one this user may not signal still runs.
-bool hasEnded(const QString &pid)
-{
-    bool ok = false;
-    const qlonglong number = pid.toLongLong(&ok);
-    if (!ok || number <= 0 || number != qlonglong(pid_t(number)))
-        return false;
-    return ::kill(pid_t(number), 0) != 0 && errno == ESRCH;
-}
-
-// Removes the earlier version's work folder name in dir when everything in it is what that
-// version made; a folder, a link to a folder or any other name keeps it whole.
-void removeOldWorkFolder(int dir, const char *name)
-{
-    const int fd = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
-    std::vector<QByteArray> entries;
-    bool onlyItsOwn = true;
-    if (DIR *listing = ::fdopendir(::dup(fd))) {
-        while (const dirent *entry = ::readdir(listing)) {
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-                continue;
-            struct stat info;
-            if (!oldFolderEntries().match(QFile::decodeName(entry->d_name)).hasMatch()
-                || ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0
-                || S_ISDIR(info.st_mode)) {
-                onlyItsOwn = false;
-                break;
-            }
-            entries.emplace_back(entry->d_name);
-        }
-        ::closedir(listing);
-    } else {
-        onlyItsOwn = false;
-    }
-    if (onlyItsOwn) {
-        for (const QByteArray &entry : entries)
-            ::unlinkat(fd, entry.constData(), 0);
-        ::unlinkat(dir, name, AT_REMOVEDIR);
-    }
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamedAt(dir, name, fd))
+        ::unlinkat(dir, name, 0);
     ::close(fd);
 }
 
@@ -125,35 +105,53 @@ void setOwnFileMade(std::function<void(const QString &path)> hook)
 
 namespace storefile {
 
-OwnFile::OwnFile(const QString &target)
+OwnFile::OwnFile(const QString &target, Kind kind)
+    : m_kind(kind)
 {
     const QFileInfo info(target);
-    const QString tail =
-            QStringLiteral(".pralune-%1-%2-%3")
-                    .arg(hostMark())
-                    .arg(::getpid())
-                    .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-    // Room for Qt's names beside it within the longest name a folder takes.
-    QString name = info.fileName();
-    while (name.size() > 1 && QFile::encodeName(name + tail).size() > 240)
-        name.chop(1);
-    m_path = info.path() + QStringLiteral("/.") + name + tail;
+    m_folder = info.path();
+    m_prefix = ownPrefix(info.fileName());
+    rename();
+}
+
+void OwnFile::rename()
+{
+    m_path = m_folder + QLatin1Char('/')
+            + QFile::decodeName(m_prefix
+                                + QByteArray::number(QRandomGenerator::global()->generate64(), 16)
+                                          .rightJustified(16, '0')
+                                + '.' + kindName(m_kind));
 }
 
 OwnFile::~OwnFile()
 {
-    closeFile();
+    // Removed before it is let go: a copy's flock keeps a sweep off it until it is gone.
     if (m_named)
         ::unlink(QFile::encodeName(m_path).constData());
+    closeFile();
 }
 
 bool OwnFile::create(mode_t mode, bool exact)
 {
-    m_fd = ::open(QFile::encodeName(m_path).constData(),
-                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (m_fd < 0) {
-        fail();
-        return false;
+    // A copy is held by its flock while it is used. A sweep may take a copy between its making
+    // and its flock here: it is then removed there, and one is made under another name.
+    for (int tries = 0;; ++tries) {
+        const QByteArray name = QFile::encodeName(m_path);
+        m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (m_fd < 0) {
+            fail();
+            return false;
+        }
+        if (m_kind != Kind::Copy
+            || (::flock(m_fd, LOCK_EX | LOCK_NB) == 0
+                && stillNamedAt(AT_FDCWD, name.constData(), m_fd)))
+            break;
+        closeFile();
+        if (tries == 3) {
+            m_error = EAGAIN;
+            return false;
+        }
+        rename();
     }
     m_named = true;
     // The umask may have taken bits the old file has. A file system that keeps no modes gives
@@ -252,9 +250,22 @@ bool OwnFile::sync()
     return true;
 }
 
+mode_t OwnFile::mode() const
+{
+    struct stat info;
+    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 ? info.st_mode & 07777 : mode_t(0);
+}
+
+bool OwnFile::isMadeAs(mode_t mode) const
+{
+    struct stat info;
+    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode)
+            && info.st_uid == ::geteuid() && (info.st_mode & 07777) == mode;
+}
+
 QString OwnFile::error() const
 {
-    return QString::fromLocal8Bit(std::strerror(m_error));
+    return m_error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(m_error));
 }
 
 void OwnFile::closeFile()
@@ -275,27 +286,29 @@ void ownFileMade(const QString &path)
         ownFileHook()(path);
 }
 
-void sweepLeftovers(const QString &folder)
+void sweepLeftovers(const QString &target, bool underLock)
 {
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    const QFileInfo info(target);
+    const QByteArray prefix = ownPrefix(info.fileName());
+    DIR *dir = ::opendir(QFile::encodeName(info.absolutePath()).constData());
     if (!dir)
         return;
     while (const dirent *entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        const QRegularExpressionMatch own = ownPattern().match(name);
-        const bool old = !own.hasMatch() && oldFolderPattern().match(name).hasMatch();
-        struct stat info;
-        if ((!own.hasMatch() && !old)
-            || ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0
-            || info.st_uid != ::geteuid())
+        const char *name = entry->d_name;
+        if (std::strncmp(name, prefix.constData(), size_t(prefix.size())) != 0)
             continue;
-        if (own.hasMatch() && S_ISREG(info.st_mode)
-            && (olderThanADay(info)
-                || (own.captured(1) == hostMark() && !hostMark().isEmpty()
-                    && hasEnded(own.captured(2)))))
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
-        else if (old && S_ISDIR(info.st_mode) && olderThanADay(info))
-            removeOldWorkFolder(::dirfd(dir), entry->d_name);
+        const QRegularExpressionMatch own =
+                ownEnding().match(QFile::decodeName(name + prefix.size()));
+        if (!own.hasMatch())
+            continue;
+        if (own.capturedRef(1) == QLatin1String("copy") && own.capturedRef(2).isEmpty()) {
+            removeCopyIfFree(::dirfd(dir), name);
+            continue;
+        }
+        struct stat found;
+        if (underLock && ::fstatat(::dirfd(dir), name, &found, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(found.st_mode) && found.st_uid == ::geteuid())
+            ::unlinkat(::dirfd(dir), name, 0);
     }
     ::closedir(dir);
 }

@@ -1114,22 +1114,12 @@ void TestOptions::saveBesideALock()
     const QFileInfo before(lockPath);
     simbench::clearTraceLines();
 
-    // A young lock no process holds is stale 2 s after it was made; Qt's own back-off found it
-    // so only at 3 s, the whole wait of a save. The save's pauses age the lock in place of the
-    // clock, so what it waited is counted, not timed.
+    // A young lock no process holds waited 2 s for Qt to judge it stale by its age; its flock
+    // is free, which is all that counts: it is removed at once, without a pause.
     const bool young = kind == QLatin1String("empty and young") || kind == QLatin1String("garbage");
     int pauses = 0;
-    qint64 waitedMs = 0;
-    if (young) {
-        setLockRetryPause([&](int ms) {
-            ++pauses;
-            waitedMs += ms;
-            QFile lock(lockPath);
-            if (lock.open(QIODevice::ReadWrite))
-                lock.setFileTime(lock.fileTime(QFileDevice::FileModificationTime).addMSecs(-ms),
-                                 QFileDevice::FileModificationTime);
-        });
-    }
+    if (young)
+        setLockRetryPause([&](int) { ++pauses; });
     const auto realPause = qScopeGuard([] { setLockRetryPause({}); });
 
     QElapsedTimer clock;
@@ -1142,12 +1132,8 @@ void TestOptions::saveBesideALock()
     QCOMPARE(save(2), saved || options);
     const int reloaded = reload();
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
-    // Tried often, and had within a quarter of a second of turning stale.
-    if (young) {
-        QVERIFY2(pauses > 1, qPrintable(QString::number(pauses)));
-        QVERIFY2(waitedMs >= 1000 && waitedMs < 2250,
-                 qPrintable(QStringLiteral("%1 ms").arg(waitedMs)));
-    }
+    if (young)
+        QCOMPARE(pauses, 0);
 
     QCOMPARE(reloaded, saved ? 2 : 1);
     QCOMPARE(valueOnDisk(path, key).toInt(), saved ? 2 : 1);

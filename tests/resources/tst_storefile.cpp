@@ -5,6 +5,7 @@
 
 #include "support/filesizelimit.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -32,9 +35,16 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/loop.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -305,8 +315,8 @@ public:
     {
         if (m_mounted && ::umount2(QFile::encodeName(m_folder).constData(), 0) != 0)
             ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
-        if (!m_loop.isEmpty())
-            runTool(QStringLiteral("losetup"), {QStringLiteral("-d"), m_loop});
+        if (m_loopFd >= 0)
+            ::close(m_loopFd);
     }
     SettingsMount(const SettingsMount &) = delete;
     SettingsMount &operator=(const SettingsMount &) = delete;
@@ -333,20 +343,50 @@ private:
             m_why = QStringLiteral("mkfs.exfat (exfatprogs) cannot make one: %1").arg(out);
             return;
         }
-        if (!runTool(QStringLiteral("losetup"),
-                     {QStringLiteral("--find"), QStringLiteral("--show"), image}, &out)
-            || !out.startsWith(QLatin1String("/dev/"))) {
-            m_why = QStringLiteral("no loop device can be set up: %1").arg(out);
+        const QString loop = autoclearLoop(image);
+        if (loop.isEmpty())
             return;
-        }
-        m_loop = out;
-        m_mounted = runTool(QStringLiteral("mount.exfat-fuse"), {m_loop, m_folder}, &out);
+        m_mounted = runTool(QStringLiteral("mount.exfat-fuse"), {loop, m_folder}, &out);
         if (!m_mounted)
             m_why = QStringLiteral("mount.exfat-fuse (exfat-fuse) cannot mount it: %1").arg(out);
     }
 
+    // A loop device over image that the kernel detaches by itself once nothing holds it open
+    // (autoclear from its first moment): held here until the mount goes, and by the FUSE daemon
+    // while it runs, so a killed test leaves none.
+    QString autoclearLoop(const QString &image)
+    {
+        const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+        const int backing = ::open(QFile::encodeName(image).constData(), O_RDWR | O_CLOEXEC);
+        QString device;
+        for (int tries = 0; tries < 8 && control >= 0 && backing >= 0 && m_loopFd < 0; ++tries) {
+            const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
+            if (number < 0)
+                break;
+            device = QStringLiteral("/dev/loop%1").arg(number);
+            const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_CLOEXEC);
+            if (fd < 0)
+                break;
+            loop_config config = {};
+            config.fd = unsigned(backing);
+            config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+            if (::ioctl(fd, LOOP_CONFIGURE, &config) == 0)
+                m_loopFd = fd;
+            else
+                ::close(fd);
+        }
+        if (m_loopFd < 0)
+            m_why = QStringLiteral("no loop device can be set up (%1)")
+                            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        if (backing >= 0)
+            ::close(backing);
+        if (control >= 0)
+            ::close(control);
+        return m_loopFd >= 0 ? device : QString();
+    }
+
     QString m_folder;
-    QString m_loop;
+    int m_loopFd = -1;
     QString m_why;
     bool m_mounted = false;
 };
@@ -381,6 +421,112 @@ bool age(const QString &path, qint64 seconds)
     const timespec times[2] = {aged, aged};
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW)
             == 0;
+}
+
+// Set in the environment of the run the test makes of itself in namespaces of its own.
+constexpr char ownNamespacesVariable[] = "PRALUNE_TEST_OWN_NAMESPACES";
+
+// Run as the superuser, the test runs itself anew in a mount namespace and a process-id
+// namespace of its own: the mounts its rows make and the FUSE daemons they start go with them
+// when the test ends, also when it is killed; their loop devices clear themselves. A keeper
+// between this process and the run stays in the mount namespace until every process of the run
+// has ended: a FUSE daemon over a block device that is the last process of its mount namespace
+// waits without end, as it ends, for its own answer to the unmount. When this process ends, the
+// keeper kills the run, the first process of its namespace, which takes every other one with
+// it. A run a row starts of its own does the same.
+void runInOwnNamespaces(char **argv)
+{
+    if (qEnvironmentVariableIsSet(ownNamespacesVariable)) {
+        qunsetenv(ownNamespacesVariable);
+        return;
+    }
+    if (::geteuid() != 0)
+        return;
+    const pid_t probe = ::fork(); // a container may refuse namespaces
+    if (probe == 0)
+        ::_exit(::unshare(CLONE_NEWNS | CLONE_NEWPID) == 0 ? 0 : 1);
+    int status = 0;
+    int alive[2];
+    if (probe < 0 || ::waitpid(probe, &status, 0) != probe || !WIFEXITED(status)
+        || WEXITSTATUS(status) != 0 || ::pipe2(alive, O_CLOEXEC) != 0)
+        return;
+    const pid_t keeper = ::fork();
+    if (keeper == 0) {
+        ::close(alive[1]);
+        if (::unshare(CLONE_NEWNS | CLONE_NEWPID) != 0
+            || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            ::_exit(126);
+        const pid_t run = ::fork();
+        if (run == 0) {
+            ::setenv(ownNamespacesVariable, "1", 1);
+            ::execv("/proc/self/exe", argv);
+            ::_exit(127);
+        }
+        const int ended = run > 0 ? int(::syscall(SYS_pidfd_open, run, 0)) : -1;
+        if (ended < 0)
+            ::_exit(125);
+        pollfd waits[2] = {{ended, POLLIN, 0}, {alive[0], POLLIN, 0}};
+        while (::poll(waits, 2, -1) < 0 || (waits[0].revents == 0 && waits[1].revents == 0)) { }
+        if (waits[0].revents == 0)
+            ::kill(run, SIGKILL);
+        ::waitpid(run, &status, 0);
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    ::close(alive[0]);
+    if (keeper < 0 || ::waitpid(keeper, &status, 0) != keeper)
+        ::_exit(125);
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+// The pipe a run started to be killed says on that it has paused.
+constexpr char killPipeVariable[] = "PRALUNE_TEST_KILL_PIPE";
+
+// A run started to be killed pauses at a random step once its mount is up: right away, or when
+// a save or load of the row makes its first, second or third file of its own. It then says so
+// on the pipe it was given and waits for its end.
+void pauseForAKill()
+{
+    bool given = false;
+    const int fd = qEnvironmentVariableIntValue(killPipeVariable, &given);
+    if (!given)
+        return;
+    const auto pause = [fd] {
+        if (::write(fd, "k", 1) == 1)
+            for (;;)
+                ::pause();
+        ::_exit(124);
+    };
+    const int step = QRandomGenerator::global()->bounded(4);
+    if (step == 0)
+        pause();
+    setOwnFileMade([pause, step, calls = 0](const QString &) mutable {
+        if (++calls == step)
+            pause();
+    });
+}
+
+// What a run whose temporary folder is folder has mounted or started and still holds: a
+// process naming the folder, a mount under it seen by any process, a loop device over a file
+// in it. Empty when nothing of the run is left.
+QStringList heldUnder(const QString &folder)
+{
+    QStringList held;
+    const QByteArray mark = QFile::encodeName(folder) + '/';
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (!pid.at(0).isDigit())
+            continue;
+        QByteArray command = readAll(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        command.replace('\0', ' ');
+        if (command.contains(mark))
+            held << QStringLiteral("process %1: %2").arg(pid, QString::fromLocal8Bit(command));
+        if (readAll(QStringLiteral("/proc/%1/mountinfo").arg(pid)).contains(mark))
+            held << QStringLiteral("a mount that process %1 sees").arg(pid);
+    }
+    for (const QString &loop : QDir(QStringLiteral("/sys/block")).entryList({"loop*"}))
+        if (readAll(QStringLiteral("/sys/block/%1/loop/backing_file").arg(loop)).startsWith(mark))
+            held << QStringLiteral("/dev/") + loop;
+    return held;
 }
 
 // Free pages and free inodes in which a save of a small state file must succeed: the new file,
@@ -552,6 +698,29 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/else/nodir")));
     }
 
+    // A file on a file system mounted read-only: its save is refused and says why, not that the
+    // file is not writable (the user would look at its mode), and the file is kept.
+    void readOnlyFileSystemIsSaid()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("ro-mount"));
+        const SmallFileSystem disk(folder, 64);
+        if (!disk.ok())
+            QSKIP(qPrintable(QStringLiteral("a small file system cannot be mounted here (%1); "
+                                            "mounting one needs root")
+                                     .arg(disk.error())));
+        const QString path = folder + QStringLiteral("/KW7_1.ini");
+        writeFile(path, "[General]\nhand=kept\n");
+        QCOMPARE(::mount(nullptr, QFile::encodeName(folder).constData(), nullptr,
+                         MS_REMOUNT | MS_RDONLY, nullptr),
+                 0);
+        QVERIFY(!writeStoreFile(path, {{QStringLiteral("range"), 10}}));
+        const QStringList said = traceMentioning(path);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(QLatin1String("mounted read-only")),
+                 qPrintable(said.first()));
+        QCOMPARE(readAll(path), QByteArray("[General]\nhand=kept\n"));
+    }
+
     void regularFilesAreUsable()
     {
         const QString path = m_dir.filePath(QStringLiteral("plain.ini"));
@@ -652,21 +821,31 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList({"HX2_3.ini*"}), QStringList {"HX2_3.ini"});
     }
 
-    // A run killed while Qt wrote a store left its lock; the next save waited 30 s for it.
+    // A run killed while it held a store's lock left it; the next save waited 30 s for it. Nothing
+    // holds its flock, whatever its age or the owner it names: it is removed at once.
     void abandonedLockIsRemoved_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("owner has ended") << endedOwner();
-        QTest::newRow("no owner named") << QByteArray("not a lock\n");
+        QTest::addColumn<int>("age");
+        QTest::newRow("empty") << QByteArray() << 10;
+        QTest::newRow("empty, just made") << QByteArray() << 0;
+        QTest::newRow("owner has ended") << endedOwner() << 10;
+        QTest::newRow("owner on another machine, just made")
+                << QByteArray("1\npralune\nanother-machine.invalid\n") << 0;
+        QTest::newRow("no owner named") << QByteArray("not a lock\n") << 10;
     }
     void abandonedLockIsRemoved()
     {
         QFETCH(QByteArray, content);
+        QFETCH(int, age);
         const QString path = m_dir.filePath(QStringLiteral("RV31_1.ini"));
         const QString lockPath = path + QStringLiteral(".lock");
-        writeLeftLock(lockPath, content, 10);
-        QCOMPARE(prepareStoreFile(path), StoreFileStatus::Usable);
+        writeLeftLock(lockPath, content, age);
+        int pauses = 0;
+        setLockRetryPause([&pauses](int) { ++pauses; });
+        QCOMPARE(prepareStoreFile(path, StoreUse::Write), StoreFileStatus::Usable);
+        setLockRetryPause({});
+        QCOMPARE(pauses, 0);
         QVERIFY(!QFile::exists(lockPath));
         QCOMPARE(traceMentioning(lockPath).size(), 1);
         ResourceState state;
@@ -677,36 +856,44 @@ private slots:
         QVERIFY(QFile::remove(path));
     }
 
-    // A lock some process may still hold is kept. One of another machine goes by its age as
-    // any other, since its owner cannot be asked: only a young one may still be held.
+    // A lock whose flock some process holds is kept, whatever owner it names: a process of
+    // another process-id namespace or machine names one this process cannot find, and one just
+    // made names none yet.
     void heldLockIsKept_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("held by this process") << "live";
-        QTest::newRow("owner on another machine, just made") << "remote";
-        QTest::newRow("empty, just created") << "fresh";
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("held by this process") << QByteArray("live");
+        QTest::newRow("held, owner on another machine")
+                << QByteArray("1\npralune\nanother-machine.invalid\n");
+        QTest::newRow("held, owner ended here (another namespace)") << endedOwner();
+        QTest::newRow("held, empty: just made") << QByteArray();
     }
     void heldLockIsKept()
     {
-        QFETCH(QString, kind);
+        QFETCH(QByteArray, content);
         const QString path = m_dir.filePath(QStringLiteral("HX2_1.ini"));
         const QString lockPath = path + QStringLiteral(".lock");
-        QLockFile held(lockPath);
-        if (kind == QLatin1String("live"))
-            QVERIFY(held.tryLock(0));
-        else if (kind == QLatin1String("remote"))
-            writeFile(lockPath, "1\npralune\nanother-machine.invalid\n");
-        else
-            writeFile(lockPath, QByteArray());
+        QLockFile live(lockPath);
+        int held = -1;
+        if (content == "live") {
+            QVERIFY(live.tryLock(0));
+        } else {
+            writeLeftLock(lockPath, content, 2 * 24 * 60 * 60);
+            held = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(held >= 0);
+            QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+        }
         const QByteArray before = readAll(lockPath);
         QCOMPARE(prepareStoreFile(path), StoreFileStatus::Usable);
         QVERIFY(QFile::exists(lockPath));
         QCOMPARE(readAll(lockPath), before);
         QVERIFY(traceMentioning(lockPath).isEmpty());
-        if (held.isLocked())
-            held.unlock();
-        else
+        if (live.isLocked()) {
+            live.unlock();
+        } else {
+            ::close(held);
             QVERIFY(QFile::remove(lockPath));
+        }
     }
 
     // Saves that share one wait (a close) wait for locks held by others no longer than one
@@ -1109,6 +1296,228 @@ private slots:
         QCOMPARE(namesIn(folder + QStringLiteral("-tmp")), QStringList());
     }
 
+    // The rows that mount file systems, killed at a random moment as CI kills a test on its
+    // timeout (after their mount is up, at one of the next looks), then run again: nothing of the
+    // killed run is left, no mount, no loop device, no FUSE daemon, and the run again passes and
+    // leaves nothing either.
+    void killedMountingRowsLeaveNothing_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("exFAT, SIGKILL") << "settingsFileSystem:exFAT through FUSE" << int(SIGKILL);
+        QTest::newRow("exFAT, SIGTERM") << "settingsFileSystem:exFAT through FUSE" << int(SIGTERM);
+        QTest::newRow("tmpfs, SIGKILL") << "settingsFileSystem:tmpfs nosymfollow" << int(SIGKILL);
+        QTest::newRow("small tmpfs, SIGTERM")
+                << "settingsFileSystem:tmpfs, 3 free pages" << int(SIGTERM);
+    }
+    void killedMountingRowsLeaveNothing()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, signal);
+        if (::geteuid() != 0)
+            QSKIP("mounting needs the superuser");
+        if (!QFileInfo::exists(QStringLiteral("/dev/fuse")) && row.contains(QLatin1String("FUSE")))
+            QSKIP("no FUSE here");
+        const QString folder =
+                m_dir.filePath(QStringLiteral("killed-%1")
+                                       .arg(QString::fromLatin1(QTest::currentDataTag())
+                                                    .replace(QRegularExpression("\\W+"), "-")));
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+        const QByteArray function = row.toUtf8();
+        const QString report = folder + QStringLiteral(".txt"); // beside it: named in the command
+        const QByteArray output = QFile::encodeName(report) + ",txt";
+        const QByteArray temporary = QFile::encodeName(folder);
+        const auto start = [&](int pipe) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                ::setenv("TMPDIR", temporary.constData(), 1);
+                if (pipe >= 0) {
+                    ::fcntl(pipe, F_SETFD, 0);
+                    ::setenv(killPipeVariable, QByteArray::number(pipe).constData(), 1);
+                }
+                ::execl(self.constData(), self.constData(), function.constData(), "-o",
+                        output.constData(), static_cast<char *>(nullptr));
+                ::_exit(127);
+            }
+            return child;
+        };
+        int paused[2];
+        QCOMPARE(::pipe2(paused, O_CLOEXEC), 0);
+        const pid_t killed = start(paused[1]);
+        ::close(paused[1]);
+        QVERIFY(killed > 0);
+        pollfd waiting = {paused[0], POLLIN, 0};
+        char said = 0;
+        const bool pausedThere =
+                ::poll(&waiting, 1, 60000) == 1 && ::read(paused[0], &said, 1) == 1;
+        ::close(paused[0]);
+        QVERIFY2(pausedThere && !heldUnder(folder).isEmpty(), readAll(report).constData());
+        QCOMPARE(::kill(killed, signal), 0);
+        int status = 0;
+        QCOMPARE(::waitpid(killed, &status, 0), killed);
+        QTRY_VERIFY2_WITH_TIMEOUT(heldUnder(folder).isEmpty(),
+                                  qPrintable(heldUnder(folder).join(QLatin1String("; "))), 10000);
+
+        const pid_t again = start(-1);
+        QVERIFY(again > 0);
+        QCOMPARE(::waitpid(again, &status, 0), again);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, readAll(report).constData());
+        QVERIFY2(readAll(report).contains("PASS   : TestStoreFile::settingsFileSystem"),
+                 readAll(report).constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(heldUnder(folder).isEmpty(),
+                                  qPrintable(heldUnder(folder).join(QLatin1String("; "))), 10000);
+    }
+
+    // A second copy in a process-id namespace of its own with the same host name (a sandboxed
+    // or containerised copy): neither can find the other's process. Both save one file and a
+    // file of their own in one folder and load the shared one, round after round: every save
+    // stores, every load reads, every mode is kept and nothing is left beside the files.
+    void otherPidNamespaceBeside()
+    {
+        if (::geteuid() != 0)
+            QSKIP("a process-id namespace of its own needs the superuser");
+        constexpr int rounds = 1000;
+        const QString folder = m_dir.filePath(QStringLiteral("pid-namespace"));
+        // On a tmpfs, so that the rounds do not wait for the disk's syncs.
+        const SmallFileSystem disk(folder, 4096);
+        QVERIFY2(disk.ok(), qPrintable(disk.error()));
+        const QString shared = folder + QStringLiteral("/KW7_1.ini");
+        const QStringList copies = {QStringLiteral("here"), QStringLiteral("inside")};
+        for (const QString &file :
+             QStringList {shared, folder + "/here.ini", folder + "/inside.ini"}) {
+            writeFile(file, "[General]\nhand=kept\n");
+            QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+        }
+        const auto saveAndLoad = [&](const QString &who) {
+            const QString own = folder + QLatin1Char('/') + who + QStringLiteral(".ini");
+            int failed = 0;
+            // While a file of its own is there, each copy loads the other's file, as a copy
+            // loads states while it saves others: the files of a save stay a while.
+            const QString others = folder + QLatin1Char('/') + copies[who == copies[0] ? 1 : 0]
+                    + QStringLiteral(".ini");
+            bool loading = false;
+            setOwnFileMade([&](const QString &) {
+                if (loading)
+                    return;
+                loading = true;
+                StoreValues values;
+                failed += readStoreFile(others, values) == StoreFileStatus::Usable ? 0 : 1;
+                loading = false;
+            });
+            for (int round = 0; round < rounds; ++round) {
+                failed += writeStoreFile(shared, {{who, round}}) ? 0 : 1;
+                failed += writeStoreFile(own, {{QStringLiteral("round"), round}}) ? 0 : 1;
+                StoreValues values;
+                failed += readStoreFile(shared, values) == StoreFileStatus::Usable
+                                && values[who].toInt() == round
+                        ? 0
+                        : 1;
+                failed += modeAt(shared) == 0600 && modeAt(own) == 0600 ? 0 : 1;
+            }
+            return failed;
+        };
+        // Both copies are children: this test may be the first process of a namespace, which
+        // the copy inside would take for its own first process.
+        std::vector<pid_t> children;
+        for (const QString &who : copies) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0 && who == copies[0])
+                ::_exit(std::min(saveAndLoad(who), 249));
+            if (child == 0) {
+                if (::unshare(CLONE_NEWPID) != 0)
+                    ::_exit(250);
+                const pid_t inside = ::fork(); // the first process of the new namespace
+                if (inside == 0)
+                    ::_exit(std::min(saveAndLoad(who), 249));
+                int status = 0;
+                ::_exit(inside > 0 && ::waitpid(inside, &status, 0) == inside && WIFEXITED(status)
+                                ? WEXITSTATUS(status)
+                                : 251);
+            }
+            children.push_back(child);
+        }
+        for (const pid_t child : children) {
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
+        StoreValues values;
+        QCOMPARE(readStoreFile(shared, values), StoreFileStatus::Usable);
+        QCOMPARE(values[QStringLiteral("hand")].toString(), QStringLiteral("kept"));
+        for (const QString &who : copies)
+            QCOMPARE(values[who].toInt(), rounds - 1);
+        QCOMPARE(namesIn(folder),
+                 (QStringList {QStringLiteral("KW7_1.ini"), QStringLiteral("here.ini"),
+                               QStringLiteral("inside.ini")}));
+        for (const QString &name : namesIn(folder))
+            QCOMPARE(int(modeAt(folder + QLatin1Char('/') + name)), 0600);
+    }
+
+    // A save in progress whose files look two days old (a clock a day ahead, a file server a day
+    // behind): a save of another file of the folder and a load of the file meanwhile take
+    // nothing of it, and it stores with the mode kept.
+    void liveWorkOfAnyAge_data()
+    {
+        QTest::addColumn<int>("step"); // of the files made; 0: the moment before Qt writes
+        QTest::newRow("new file before Qt writes it") << 0;
+        QTest::newRow("new content") << 2;
+        QTest::newRow("new file before it is put in place") << 3;
+    }
+    void liveWorkOfAnyAge()
+    {
+        QFETCH(int, step);
+        const QString folder = m_dir.filePath(QStringLiteral("aged-%1").arg(step));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/HX2_1.ini");
+        const QString other = folder + QStringLiteral("/KW7_1.ini");
+        writeFile(path, "[General]\nhand=kept\n");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+        bool inside = false;
+        bool reached = false;
+        bool otherSaved = false;
+        bool loaded = false;
+        const auto meanwhile = [&] {
+            inside = true;
+            reached = true;
+            for (const QString &own : namesIn(folder))
+                QVERIFY(age(folder + QLatin1Char('/') + own, 2 * 24 * 60 * 60));
+            otherSaved = writeStoreFile(other, {{QStringLiteral("range"), 1}});
+            StoreValues values;
+            loaded = readStoreFile(path, values) == StoreFileStatus::Usable
+                    && values[QStringLiteral("hand")].toString() == QLatin1String("kept");
+            inside = false;
+        };
+        int calls = 0;
+        if (step == 0) {
+            setBeforeNewFile([&] {
+                if (!inside)
+                    meanwhile();
+            });
+        } else {
+            setOwnFileMade([&](const QString &) {
+                if (!inside && ++calls == step)
+                    meanwhile();
+            });
+        }
+        const bool stored = writeStoreFile(path, {{QStringLiteral("voltage"), 3.75}});
+        setBeforeNewFile({});
+        setOwnFileMade({});
+        QVERIFY(reached);
+        QVERIFY(otherSaved);
+        QVERIFY(loaded);
+        QVERIFY(stored);
+        QCOMPARE(int(modeAt(path)), 0600);
+        const QByteArray content = readAll(path);
+        QVERIFY2(content.contains("hand=kept") && content.contains("voltage=3.75"),
+                 content.constData());
+        QCOMPARE(namesIn(folder),
+                 (QStringList {QStringLiteral("HX2_1.ini"), QStringLiteral("KW7_1.ini")}));
+    }
+
     // The settings folder on file systems of several kinds: a save over a file holding a key
     // written by hand, a load and a save of a second copy of the program keep every key, read
     // it back and leave nothing beside the file. On a nearly full disk a save holds the new
@@ -1138,6 +1547,7 @@ private slots:
         const SettingsMount mount(kind, root, m_dir.path());
         if (!mount.ok())
             QSKIP(qPrintable(mount.why()));
+        pauseForAKill();
         const QString folder = root + QStringLiteral("/corvanta");
         QVERIFY(QDir().mkpath(folder));
         const QString name = QStringLiteral("KT220 Power Supply_1.ini");
@@ -1202,27 +1612,30 @@ private slots:
         QCOMPARE(traceMentioning(link).size(), 2);
     }
 
-    // What runs left beside a state file of the writer's own: a save removes it only when it is
-    // provably dead (made on this machine by a process that has ended, or older than a day),
-    // only a regular file named exactly as the writer names one, or a work folder of the
-    // earlier version holding nothing but its own; anything else is kept.
+    // What runs left beside a state file of the writer's own: a save removes it only when the
+    // lock its maker held is free (a copy's own flock, the lock beside the file for a save's
+    // files), only a regular file named exactly as the writer names one for that file. What an
+    // earlier version left, named by machine and process, says nothing a lock could tell: it is
+    // kept, whatever its machine, process or age; so is anything else.
     void leftoversOfOtherRuns_data()
     {
         QTest::addColumn<QString>("what");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("another machine's young work") << "remote" << true;
-        QTest::newRow("another machine's young work of the earlier version")
-                << "old remote" << true;
-        QTest::newRow("a live local run's work") << "live" << true;
-        QTest::newRow("a dead local run's work") << "dead" << false;
-        QTest::newRow("Qt's lock beside a dead local run's work") << "dead lock" << false;
-        QTest::newRow("another machine's day-old work") << "remote day-old" << false;
-        QTest::newRow("a folder named as dead work") << "dead folder" << true;
+        QTest::newRow("a killed load's copy") << "copy" << false;
+        QTest::newRow("a killed save's new file") << "new" << false;
+        QTest::newRow("Qt's lock beside a killed save's new file") << "new.lock" << false;
+        QTest::newRow("Qt's work beside a killed save's new file") << "new.a1B2c3" << false;
+        QTest::newRow("a killed save's checked file") << "checked" << false;
+        QTest::newRow("a live load's copy") << "live copy" << true;
+        QTest::newRow("a live load's copy, two days old") << "live copy day-old" << true;
+        QTest::newRow("a killed load's copy of another file") << "other copy" << true;
+        QTest::newRow("a folder named as a copy") << "copy folder" << true;
         QTest::newRow("a name not exactly the writer's") << "inexact" << true;
-        QTest::newRow("a user's day-old folder with the prefix") << "notes" << true;
-        QTest::newRow("the earlier version's day-old work") << "old day-old" << false;
-        QTest::newRow("the earlier version's day-old work holding a user's file")
-                << "old mine" << true;
+        QTest::newRow("the earlier version's work of another machine") << "remote" << true;
+        QTest::newRow("the earlier version's work of an ended local process") << "dead" << true;
+        QTest::newRow("the earlier version's day-old work") << "dead day-old" << true;
+        QTest::newRow("Qt's lock beside the earlier version's work") << "dead lock" << true;
+        QTest::newRow("a work folder of an older version, day-old") << "old day-old" << true;
     }
     void leftoversOfOtherRuns()
     {
@@ -1236,65 +1649,72 @@ private slots:
         const QString host = QString::fromLatin1(
                 QUrl::toPercentEncoding(QSysInfo::machineHostName(), QByteArrayLiteral("-._")));
         constexpr qint64 ended = 2147483646;
+        const QString own = QStringLiteral(".%1.pralune.0123456789abcdef.").arg(name);
         QString left;
-        QString inside;
-        if (what == QLatin1String("remote") || what == QLatin1String("remote day-old")) {
-            left = ownName(name, QStringLiteral("another-machine.invalid"), ended);
+        int held = -1;
+        const auto closeHeld = qScopeGuard([&held] {
+            if (held >= 0)
+                ::close(held);
+        });
+        if (what == QLatin1String("copy") || what.startsWith(QLatin1String("new"))
+            || what == QLatin1String("checked")) {
+            left = own + what;
             writeFile(folder + QLatin1Char('/') + left, "[General]\nhand=kept\n");
-        } else if (what == QLatin1String("live")) {
-            left = ownName(name, host, ::getpid());
+        } else if (what.startsWith(QLatin1String("live copy"))) {
+            left = own + QStringLiteral("copy");
             writeFile(folder + QLatin1Char('/') + left, "[General]\nhand=kept\n");
-        } else if (what == QLatin1String("dead")) {
-            left = ownName(name, host, ended);
+            // Its maker holds its flock: another open of the file is another holder.
+            held = ::open(QFile::encodeName(folder + QLatin1Char('/') + left).constData(),
+                          O_RDONLY | O_CLOEXEC);
+            QVERIFY(held >= 0);
+            QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+        } else if (what == QLatin1String("other copy")) {
+            left = QStringLiteral(".RV31_11.ini.pralune.0123456789abcdef.copy");
             writeFile(folder + QLatin1Char('/') + left, "[General]\nhand=kept\n");
-        } else if (what == QLatin1String("dead lock")) {
-            left = ownName(name, host, ended) + QStringLiteral(".lock");
-            writeFile(folder + QLatin1Char('/') + left, endedOwner());
-        } else if (what == QLatin1String("dead folder")) {
-            left = ownName(name, host, ended);
+        } else if (what == QLatin1String("copy folder")) {
+            left = own + QStringLiteral("copy");
             QVERIFY(QDir().mkpath(folder + QLatin1Char('/') + left));
         } else if (what == QLatin1String("inexact")) {
-            left = QStringLiteral(".%1.pralune-%2-%3-0123").arg(name, host).arg(ended);
+            left = own + QStringLiteral("copy2");
             writeFile(folder + QLatin1Char('/') + left, "mine");
-        } else if (what == QLatin1String("notes")) {
-            left = QStringLiteral(".pralune-work-notes");
-            inside = QStringLiteral("written.ini");
+        } else if (what == QLatin1String("remote")) {
+            left = ownName(name, QStringLiteral("another-machine.invalid"), ended);
+            writeFile(folder + QLatin1Char('/') + left, "[General]\nhand=kept\n");
+        } else if (what.startsWith(QLatin1String("dead"))) {
+            left = ownName(name, host, ended)
+                    + (what == QLatin1String("dead lock") ? QStringLiteral(".lock") : QString());
+            writeFile(folder + QLatin1Char('/') + left, "[General]\nhand=kept\n");
         } else {
             left = QStringLiteral(".pralune-work-4242-0-a1B2c3");
             QVERIFY(QDir().mkpath(folder + QLatin1Char('/') + left));
-            const QString work = folder + QLatin1Char('/') + left;
-            QCOMPARE(::symlink(QFile::encodeName(path).constData(),
-                               QFile::encodeName(work + QStringLiteral("/read.ini")).constData()),
-                     0);
-            writeFile(work + QStringLiteral("/written.ini"), "[General]\nhand=kept\n");
-            if (what == QLatin1String("old mine"))
-                inside = QStringLiteral("mine.txt");
+            writeFile(folder + QLatin1Char('/') + left + QStringLiteral("/written.ini"),
+                      "[General]\nhand=kept\n");
         }
-        if (!inside.isEmpty()) {
-            QVERIFY(QDir().mkpath(folder + QLatin1Char('/') + left));
-            writeFile(folder + QLatin1Char('/') + left + QLatin1Char('/') + inside, "mine");
-        }
-        if (what.endsWith(QLatin1String("day-old")) || what == QLatin1String("old mine")
-            || what == QLatin1String("notes"))
+        if (what.endsWith(QLatin1String("day-old")))
             QVERIFY(age(folder + QLatin1Char('/') + left, 2 * 24 * 60 * 60));
 
         QVERIFY(writeStoreFile(path, {{QStringLiteral("range"), 10}}));
         const QByteArray stored = readAll(path);
         QVERIFY2(stored.contains("hand=kept") && stored.contains("range=10"), stored.constData());
         QCOMPARE(namesIn(folder).contains(left), kept);
-        if (!inside.isEmpty())
-            QVERIFY(namesIn(folder + QLatin1Char('/') + left).contains(inside));
+        QStringList expected = {name};
+        if (kept)
+            expected << left;
+        expected.sort();
+        QCOMPARE(namesIn(folder), expected);
     }
 
     // A file of the writer's own taken away between the steps of a save or a load (a sweep of
-    // another machine, a user tidying up): the save fails and says so with the old file whole,
-    // the load says so and gives nothing. Never an empty store, never "stored".
+    // another machine, a user tidying up), also the moment before Qt writes the new content:
+    // the save fails and says so with the old file whole and its mode kept, the load says so and
+    // gives nothing. Never an empty store, never "stored".
     void ownWorkTakenAway_data()
     {
         QTest::addColumn<bool>("save");
-        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("step"); // of the files made; 0: the moment before Qt writes
         QTest::newRow("a load's private copy") << false << 1;
         QTest::newRow("a save's private copy of the old file") << true << 1;
+        QTest::newRow("a save's new file before Qt writes it") << true << 0;
         QTest::newRow("a save's new content") << true << 2;
         QTest::newRow("a save's new file before it is put in place") << true << 3;
     }
@@ -1308,11 +1728,20 @@ private slots:
         const QString path = folder + QLatin1Char('/') + name;
         const QByteArray before = "[General]\nhand=kept\nvoltage=2.5\n";
         writeFile(path, before);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);
         int calls = 0;
         setOwnFileMade([&](const QString &own) {
             if (++calls == step)
                 QFile::remove(own);
         });
+        bool beforeQt = false;
+        if (step == 0) {
+            setBeforeNewFile([&] {
+                for (const QString &own : namesIn(folder))
+                    if (own.startsWith(QLatin1Char('.') + name + QLatin1String(".pralune")))
+                        beforeQt = QFile::remove(folder + QLatin1Char('/') + own) || beforeQt;
+            });
+        }
         StoreValues values;
         bool stored = false;
         StoreFileStatus status = StoreFileStatus::Usable;
@@ -1321,14 +1750,18 @@ private slots:
         else
             status = readStoreFile(path, values);
         setOwnFileMade({});
-        QVERIFY(calls >= step);
+        setBeforeNewFile({});
+        QVERIFY(step == 0 ? beforeQt : calls >= step);
         QVERIFY(!stored);
         if (!save) {
             QCOMPARE(status, StoreFileStatus::Refused);
             QVERIFY(values.empty());
         }
         QCOMPARE(readAll(path), before);
-        QCOMPARE(traceMentioning(path).size(), 1);
+        QCOMPARE(int(modeAt(path)), 0600);
+        const QStringList said = traceMentioning(path);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(!said.first().contains(QLatin1String("Success")), qPrintable(said.first()));
         QCOMPARE(namesIn(folder), QStringList {name});
     }
 
@@ -1346,5 +1779,12 @@ private:
     QTemporaryDir m_dir;
 };
 
-QTEST_GUILESS_MAIN(TestStoreFile)
+int main(int argc, char **argv)
+{
+    runInOwnNamespaces(argv);
+    QCoreApplication app(argc, argv);
+    TestStoreFile test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_storefile.moc"
