@@ -703,17 +703,26 @@ KW7FunctionGeneratorResource::restored(const ResourceState &state) const
 
 std::set<QString> KW7FunctionGeneratorResource::refusedKeys(const ResourceState &state) const
 {
-    std::set<QString> refused = quietlyRefusedKeys([&] { restored(state); });
-    // This run's list is the one its start read: a file another copy imported since, and set a
-    // channel to, is listed where that copy stored it.
+    return quietlyRefusedKeys([&] { restored(state); });
+}
+
+std::set<QString>
+KW7FunctionGeneratorResource::madeValidElsewhere(const ResourceState &state,
+                                                 const std::set<QString> &refused) const
+{
+    // This run's list is the one its start read, with its own imports: a file only another copy
+    // imported since is listed where that copy stored the list. One this run imported again
+    // itself is no choice of a channel: the channel still shows what its restore left.
     const FunctionGeneratorAwgFilesCollection &files =
             FunctionGeneratorAwgFilesCollection::instance();
+    std::set<QString> valid;
     for (unsigned int ch = 0; ch < m_d->channelsCount; ++ch) {
         const QString fileKey = QStringLiteral("awgOptions.file_%1").arg(ch);
-        if (refused.count(fileKey) != 0 && files.isStoredNow(state.value(fileKey).toString()))
-            refused.erase(fileKey);
+        const QString file = state.value(fileKey).toString();
+        if (refused.count(fileKey) != 0 && files.indexOf(file) < 0 && files.isStoredNow(file))
+            valid.insert(fileKey);
     }
-    return refused;
+    return valid;
 }
 
 void KW7FunctionGeneratorResource::restoreState(const ResourceState &state)

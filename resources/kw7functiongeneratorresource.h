@@ -20,6 +20,8 @@ public:
     ResourceState storeState() override;
     void restoreState(const ResourceState &state) override;
     std::set<QString> refusedKeys(const ResourceState &state) const override;
+    std::set<QString> madeValidElsewhere(const ResourceState &state,
+                                         const std::set<QString> &refused) const override;
     void sendPending() override;
 
     unsigned int channelsCount() const override;

@@ -234,8 +234,10 @@ bool saveStateChanges(StoredStateInterface &object, std::optional<StateBaseline>
     const auto toWrite = [&](const StoreValues &values, bool asRestored) {
         std::vector<const Setting *> settings = changed;
         if (!refused.empty()) {
-            const std::set<QString> refusedNow =
+            std::set<QString> refusedNow =
                     asRestored ? baseline->refused : object.refusedKeys(stateOf(values));
+            for (const QString &key : object.madeValidElsewhere(stateOf(values), refusedNow))
+                refusedNow.erase(key);
             const int bound = int(values.size());
             for (const Setting *setting : refused) {
                 if (!holds(values, *setting) || namesAny(*setting, refusedNow, bound))

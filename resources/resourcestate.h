@@ -100,9 +100,10 @@ StateBaseline restoreStateFromFile(StoredStateInterface &object, const QString &
 // set of keys, a list whole). A setting is written when the run changed it: the object now holds
 // another value than its restore put in force, as the object itself stores them. One the restore
 // refused or corrected is written, as the run shows it, while the file is the one the restore
-// read (nobody chose the value anew), and once the file was written since, only while its value
-// would still be refused now (object.refusedKeys): a value another copy chose since, valid by
-// then, stays. A setting the file held at the restore, or every one when there was no file to read,
+// read (nobody chose the value anew) and no other copy made the value valid in a file of its own
+// (object.madeValidElsewhere), and once the file was written since, only while its value would
+// still be refused now (object.refusedKeys): a value another copy chose since, valid by then,
+// stays. A setting the file held at the restore, or every one when there was no file to read,
 // is written too when the file lacks it by then: a file removed or moved aside meanwhile gets all
 // the run holds. Another copy's change to a setting this run left as it was stays, and a run with
 // nothing to write leaves the file as it is; while the file is the one the restore read, that is

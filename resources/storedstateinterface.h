@@ -21,6 +21,16 @@ public:
         Q_UNUSED(state)
         return {};
     }
+    // Of refused, keys of state whose values another copy made valid since in a file of its own
+    // (a waveform it imported again into the stored list): the file naming them is not the file
+    // that still says what the restore refused, though not a byte of it changed.
+    virtual std::set<QString> madeValidElsewhere(const ResourceState &state,
+                                                 const std::set<QString> &refused) const
+    {
+        Q_UNUSED(state)
+        Q_UNUSED(refused)
+        return {};
+    }
 
 protected:
     ~StoredStateInterface() = default;

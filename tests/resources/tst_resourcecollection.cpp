@@ -674,23 +674,29 @@ private slots:
         QCOMPARE(next.AWGOptiuons(0), fileLast ? file : signal);
     }
 
-    // The restore refused a stored value and showed another; copy B, started alike, then
-    // chooses that very value anew, valid by now: the file's W1 on channel 1 imported again,
-    // the range of 100 with the function it belongs to. A, which touched nothing, closes later
-    // and leaves B's choice: the value is judged as A's restore would read it at the close.
+    // The restore refused a stored value and showed another; copy B then chooses that very value
+    // anew, valid by now: the file's W1 on channel 1 imported again, the range of 100 with the
+    // function it belongs to. A, which touched nothing, closes later and leaves B's choice: the
+    // value is judged as A's restore would read it at the close. B may also have played W1 all
+    // along, started before its own imports evicted it: its close then writes nothing, and the
+    // file A's close finds is, byte for byte, the one A's restore refused.
     void refusedValueChosenAgainStays_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("bStartedBefore");
         QTest::newRow("generator waveform imported again") << "generator"
-                                                           << "awgOptions.file_0";
+                                                           << "awgOptions.file_0" << false;
+        QTest::newRow("generator waveform B played all along") << "generator"
+                                                               << "awgOptions.file_0" << true;
         QTest::newRow("multimeter range with its function") << "multimeter"
-                                                            << "range";
+                                                            << "range" << false;
     }
     void refusedValueChosenAgainStays()
     {
         QFETCH(QString, kind);
         QFETCH(QString, key);
+        QFETCH(bool, bStartedBefore);
         WaveformHome waveforms;
         QVERIFY(waveforms.valid());
         FunctionGeneratorAwgFilesCollection &files = WaveformHome::files();
@@ -709,7 +715,9 @@ private slots:
                 generator->setMode(FunctionGeneratorMode::ArbitraryWaveform);
                 generator->setAWGOptions(0, {imported, 0});
                 QVERIFY(saveStateToFile(generator->storeState(), b.path));
-                // W1 is evicted from the list before the copies start.
+                if (bStartedBefore)
+                    QCOMPARE(standardErrorOf([&] { b.start(); }), QByteArray());
+                // W1 is evicted from the list before A starts.
                 files.remove(row);
                 QVERIFY(files.store());
             } else {
@@ -719,7 +727,8 @@ private slots:
                 QVERIFY(saveStateToFile(state, b.path));
             }
         }
-        QVERIFY(standardErrorOf([&] { b.start(); }).contains(key.toUtf8()));
+        if (!bStartedBefore)
+            QVERIFY(standardErrorOf([&] { b.start(); }).contains(key.toUtf8()));
         QVERIFY(standardErrorOf([&] {
                     collection->restoreResourceState(a);
                 }).contains(key.toUtf8()));
