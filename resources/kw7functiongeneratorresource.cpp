@@ -1,6 +1,10 @@
 #include "resources/kw7functiongeneratorresource.h"
 #include "resources/kw7functiongeneratorstate.h"
 
+// One file on purpose: what was sent, what is in force and what a restore applies are judged
+// against the one private record of the module's settings; the stored form's readers and
+// writers, which need none of it, already live in kw7functiongeneratorstate.cpp.
+
 #include "hardware/drivercall.h"
 #include "hardware/facilitiesrequirementsfactory.h"
 #include "hardware/facilitiesrequirementsinterface.h"
